@@ -1,0 +1,17 @@
+#pragma once
+
+#include "drawingsurface.h"
+#include "model/rugdesign.h"
+
+#include <optional>
+#include <string>
+
+// Clears the surface and draws the design view: the panel of current values (each row level
+// with the red button that edits it), the segment bar showing one repeat to scale, and the rug
+// with its summary lines. Gives the reason when the rug could not be drawn.
+std::optional<std::string> ShowDesign(RugDesign& design, DrawingSurface& surface);
+
+// Draws the segment bar: each segment a box in its palette color, 35 twips per percent from
+// x = 600 between y = 3800 and 4100, its size printed above at y = 3500 and its color number
+// below at y = 4200, both starting 175 twips left of the segment's middle.
+void DrawSegmentBar(const RugDesign& design, DrawingSurface& surface);

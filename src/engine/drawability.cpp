@@ -1,0 +1,133 @@
+#include "drawability.h"
+
+#include "halving.h"
+#include "repeatschedule.h"
+#include "rugframe.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr const char* kCannot = "Cannot draw the rug: ";
+
+struct NamedValue {
+    const DesignValue& value;
+    const char* name;
+    bool mustBeAboveZero;
+};
+
+std::optional<double> FiniteNumber(const DesignValue& value) {
+    const auto number = value.ToNumber();
+    if (!number || !std::isfinite(*number))
+        return std::nullopt;
+    return number;
+}
+
+std::optional<std::string> ValueProblem(const NamedValue& v) {
+    const auto number = FiniteNumber(v.value);
+    if (!number)
+        return std::string(kCannot) + v.name + " is not a number";
+    if (v.mustBeAboveZero && !(*number > 0))
+        return std::string(kCannot) + v.name + " must be above 0";
+    return std::nullopt;
+}
+
+std::optional<std::string> SegmentProblem(const RugDesign& design) {
+    if (design.SegmentCount < 1)
+        return std::string(kCannot) + "it needs at least one segment";
+    if (design.SegmentCount > kListCapacity)
+        return std::string(kCannot) + "it has more than " + std::to_string(kListCapacity) +
+               " segments";
+    for (int k = 1; k <= design.SegmentCount; ++k) {
+        const auto size = FiniteNumber(design.SegmentSizes[k]);
+        if (!size || !(*size > 0))
+            return std::string(kCannot) + "segment sizes must be numbers above 0";
+        if (!FiniteNumber(design.ColorNumbers[k]))
+            return std::string(kCannot) + "color numbers must be numbers";
+    }
+    return std::nullopt;
+}
+
+// Whether the rug's frame keeps its width, length and pick height apart from its fixed offsets
+// in double precision; a trace in a frame that does not would never reach an edge.
+bool FrameResolvesPicks(const RugNumbers& n, const RepeatSchedule& s) {
+    const double right = kRugLeft + n.RugWidth;
+    const double bottom = kRugTop + n.RugLength;
+    return std::isfinite(s.TotalWeft) && right > kRugLeft && bottom > kRugTop &&
+           bottom - s.PickHeight < bottom;
+}
+
+// An upper bound on the repeats the trace lays, or nothing when the repeats shrink to nothing
+// before the rug is full. The trace may lay one pick more than the rug holds.
+std::optional<double> RepeatsLaid(const RugNumbers& n, const RepeatSchedule& s, double segments) {
+    const double needed = s.TotalWeft + 2 * n.RugWidth;
+    const double first = s.FirstRepeat;
+    const double step = GrowthStep(n, first);
+    if (step == 0)
+        return needed / first + 2;
+    if (step > 0) {
+        // The smallest count whose arithmetic series of repeats reaches the strip needed.
+        const double b = first - step / 2;
+        return (-b + std::sqrt(b * b + 2 * step * needed)) / step + 2;
+    }
+    double repeat = first;
+    double laid = first;
+    double repeats = 1;
+    while (laid < needed) {
+        repeat = repeat + step;
+        if (repeat <= 0)
+            return std::nullopt;
+        laid = laid + repeat;
+        repeats = repeats + 1;
+        if (repeats * segments > kMostPieces)
+            break;
+    }
+    return repeats + 1;
+}
+
+} // namespace
+
+bool HasOutline(const RugDesign& design) {
+    return !ValueProblem({design.RugWidth, "", true}) &&
+           !ValueProblem({design.RugLength, "", true});
+}
+
+std::optional<std::string> DrawingProblem(const RugDesign& design) {
+    const NamedValue values[] = {
+        {design.RugWidth, "the width of the rug", true},
+        {design.RugLength, "the length of the rug", true},
+        {design.PicksPerInch, "picks per inch", true},
+        {design.StripWidth, "the width of the unwoven weft", false},
+        {design.RepeatRatio, "the ratio of first repeat to rug width", true},
+        {design.Shwoosh, "the shwoosh", false},
+    };
+    for (const NamedValue& v : values)
+        if (auto problem = ValueProblem(v))
+            return problem;
+    if (auto problem = SegmentProblem(design))
+        return problem;
+
+    const RugNumbers n = ReadRugNumbers(design);
+    const RepeatSchedule s = ComputeSchedule(design);
+    if (!FrameResolvesPicks(n, s))
+        return std::string(kCannot) + "its sizes are too far apart to draw";
+
+    double largestSize = 0;
+    for (int k = 1; k <= design.SegmentCount; ++k)
+        largestSize = std::max(largestSize, *design.SegmentSizes[k].ToNumber());
+    const int halvings = HalvingsNeeded(largestSize, design.SegmentCount, LargestRepeat(design, s),
+                                        n.RugWidth, kListCapacity);
+    const double segments = std::ldexp(design.SegmentCount, halvings);
+
+    const auto repeats = RepeatsLaid(n, s, segments);
+    if (!repeats)
+        return std::string(kCannot) +
+               "the shwoosh shrinks the repeats to nothing before the rug is full; raise it";
+    const double picks = n.RugLength * n.PicksPerInch + 2;
+    if (*repeats * segments + 2 * picks > kMostPieces)
+        return std::string(kCannot) +
+               "it would take more than 100 million pieces of strip; try fewer picks per inch, "
+               "a larger ratio or fewer segments";
+    return std::nullopt;
+}

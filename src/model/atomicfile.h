@@ -1,0 +1,18 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Replaces the whole content of `path` with `bytes` so that a reader, or a crash at any moment,
+// finds either the old file whole or the new one whole: the bytes go to a temporary file beside
+// it, are flushed to disk, and the temporary file is renamed over the old one. An existing file
+// keeps its permissions. Gives the reason when the file could not be replaced; the old file is
+// then untouched and no temporary file is left behind.
+std::optional<std::string> ReplaceFileAtomically(const std::filesystem::path& path,
+                                                 std::string_view bytes);
+
+// True for the temporary files that ReplaceFileAtomically makes beside `target`.
+bool IsTemporaryFileFor(const std::filesystem::path& candidate,
+                        const std::filesystem::path& target);

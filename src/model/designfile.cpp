@@ -1,0 +1,258 @@
+#include "designfile.h"
+
+#include "atomicfile.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+constexpr int kLineCount = 18;
+
+// The line of the design file that holds each value, by its place after label n.
+constexpr int ValueLine(int label) {
+    return 2 * label;
+}
+
+std::vector<std::string_view> SplitLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        lines.push_back(line);
+        if (end == std::string_view::npos)
+            break;
+        text.remove_prefix(end + 1);
+    }
+    return lines;
+}
+
+std::string Quoted(std::string_view text) {
+    constexpr std::size_t kShown = 40;
+    std::string shown(text.substr(0, kShown));
+    if (text.size() > kShown)
+        shown += "...";
+    return "\"" + shown + "\"";
+}
+
+std::string_view TrimBlanks(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    return text;
+}
+
+class Parser {
+public:
+    Parser(std::string_view text, fs::path file)
+        : m_lines(SplitLines(text)), m_file(std::move(file)) {}
+
+    std::optional<DesignFileError> Error() const { return m_error; }
+
+    std::string Label(int line) {
+        if (!Require(line))
+            return {};
+        return std::string(m_lines[line - 1]);
+    }
+
+    DesignValue Value(int line, std::string_view name) {
+        if (!Require(line))
+            return {};
+        return Field(line, m_lines[line - 1], name);
+    }
+
+    std::int16_t Count(int line) {
+        if (!Require(line))
+            return 0;
+        const std::string_view field = TrimBlanks(m_lines[line - 1]);
+        const auto number = ParseDecimalNumber(field);
+        if (!number)
+            return Fail(line, "the number of segments is " + Quoted(field) + ", not a number"), 0;
+        if (*number != std::trunc(*number))
+            return Fail(line, "the number of segments must be a whole number"), 0;
+        if (*number < 1 || *number > kListCapacity)
+            return Fail(line, "the number of segments must be from 1 to " +
+                                  std::to_string(kListCapacity)),
+                   0;
+        return static_cast<std::int16_t>(*number);
+    }
+
+    void List(int line, int count, DesignList& into, std::string_view name) {
+        if (!Require(line))
+            return;
+        std::string_view rest = m_lines[line - 1];
+        std::vector<std::string_view> fields;
+        for (;;) {
+            const std::size_t comma = rest.find(',');
+            fields.push_back(rest.substr(0, comma));
+            if (comma == std::string_view::npos)
+                break;
+            rest.remove_prefix(comma + 1);
+        }
+        if (static_cast<int>(fields.size()) != count) {
+            Fail(line, "the " + std::string(name) + " line holds " + std::to_string(fields.size()) +
+                           (fields.size() == 1 ? " value" : " values") +
+                           " where the number of "
+                           "segments is " +
+                           std::to_string(count));
+            return;
+        }
+        for (int i = 1; i <= count && !m_error; ++i)
+            into[i] = Field(line, fields[i - 1], name);
+    }
+
+private:
+    bool Require(int line) {
+        if (m_error)
+            return false;
+        if (line > static_cast<int>(m_lines.size())) {
+            Fail(line, m_lines.empty()
+                           ? std::string("the file is empty")
+                           : "the file ends after line " + std::to_string(m_lines.size()) + " of " +
+                                 std::to_string(kLineCount));
+            return false;
+        }
+        return true;
+    }
+
+    DesignValue Field(int line, std::string_view field, std::string_view name) {
+        field = TrimBlanks(field);
+        if (field.empty())
+            return {};
+        const auto number = ParseDecimalNumber(field);
+        if (!number) {
+            Fail(line, std::string(name) + " is " + Quoted(field) + ", not a number");
+            return {};
+        }
+        return DesignValue::Number(*number);
+    }
+
+    void Fail(int line, std::string what) {
+        if (!m_error)
+            m_error = DesignFileError{m_file, line, std::move(what)};
+    }
+
+    std::vector<std::string_view> m_lines;
+    fs::path m_file;
+    std::optional<DesignFileError> m_error;
+};
+
+void AppendList(std::string& out, const DesignList& list, int count) {
+    for (int i = 1; i <= count; ++i) {
+        out += list[i].PrintedForm();
+        out += i < count ? std::string_view(",") : kLineEnd;
+    }
+}
+
+} // namespace
+
+std::string DesignFileError::Describe() const {
+    std::string text = file.string() + ": ";
+    if (line > 0)
+        text += "line " + std::to_string(line) + ": ";
+    return text + what;
+}
+
+std::string DesignFileText(const RugDesign& design) {
+    const DesignValue* values[] = {&design.RugWidth, &design.RugLength, &design.PicksPerInch,
+                                   &design.StripWidth, &design.RepeatRatio};
+    std::string out;
+    auto line = [&out](std::string_view text) {
+        out += text;
+        out += kLineEnd;
+    };
+    for (int label = 1; label <= 5; ++label) {
+        line(design.FileLabels[label]);
+        line(values[label - 1]->PrintedForm());
+    }
+    line(design.FileLabels[6]);
+    line(PrintedNumber(design.SegmentCount));
+    line(design.FileLabels[7]);
+    AppendList(out, design.SegmentSizes, design.SegmentCount);
+    line(design.FileLabels[8]);
+    AppendList(out, design.ColorNumbers, design.SegmentCount);
+    line(design.FileLabels[9]);
+    line(design.Shwoosh.PrintedForm());
+    return out;
+}
+
+std::optional<DesignFileError> ParseDesignFileText(std::string_view text, RugDesign& design,
+                                                   const fs::path& file) {
+    Parser parser(text, file);
+    RugDesign read;
+    for (int label = 1; label <= 9; ++label)
+        read.FileLabels[label] = parser.Label(2 * label - 1);
+    read.RugWidth = parser.Value(ValueLine(1), "the width of the rug");
+    read.RugLength = parser.Value(ValueLine(2), "the length of the rug");
+    read.PicksPerInch = parser.Value(ValueLine(3), "picks per inch");
+    read.StripWidth = parser.Value(ValueLine(4), "the width of the unwoven weft");
+    read.RepeatRatio = parser.Value(ValueLine(5), "the repeat ratio");
+    const std::int16_t count = parser.Count(ValueLine(6));
+    parser.List(ValueLine(7), count, read.SegmentSizes, "segment sizes");
+    parser.List(ValueLine(8), count, read.ColorNumbers, "color numbers");
+    read.Shwoosh = parser.Value(ValueLine(9), "the shwoosh");
+    if (auto error = parser.Error())
+        return error;
+
+    design.FileLabels = read.FileLabels;
+    design.RugWidth = read.RugWidth;
+    design.RugLength = read.RugLength;
+    design.PicksPerInch = read.PicksPerInch;
+    design.StripWidth = read.StripWidth;
+    design.RepeatRatio = read.RepeatRatio;
+    design.SegmentCount = count;
+    for (int i = 1; i <= count; ++i) {
+        design.SegmentSizes[i] = read.SegmentSizes[i];
+        design.ColorNumbers[i] = read.ColorNumbers[i];
+    }
+    design.Shwoosh = read.Shwoosh;
+    return std::nullopt;
+}
+
+std::optional<DesignFileError> WriteDesignFile(const RugDesign& design, const fs::path& file) {
+    const std::string text = DesignFileText(design);
+    RugDesign check;
+    if (auto error = ParseDesignFileText(text, check, file)) {
+        error->what = "not saved, because it would not read back: " + error->what;
+        return error;
+    }
+    if (auto reason = ReplaceFileAtomically(file, text))
+        return DesignFileError{file, 0, *reason};
+    return std::nullopt;
+}
+
+std::optional<DesignFileError> ReadDesignFile(RugDesign& design, const fs::path& file) {
+    std::error_code ec;
+    if (fs::is_directory(file, ec))
+        return DesignFileError{file, 0, "is a folder, not a design file"};
+    // A design file is a few hundred bytes; anything far larger is not one, and reading it whole
+    // would only stall the program.
+    constexpr std::uintmax_t kLargestDesignFile = 1 << 20;
+    const std::uintmax_t size = fs::file_size(file, ec);
+    if (!ec && size > kLargestDesignFile)
+        return DesignFileError{file, 0, "is too large to be a design file"};
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return DesignFileError{file, 0, std::string("cannot open: ") + std::strerror(errno)};
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    if (in.bad())
+        return DesignFileError{file, 0, std::string("cannot read: ") + std::strerror(errno)};
+    return ParseDesignFileText(bytes.str(), design, file);
+}
+
+std::optional<DesignFileError> SaveAndReload(RugDesign& design, const fs::path& file) {
+    if (auto error = WriteDesignFile(design, file))
+        return error;
+    return ReadDesignFile(design, file);
+}

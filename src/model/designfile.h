@@ -1,0 +1,47 @@
+#pragma once
+
+#include "rugdesign.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The design file: 18 lines, each of nine label lines followed by its value line, every line
+// ending in CR LF. Values are in printed form; the two list lines join their values with commas.
+inline constexpr const char* kDesignFileName = "rugdata.txt";
+
+// What went wrong with a design file: the line it concerns (0 when it concerns the whole file)
+// and a sentence for the weaver.
+struct DesignFileError {
+    std::filesystem::path file;
+    int line = 0;
+    std::string what;
+
+    // "rugdata.txt: line 4: ..." or "rugdata.txt: ..." for a whole-file problem.
+    std::string Describe() const;
+};
+
+// The exact bytes that WriteDesignFile puts in the file.
+std::string DesignFileText(const RugDesign& design);
+
+// Reads design file bytes into `design`: the nine labels, the six values, SegmentCount and
+// entries 1 to SegmentCount of both lists; nothing else is touched. All or nothing: on an error
+// (a missing line, text where a number belongs, a count outside 1 to 400, a list line that does
+// not hold exactly SegmentCount values) the design is left unchanged. Lines may end in CR LF or
+// LF alone, and values may carry extra spaces.
+std::optional<DesignFileError> ParseDesignFileText(std::string_view text, RugDesign& design,
+                                                   const std::filesystem::path& file);
+
+// Replaces the design file with the design, whole or not at all. A design that would not read
+// back (a value holding text that spells no number) is not written, so a file that the program
+// can read is never replaced by one it cannot.
+std::optional<DesignFileError> WriteDesignFile(const RugDesign& design,
+                                               const std::filesystem::path& file);
+
+// Reads the design file into the design, all or nothing (see ParseDesignFileText).
+std::optional<DesignFileError> ReadDesignFile(RugDesign& design, const std::filesystem::path& file);
+
+// Writes the design file and reads it straight back, which turns typed text into numbers. When
+// the write fails the design and the file are left as they were.
+std::optional<DesignFileError> SaveAndReload(RugDesign& design, const std::filesystem::path& file);

@@ -1,0 +1,72 @@
+#include "palette.h"
+
+#include <cmath>
+
+namespace {
+
+struct Components {
+    int red;
+    int green;
+    int blue;
+};
+
+// clang-format off
+constexpr Components kColors[64] = {
+    // Row 1: grays from black to light gray
+    {0, 0, 0}, {96, 96, 96}, {128, 128, 128}, {144, 144, 144},
+    {160, 160, 160}, {176, 176, 176}, {192, 192, 192}, {224, 224, 224},
+    // Row 2: reds and pinks
+    {255, 0, 0}, {255, 125, 125}, {213, 0, 90}, {132, 0, 0},
+    {170, 30, 21}, {255, 40, 121}, {185, 0, 111}, {239, 133, 194},
+    // Row 3: yellows, oranges and browns
+    {255, 255, 0}, {255, 170, 0}, {198, 134, 0}, {232, 200, 0},
+    {240, 225, 139}, {233, 113, 2}, {130, 65, 6}, {190, 48, 12},
+    // Row 4: blues
+    {0, 0, 255}, {111, 63, 237}, {30, 92, 108}, {129, 175, 233},
+    {0, 120, 255}, {89, 139, 184}, {0, 65, 120}, {173, 190, 207},
+    // Row 5: greens and teals
+    {0, 170, 0}, {173, 210, 87}, {5, 124, 86}, {96, 126, 3},
+    {32, 139, 170}, {177, 201, 173}, {95, 192, 126}, {180, 216, 208},
+    // Row 6: purples and magentas
+    {255, 0, 255}, {143, 45, 253}, {181, 0, 206}, {110, 24, 90},
+    {125, 46, 156}, {184, 159, 215}, {177, 109, 160}, {211, 141, 254},
+    // Rows 7 and 8: deep colors and pale tints
+    {0, 0, 160}, {128, 0, 128}, {128, 0, 255}, {0, 128, 192},
+    {90, 64, 0}, {64, 0, 0}, {0, 64, 0}, {0, 0, 100},
+    {100, 0, 0}, {200, 255, 255}, {255, 255, 200}, {255, 200, 255},
+    {200, 200, 255}, {200, 255, 200}, {255, 200, 200}, {150, 90, 200},
+};
+// clang-format on
+
+int Component(const DesignValue& value) {
+    const auto number = value.ToNumber();
+    return number ? static_cast<int>(*number) : 0;
+}
+
+} // namespace
+
+void FillPalette(RugDesign& design) {
+    for (int n = 1; n <= 64; ++n) {
+        const Components& c = kColors[n - 1];
+        design.PaletteRed[n] = DesignValue::Number(c.red);
+        design.PaletteGreen[n] = DesignValue::Number(c.green);
+        design.PaletteBlue[n] = DesignValue::Number(c.blue);
+    }
+}
+
+Rgb PaletteEntryColor(const RugDesign& design, int entry) {
+    if (entry < 0 || entry > kPaletteEntries)
+        return kBlack;
+    return MakeRgb(Component(design.PaletteRed[entry]), Component(design.PaletteGreen[entry]),
+                   Component(design.PaletteBlue[entry]));
+}
+
+Rgb PaletteColor(const RugDesign& design, const DesignValue& number) {
+    const auto value = number.ToNumber();
+    if (!value || !std::isfinite(*value))
+        return kBlack;
+    const double entry = RoundHalfEven(*value);
+    if (entry < 0 || entry > kPaletteEntries)
+        return kBlack;
+    return PaletteEntryColor(design, static_cast<int>(entry));
+}

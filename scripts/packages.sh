@@ -1,0 +1,36 @@
+# Installs the Debian packages the project needs that are not installed yet. Sourced by ./test and
+# ./run; asks apt only when something is missing, so a second run installs nothing.
+
+# Building, testing and running Tavorin. fonts-liberation2 stands in for "Times New Roman" with
+# the same metrics; the X tools run the end-to-end tests under Xvfb; poppler-utils reads PDFs.
+TAVORIN_BUILD_PACKAGES=(
+    g++ cmake ninja-build pkg-config
+    qt6-base-dev qt6-svg-dev fonts-liberation2
+)
+TAVORIN_TEST_PACKAGES=(
+    googletest libgtest-dev libgmock-dev libbenchmark-dev
+    xvfb xauth xdotool x11-apps imagemagick openbox poppler-utils
+)
+
+ensure_packages() {
+    local missing=() package
+    for package in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+            missing+=("$package")
+        fi
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+
+    local sudo=()
+    if [ "$(id -u)" -ne 0 ]; then
+        if ! command -v sudo >/dev/null; then
+            echo "Tavorin needs these Debian packages; run this as root: ${missing[*]}" >&2
+            return 1
+        fi
+        sudo=(sudo)
+    fi
+    echo "Installing: ${missing[*]}"
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq \
+        --no-install-recommends "${missing[@]}" </dev/null
+}

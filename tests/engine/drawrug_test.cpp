@@ -1,0 +1,206 @@
+#include "engine/drawrug.h"
+#include "engine/listingsurface.h"
+#include "support/designs.h"
+
+#include <gtest/gtest.h>
+#include <set>
+
+namespace {
+
+using Box = ListingSurface::Box;
+
+std::vector<Box> Pieces(const ListingSurface& surface) {
+    std::vector<Box> filled;
+    for (const Box& box : surface.Boxes())
+        if (box.filled)
+            filled.push_back(box);
+    return filled;
+}
+
+std::size_t PickCount(const std::vector<Box>& pieces) {
+    std::set<float> picks;
+    for (const Box& box : pieces)
+        picks.insert(box.y1);
+    return picks.size();
+}
+
+struct Drawing {
+    ListingSurface surface;
+    std::optional<std::string> problem;
+};
+
+std::unique_ptr<Drawing> Draw(RugDesign& design, bool withSummary = false) {
+    auto drawing = std::make_unique<Drawing>();
+    drawing->problem = DrawRug(design, drawing->surface, kDesignViewPlacement, withSummary);
+    return drawing;
+}
+
+TEST(DrawRug, OutlineComesFirstAsFourEdges) {
+    RugDesign design = ExampleRug();
+    const auto d = Draw(design);
+    const std::vector<Box> boxes(d->surface.Boxes().begin(), d->surface.Boxes().begin() + 4);
+    const float right = 4250 + 4000.0 * 20 / 36;
+    EXPECT_EQ(boxes, (std::vector<Box>{{false, 4250, 500, right, 500, kBlack},
+                                       {false, right, 500, right, 4500, kBlack},
+                                       {false, right, 4500, 4250, 4500, kBlack},
+                                       {false, 4250, 4500, 4250, 500, kBlack}}));
+}
+
+TEST(DrawRug, ExampleLaysOneMorePickThanTheRugHolds) {
+    RugDesign design = ExampleRug();
+    const auto d = Draw(design);
+    ASSERT_EQ(d->problem, std::nullopt);
+    const auto pieces = Pieces(d->surface);
+    EXPECT_EQ(PickCount(pieces), 145u);
+    EXPECT_EQ(pieces.front(), (Box{true, 4250, 4500, 5361.1113f, 4472.222f, 255}));
+    // The last pick lies between frame y 30 and 29.75, just above the outline's top edge.
+    EXPECT_EQ(pieces.back().y1, 500);
+    EXPECT_FLOAT_EQ(pieces.back().y2, 472.22223f);
+}
+
+TEST(DrawRug, InexactPickHeightEndsAfterTheRoundedPickCount) {
+    RugDesign design = ExampleRug();
+    design.RugLength = DesignValue::Number(48);
+    design.PicksPerInch = DesignValue::Number(5);
+    const auto d = Draw(design);
+    EXPECT_EQ(PickCount(Pieces(d->surface)), 240u);
+}
+
+TEST(DrawRug, HalvesLongSegmentsForTheDrawingOnlyAndKeepsThePattern) {
+    RugDesign design = ExampleRug(5);
+    const auto d = Draw(design, true);
+    const auto pieces = Pieces(d->surface);
+    // The first repeat of 20 inches: four quarters, red, red, blue, blue, each 5 inches.
+    ASSERT_GE(pieces.size(), 4u);
+    const Rgb red = 255, blue = 16711680;
+    EXPECT_EQ(pieces[0].color, red);
+    EXPECT_EQ(pieces[1].color, red);
+    EXPECT_EQ(pieces[2].color, blue);
+    EXPECT_EQ(pieces[3].color, blue);
+    EXPECT_FLOAT_EQ(pieces[1].x2 - pieces[1].x1, 4000.0f * 5 / 36);
+
+    EXPECT_EQ(design.SegmentCount, 2);
+    EXPECT_EQ(design.SegmentSizes[1], DesignValue::Number(50));
+    EXPECT_EQ(design.ColorNumbers[2], DesignValue::Number(25));
+    // Entries above the count keep what the halving left in them.
+    EXPECT_EQ(design.SegmentSizes[4], DesignValue::Number(25));
+    EXPECT_EQ(design.ColorNumbers[4], DesignValue::Number(25));
+    EXPECT_EQ(d->surface.Lines()[0], "Repeats increase from  20  inches to  79  inches");
+}
+
+TEST(DrawRug, PieceEndingOnTheEdgeIsWholeAndTheNextStartsWithAnEmptyBox) {
+    RugDesign design = ExampleRug();
+    const auto pieces = Pieces(Draw(design)->surface);
+    // Two 10-inch pieces fill the first pick exactly; the next piece opens with a box of zero
+    // width on the right edge and lies wholly in the second pick.
+    ASSERT_GE(pieces.size(), 4u);
+    EXPECT_EQ(pieces[2].x1, pieces[2].x2);
+    EXPECT_EQ(pieces[2].y1, 4500);
+    EXPECT_EQ(pieces[3].y1, pieces[2].y2);
+    EXPECT_FLOAT_EQ(pieces[3].x1 - pieces[3].x2, 4000.0f * 10 / 36);
+}
+
+TEST(DrawRug, SingleSegmentLaysOneColorEverywhere) {
+    RugDesign design = ExampleRug();
+    SetSegments(design, {100}, {33});
+    design.RepeatRatio = DesignValue::Number(3);
+    const auto pieces = Pieces(Draw(design)->surface);
+    for (const Box& box : pieces)
+        EXPECT_EQ(box.color, PaletteColor(design, DesignValue::Number(33)));
+    EXPECT_EQ(design.SegmentCount, 1);
+}
+
+// Every piece lies on the rug: between its drawn left and right edges and top and bottom.
+void ExpectPiecesInsideTheRug(const std::vector<Box>& pieces, float right) {
+    for (const Box& box : pieces) {
+        for (float x : {box.x1, box.x2}) {
+            EXPECT_GE(x, 4250.0f);
+            EXPECT_LE(x, right);
+        }
+        EXPECT_LE(box.y1, 4500.0f);
+    }
+}
+
+TEST(DrawRug, ShrinkingRepeatsAreHalvedAgainstTheFirstRepeat) {
+    RugDesign design = ExampleRug(-0.5);
+    design.RepeatRatio = DesignValue::Number(3); // segments of 30 inches on a 20-inch rug
+    const auto d = Draw(design);
+    ASSERT_EQ(d->problem, std::nullopt);
+    ExpectPiecesInsideTheRug(Pieces(d->surface), 4250 + 4000.0f * 20 / 36);
+}
+
+TEST(DrawRug, RemainderLongerThanTheRugRunsOverAsManyPicksAsItNeeds) {
+    RugDesign design = ExampleRug();
+    SetSegments(design, {100}, {9});
+    design.RepeatRatio = DesignValue::Number(1000); // beyond what 400 entries can halve
+    const auto d = Draw(design);
+    ASSERT_EQ(d->problem, std::nullopt);
+    const auto pieces = Pieces(d->surface);
+    ExpectPiecesInsideTheRug(pieces, 4250 + 4000.0f * 20 / 36);
+    EXPECT_EQ(PickCount(pieces), 145u);
+    EXPECT_EQ(design.SegmentCount, 1);
+}
+
+struct UndrawableCase {
+    const char* name;
+    void (*spoil)(RugDesign&);
+    bool hasOutline;
+    const char* says;
+};
+
+std::ostream& operator<<(std::ostream& out, const UndrawableCase& c) {
+    return out << c.name;
+}
+
+class Undrawable : public testing::TestWithParam<UndrawableCase> {};
+
+TEST_P(Undrawable, GetsOnePlainLineAndLeavesTheDesignAsItWas) {
+    const UndrawableCase& c = GetParam();
+    RugDesign design = ExampleRug();
+    c.spoil(design);
+    const RugDesign before = design;
+    const auto d = Draw(design, true);
+    ASSERT_TRUE(d->problem.has_value());
+    EXPECT_NE(d->problem->find(c.says), std::string::npos) << *d->problem;
+    EXPECT_EQ(d->surface.Lines(), std::vector<std::string>{*d->problem});
+    EXPECT_EQ(d->surface.Texts()[0].y, 5000);
+    EXPECT_TRUE(Pieces(d->surface).empty());
+    EXPECT_EQ(d->surface.Boxes().size(), c.hasOutline ? 4u : 0u);
+    EXPECT_EQ(design.SegmentCount, before.SegmentCount);
+    EXPECT_EQ(design.SegmentSizes, before.SegmentSizes);
+    EXPECT_EQ(design.ColorNumbers, before.ColorNumbers);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(DrawRug, Undrawable, testing::Values(
+    UndrawableCase{"ZeroWidth", [](RugDesign& d) { d.RugWidth = DesignValue::Number(0); },
+                   false, "width of the rug must be above 0"},
+    UndrawableCase{"NegativeLength", [](RugDesign& d) { d.RugLength = DesignValue::Number(-1); },
+                   false, "length of the rug must be above 0"},
+    UndrawableCase{"NoPicks", [](RugDesign& d) { d.PicksPerInch = DesignValue(); },
+                   true, "picks per inch must be above 0"},
+    UndrawableCase{"WordForPicks", [](RugDesign& d) { d.PicksPerInch = DesignValue::Text("four"); },
+                   true, "picks per inch is not a number"},
+    UndrawableCase{"ZeroRatio", [](RugDesign& d) { d.RepeatRatio = DesignValue::Number(0); },
+                   true, "ratio of first repeat to rug width must be above 0"},
+    UndrawableCase{"ZeroSize", [](RugDesign& d) { SetSegments(d, {100, 0}, {1, 2}); },
+                   true, "segment sizes must be numbers above 0"},
+    UndrawableCase{"NoSegments", [](RugDesign& d) { d.SegmentCount = 0; },
+                   true, "at least one segment"},
+    UndrawableCase{"VanishingRepeats", [](RugDesign& d) { d.Shwoosh = DesignValue::Number(-50); },
+                   true, "shrinks the repeats to nothing"},
+    UndrawableCase{"BillionsOfPieces", [](RugDesign& d) { d.RepeatRatio = DesignValue::Number(1e-9); },
+                   true, "more than 100 million pieces"}
+), [](const testing::TestParamInfo<UndrawableCase>& info) { return info.param.name; });
+// clang-format on
+
+TEST(DrawRug, SizesTypedAsTextDrawAsTheNumbersTheySpell) {
+    RugDesign typed = ExampleRug();
+    typed.SegmentSizes[1] = DesignValue::Text(" 50");
+    typed.SegmentSizes[2] = DesignValue::Text(" 50");
+    RugDesign numbers = ExampleRug();
+    EXPECT_EQ(Draw(typed)->surface.Boxes(), Draw(numbers)->surface.Boxes());
+    EXPECT_EQ(typed.SegmentSizes[1], DesignValue::Text(" 50"));
+}
+
+} // namespace

@@ -6,7 +6,9 @@
 #include "engine/repeatschedule.h"
 #include "model/designfile.h"
 #include "model/palette.h"
+#include "output/imageexport.h"
 
+#include <QGuiApplication>
 #include <charconv>
 #include <cstdio>
 #include <iostream>
@@ -21,7 +23,10 @@ constexpr const char* kUsage =
     "usage: tavorin-cli COMMAND [--design PATH] [options]\n"
     "  check [--rewrite]                      read the design file; with --rewrite write it back\n"
     "  summary                                the summary lines under the rug\n"
-    "  boxes [--scale S] [--origin X,Y]       every box of the rug's drawing\n";
+    "  boxes [--scale S] [--origin X,Y]       every box of the rug's drawing\n"
+    "  render --out PATH [--view design|rug] [--dpi N]\n"
+    "                                         the design view or the rug alone as a picture\n"
+    "                                         (.png, .bmp, .svg or .pdf)\n";
 
 struct UsageError {
     std::string what;
@@ -146,6 +151,39 @@ int Boxes(const Options& options, const std::string& path) {
     return std::cout ? 0 : 1;
 }
 
+int Render(const Options& options, const std::string& path) {
+    if (!options.Has("--out"))
+        throw UsageError{"render needs --out PATH"};
+    const std::string view = options.Value("--view", "design");
+    if (view != "design" && view != "rug")
+        throw UsageError{"--view is design or rug"};
+    const double dpi = NumberOption(options, "--dpi", 96);
+    if (dpi != static_cast<int>(dpi))
+        throw UsageError{"--dpi takes a whole number"};
+    auto design = LoadDesign(path);
+    if (!design)
+        return 1;
+
+    // Drawing text needs a platform for fonts, never a display. The platform's notes about the
+    // session (no runtime folder and the like) are no concern of a picture.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+        if (type == QtCriticalMsg || type == QtFatalMsg)
+            std::cerr << message.toStdString() << '\n';
+    });
+    int argc = 1;
+    char name[] = "tavorin-cli";
+    char* argv[] = {name, nullptr};
+    QGuiApplication application(argc, argv);
+    if (auto problem = RenderDesignToFile(
+            *design, view == "rug" ? RenderView::Rug : RenderView::Design,
+            QString::fromStdString(options.Value("--out", "")), static_cast<int>(dpi))) {
+        std::cerr << *problem << '\n';
+        return 1;
+    }
+    return 0;
+}
+
 int Run(const std::vector<std::string>& args) {
     if (args.empty())
         throw UsageError{"no command given"};
@@ -162,6 +200,10 @@ int Run(const std::vector<std::string>& args) {
     if (command == "boxes") {
         const Options options(rest, {}, {"--design", "--scale", "--origin"});
         return Boxes(options, options.Value("--design", kDesignFileName));
+    }
+    if (command == "render") {
+        const Options options(rest, {}, {"--design", "--out", "--view", "--dpi"});
+        return Render(options, options.Value("--design", kDesignFileName));
     }
     if (command == "--help" || command == "help") {
         std::cout << kUsage;

@@ -190,16 +190,25 @@ std::optional<DesignFileError> ParseDesignFileText(std::string_view text, RugDes
                                                    const fs::path& file) {
     Parser parser(text, file);
     RugDesign read;
-    for (int label = 1; label <= 9; ++label)
-        read.FileLabels[label] = parser.Label(2 * label - 1);
+    // In file order, so that the first fault in the file is the one reported.
+    auto labelled = [&](int label) { read.FileLabels[label] = parser.Label(2 * label - 1); };
+    labelled(1);
     read.RugWidth = parser.Value(ValueLine(1), "the width of the rug");
+    labelled(2);
     read.RugLength = parser.Value(ValueLine(2), "the length of the rug");
+    labelled(3);
     read.PicksPerInch = parser.Value(ValueLine(3), "picks per inch");
+    labelled(4);
     read.StripWidth = parser.Value(ValueLine(4), "the width of the unwoven weft");
+    labelled(5);
     read.RepeatRatio = parser.Value(ValueLine(5), "the repeat ratio");
+    labelled(6);
     const std::int16_t count = parser.Count(ValueLine(6));
+    labelled(7);
     parser.List(ValueLine(7), count, read.SegmentSizes, "segment sizes");
+    labelled(8);
     parser.List(ValueLine(8), count, read.ColorNumbers, "color numbers");
+    labelled(9);
     read.Shwoosh = parser.Value(ValueLine(9), "the shwoosh");
     if (auto error = parser.Error())
         return error;

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "model/rugdesign.h"
+
+#include <QString>
+#include <optional>
+#include <string>
+
+// What a picture of the design shows: the whole design view as the window shows it, or the rug
+// alone drawn large, as the high-resolution rug image draws it.
+enum class RenderView { Design, Rug };
+
+// Draws the design into an image file whose kind follows the name's ending: .png, .bmp, .svg or
+// .pdf. The picture holds everything drawn with a small white margin, at `dpi` dots per inch for
+// the raster kinds. Gives the reason when nothing was written: the file is written whole or not
+// at all. The design is as it was afterwards.
+std::optional<std::string> RenderDesignToFile(RugDesign& design, RenderView view,
+                                              const QString& path, int dpi = 96);

@@ -1,0 +1,202 @@
+// The command-line tool, run as a separate program on design files on disk.
+#include "support/tempdir.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kData = TAVORIN_TEST_DATA;
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string Quoted(const std::string& word) {
+    std::string quoted = "'";
+    for (char c : word)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+class CliTest : public testing::Test {
+protected:
+    Outcome Run(const std::vector<std::string>& args, const std::string& command = TAVORIN_CLI) {
+        std::string line = "cd " + Quoted(m_dir.Path().string()) + " && " + Quoted(command);
+        for (const std::string& arg : args)
+            line += " " + Quoted(arg);
+        line += " 2>" + Quoted((m_dir / "stderr").string()) + " </dev/null";
+        Outcome outcome;
+        FILE* pipe = popen(line.c_str(), "r");
+        char buffer[4096];
+        std::size_t got = 0;
+        while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+            outcome.out.append(buffer, got);
+        const int status = pclose(pipe);
+        outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        outcome.err = ReadBytes(m_dir / "stderr");
+        fs::remove(m_dir / "stderr");
+        return outcome;
+    }
+
+    void UseDesign(const std::string& fixture) {
+        fs::copy_file(kData / fixture, m_dir / "rugdata.txt", fs::copy_options::overwrite_existing);
+    }
+
+    std::vector<std::string> Files() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(m_dir.Path()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    TempDir m_dir;
+};
+
+TEST_F(CliTest, CheckSaysOkForAGoodFile) {
+    UseDesign("example.txt");
+    const Outcome o = Run({"check"});
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.out, "ok\n");
+    EXPECT_EQ(o.err, "");
+}
+
+TEST_F(CliTest, CheckNamesTheFileAndLineOfAFault) {
+    WriteBytes(m_dir / "bad.txt", "a\r\n 20 \r\nb\r\n 36 \r\nc\r\n four \r\n");
+    const Outcome o = Run({"check", "--design", "bad.txt"});
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.err, "bad.txt: line 6: picks per inch is \"four\", not a number\n");
+}
+
+TEST_F(CliTest, CheckRewriteWritesTheFileAsExitDoes) {
+    std::string handEdited;
+    for (char c : ReadBytes(kData / "example.txt"))
+        if (c != '\r')
+            handEdited += c;
+    WriteBytes(m_dir / "rugdata.txt", handEdited);
+    ASSERT_EQ(Run({"check", "--rewrite"}).status, 0);
+    EXPECT_EQ(ReadBytes(m_dir / "rugdata.txt"), ReadBytes(kData / "example.txt"));
+    EXPECT_EQ(Files(), std::vector<std::string>{"rugdata.txt"});
+}
+
+TEST_F(CliTest, CheckWithoutAFileSaysSo) {
+    const Outcome o = Run({"check"});
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.err, "rugdata.txt: cannot open: No such file or directory\n");
+}
+
+TEST_F(CliTest, SummaryAndBoxesMatchTheirRecordedOutput) {
+    UseDesign("shwoosh.txt");
+    const Outcome summary = Run({"summary"});
+    EXPECT_EQ(summary.status, 0);
+    EXPECT_EQ(summary.out, ReadBytes(kData / "shwoosh.summary"));
+    const Outcome boxes = Run({"boxes"});
+    EXPECT_EQ(boxes.status, 0);
+    EXPECT_EQ(boxes.out, ReadBytes(kData / "shwoosh.boxes"));
+    EXPECT_EQ(boxes.err, "");
+}
+
+TEST_F(CliTest, BoxesTakeAnotherPlacement) {
+    UseDesign("shwoosh.txt");
+    const Outcome o = Run({"boxes", "--scale", "10000", "--origin", "2000,200"});
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.out.substr(0, o.out.find('\n')), "O 2000 200 7555.5557 200");
+    EXPECT_NE(o.out.find("\nF 2000 10200 3388.889 10130.556 255\n"), std::string::npos);
+}
+
+TEST_F(CliTest, UndrawableDesignIsOneLineAndNoOutput) {
+    std::string bytes = ReadBytes(kData / "shwoosh.txt");
+    bytes.replace(bytes.find(" 4 \r\n"), 3, " 0 ");
+    WriteBytes(m_dir / "rugdata.txt", bytes);
+    for (const auto& args : {std::vector<std::string>{"summary"},
+                             std::vector<std::string>{"render", "--out", "rug.png"}}) {
+        const Outcome o = Run(args);
+        EXPECT_EQ(o.status, 1) << args[0];
+        EXPECT_EQ(o.out, "") << args[0];
+        EXPECT_EQ(o.err, "Cannot draw the rug: picks per inch must be above 0\n") << args[0];
+    }
+    EXPECT_EQ(Files(), std::vector<std::string>{"rugdata.txt"});
+}
+
+TEST_F(CliTest, BadArgumentsAreRefused) {
+    UseDesign("example.txt");
+    for (const auto& args : {std::vector<std::string>{},
+                             {"weave"},
+                             {"boxes", "--scale"},
+                             {"boxes", "--origin", "12"},
+                             {"render"},
+                             {"render", "--out", "x.png", "--view", "side"}}) {
+        const Outcome o = Run(args);
+        EXPECT_EQ(o.status, 2);
+        EXPECT_EQ(o.err.rfind("tavorin-cli: ", 0), 0u) << o.err;
+    }
+    const Outcome o = Run({"render", "--out", "rug.gif"});
+    EXPECT_EQ(o.status, 1);
+    EXPECT_NE(o.err.find(".png, .bmp, .svg or .pdf"), std::string::npos);
+    EXPECT_EQ(Files(), std::vector<std::string>{"rugdata.txt"});
+}
+
+// A picture of the rug alone at 96 dpi: the rug's bottom-left corner is the first pick's red,
+// and beyond the rug there is only white.
+void ExpectRugPicture(const QImage& image) {
+    ASSERT_FALSE(image.isNull());
+    // The drawing spans (2000, 200) to (7556, 10200) twips, and the last pick one pick (69
+    // twips) above the top edge, plus a margin of 144 twips.
+    EXPECT_NEAR(image.width(), (7555.6 - 2000 + 288) / 15, 2);
+    EXPECT_NEAR(image.height(), (10000 + 69 + 288) / 15, 2);
+    const int margin = 144 / 15;
+    EXPECT_EQ(image.pixel(margin + 5, image.height() - margin - 3) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(image.pixel(2, 2) & 0xFFFFFF, 0xFFFFFFu);
+}
+
+TEST_F(CliTest, RenderWritesPicturesThatStandardReadersOpen) {
+    UseDesign("shwoosh.txt");
+    for (const char* name : {"rug.png", "rug.bmp", "rug.svg", "rug.pdf"})
+        ASSERT_EQ(Run({"render", "--view", "rug", "--out", name}).status, 0) << name;
+
+    ExpectRugPicture(QImage(QString::fromStdString((m_dir / "rug.png").string())));
+    ExpectRugPicture(QImage(QString::fromStdString((m_dir / "rug.bmp").string()), "BMP"));
+
+    QSvgRenderer svg(QString::fromStdString((m_dir / "rug.svg").string()));
+    ASSERT_TRUE(svg.isValid());
+    QImage fromSvg(svg.viewBoxF().size().toSize(), QImage::Format_RGB32);
+    fromSvg.fill(Qt::white);
+    QPainter painter(&fromSvg);
+    svg.render(&painter);
+    painter.end();
+    ExpectRugPicture(fromSvg);
+
+    const Outcome pdf =
+        Run({"-r", "96", "-png", "-singlefile", "rug.pdf", "page"}, "/usr/bin/pdftoppm");
+    ASSERT_EQ(pdf.status, 0) << pdf.err;
+    ExpectRugPicture(QImage(QString::fromStdString((m_dir / "page.png").string())));
+}
+
+TEST_F(CliTest, RenderOfTheDesignViewHoldsPanelRugAndSummary) {
+    UseDesign("shwoosh.txt");
+    ASSERT_EQ(Run({"render", "--out", "view.png", "--dpi", "192"}).status, 0);
+    const QImage image(QString::fromStdString((m_dir / "view.png").string()));
+    ASSERT_FALSE(image.isNull());
+    // At 192 dpi, a twip is 2/15 pixel; the picture starts a margin before x = 0, y = 0.
+    auto at = [&](double x, double y) {
+        return image.pixel(static_cast<int>((x + 144) * 2 / 15),
+                           static_cast<int>((y + 144) * 2 / 15)) &
+               0xFFFFFF;
+    };
+    EXPECT_EQ(at(1000, 3950), 0xFF0000u);    // the bar's first segment, color 9
+    EXPECT_EQ(at(4400, 4490), 0xFF0000u);    // the rug's first pick
+    EXPECT_GT(image.width(), 8000 * 2 / 15); // the widest summary line
+    EXPECT_GT(image.height(), 6000 * 2 / 15);
+}
+
+} // namespace

@@ -17,6 +17,12 @@ namespace {
 constexpr double kTwipsPerInch = 1440;
 constexpr double kMarginTwips = 144; // a tenth of an inch of white around the drawing
 
+void SetResolution(QImage& image, int dpi) {
+    const int dotsPerMeter = static_cast<int>(std::lround(dpi / 0.0254));
+    image.setDotsPerMeterX(dotsPerMeter);
+    image.setDotsPerMeterY(dotsPerMeter);
+}
+
 // Draws the chosen view on a surface; the reason when the rug could not be drawn.
 std::optional<std::string> DrawView(RugDesign& design, DrawingSurface& surface, RenderView view) {
     if (view == RenderView::Design)
@@ -30,30 +36,23 @@ std::optional<std::string> DrawView(RugDesign& design, DrawingSurface& surface, 
 std::optional<QRectF> MeasureView(RugDesign& design, RenderView view, int dpi,
                                   std::string& problem) {
     QImage scratch(1, 1, QImage::Format_RGB32);
-    const int dotsPerMeter = static_cast<int>(std::lround(dpi / 0.0254));
-    scratch.setDotsPerMeterX(dotsPerMeter);
-    scratch.setDotsPerMeterY(dotsPerMeter);
-    QPainter painter(&scratch);
-    PainterSurface surface(painter);
+    SetResolution(scratch, dpi);
+    PainterSurface surface(scratch);
     if (auto reason = DrawView(design, surface, view)) {
         problem = *reason;
         return std::nullopt;
     }
-    return surface.DrawnBounds().adjusted(-kMarginTwips, -kMarginTwips, kMarginTwips, kMarginTwips);
+    return surface.DrawnBounds().adjusted(-kMarginTwips, -kMarginTwips, kMarginTwips,
+                                          kMarginTwips);
 }
 
-// Begins drawing on a device covering `area` (twips) at `dpi`, draws the view and ends.
+// Draws the view on a device whose top-left corner shows the top-left corner of `area`.
 std::optional<std::string> Paint(QPaintDevice& device, RugDesign& design, RenderView view,
                                  const QRectF& area) {
-    QPainter painter(&device);
-    if (!painter.isActive())
-        return std::string("cannot draw on the output");
-    const double scaleX = device.logicalDpiX() / kTwipsPerInch;
-    const double scaleY = device.logicalDpiY() / kTwipsPerInch;
-    painter.translate(-area.left() * scaleX, -area.top() * scaleY);
-    PainterSurface surface(painter);
+    PainterSurface surface(device, area.topLeft());
     auto problem = DrawView(design, surface, view);
-    painter.end();
+    if (!surface.Finish() && !problem)
+        problem = "cannot draw on the output";
     return problem;
 }
 
@@ -64,9 +63,7 @@ std::optional<std::string> WriteRaster(QSaveFile& file, const char* format, RugD
     QImage image(size, QImage::Format_RGB32);
     if (image.isNull())
         return std::string("the picture is too large to make");
-    const int dotsPerMeter = static_cast<int>(std::lround(dpi / 0.0254));
-    image.setDotsPerMeterX(dotsPerMeter);
-    image.setDotsPerMeterY(dotsPerMeter);
+    SetResolution(image, dpi);
     if (auto problem = Paint(image, design, view, area))
         return problem;
     if (!image.save(&file, format))

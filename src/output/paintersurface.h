@@ -4,18 +4,30 @@
 
 #include <QFont>
 #include <QPainter>
+#include <QPointF>
 #include <QRectF>
 
-// The drawing surface over any Qt paint device (the window's image, a printer page, an image
-// file, SVG, PDF), through a painter begun on it. Twips become device units through the
-// device's logical resolution; text is "Times New Roman" (or the font that fontconfig puts in
-// its place) at the size and slant last set.
+#include <memory>
+
+// The drawing surface over any Qt paint device: the window's image, a printer page, an image
+// file, SVG, PDF. Twips become device units through the device's logical resolution; text is
+// "Times New Roman" (or the font that fontconfig puts in its place) at the size and slant last
+// set. A painter is begun on the device at the first drawing and ended by Finish(), so that a
+// persistent image can be shown or saved between drawings while the surface keeps its current
+// position and font.
 class PainterSurface final : public DrawingSurface {
 public:
-    // `painter` must be active on its device for the life of the surface.
-    explicit PainterSurface(QPainter& painter);
+    // `origin` is the point, in twips, that lands on the device's top-left corner.
+    explicit PainterSurface(QPaintDevice& device, QPointF origin = {});
+    ~PainterSurface() override;
+    PainterSurface(const PainterSurface&) = delete;
+    PainterSurface& operator=(const PainterSurface&) = delete;
 
-    // Everything drawn so far, in twips, including the full line height of each text.
+    // Ends the painter, which completes the device's output (a printer sends its document).
+    // False when the device could not be drawn on or completed.
+    bool Finish();
+
+    // Everything drawn since the last Clear, in twips, including the full line height of texts.
     QRectF DrawnBounds() const { return m_bounds; }
 
     void Clear() override;
@@ -33,13 +45,17 @@ public:
     void FilledBox(float x1, float y1, float x2, float y2, Rgb color) override;
 
 private:
+    QPainter& Painter();
     QPointF ToDevice(float x, float y) const;
     QRectF DeviceRect(float x1, float y1, float x2, float y2) const;
     void Extend(const QRectF& twips);
 
-    QPainter& m_painter;
+    QPaintDevice& m_device;
+    QPointF m_origin;
     double m_pixelsPerTwipX;
     double m_pixelsPerTwipY;
+    std::unique_ptr<QPainter> m_painter;
+    bool m_failed = false;
     QFont m_font;
     float m_x = 0;
     float m_y = 0;

@@ -36,9 +36,9 @@ TEST(PainterSurface, DesignViewShowsTheRugTheBarAndTheText) {
     RugDesign design = ExampleRug();
     QImage image = WindowImage();
     {
-        QPainter painter(&image);
-        PainterSurface surface(painter);
+        PainterSurface surface(image);
         ASSERT_EQ(ShowDesign(design, surface), std::nullopt);
+        ASSERT_TRUE(surface.Finish());
     }
     // The first pick: red from the left edge for 10 inches, then blue to the right edge.
     EXPECT_EQ(At(image, 4400, 4490), 0xFF0000u);
@@ -56,8 +56,7 @@ TEST(PainterSurface, DesignViewShowsTheRugTheBarAndTheText) {
 
 TEST(PainterSurface, TwelvePointLinesAreTheWindowFontsHeight) {
     QImage image = WindowImage();
-    QPainter painter(&image);
-    PainterSurface surface(painter);
+    PainterSurface surface(image);
     // Liberation Serif stands in for Times New Roman with its metrics: 17.73 px at 96 dpi.
     EXPECT_NEAR(surface.LineHeight(), 266, 2);
     EXPECT_EQ(QFontInfo(DesignFont()).family(), QStringLiteral("Liberation Serif"));
@@ -67,8 +66,7 @@ TEST(PainterSurface, TwelvePointLinesAreTheWindowFontsHeight) {
 
 TEST(PainterSurface, PrintingMovesAlongTheLineAndEndingItMovesDown) {
     QImage image = WindowImage();
-    QPainter painter(&image);
-    PainterSurface surface(painter);
+    PainterSurface surface(image);
     MoveTo(surface, 600, 100);
     surface.PrintText("Width of rug");
     EXPECT_GT(surface.CurrentX(), 600 + 1000);
@@ -80,13 +78,12 @@ TEST(PainterSurface, PrintingMovesAlongTheLineAndEndingItMovesDown) {
 
 TEST(PainterSurface, ClearPaintsWhiteAndReturnsHome) {
     QImage image = WindowImage();
-    QPainter painter(&image);
-    PainterSurface surface(painter);
+    PainterSurface surface(image);
     MoveTo(surface, 500, 500);
     surface.Clear();
     EXPECT_EQ(surface.CurrentX(), 0);
     EXPECT_EQ(surface.CurrentY(), 0);
-    painter.end();
+    surface.Finish();
     EXPECT_EQ(image.pixel(0, 0) & 0xFFFFFF, 0xFFFFFFu);
     EXPECT_EQ(image.pixel(image.width() - 1, image.height() - 1) & 0xFFFFFF, 0xFFFFFFu);
 }

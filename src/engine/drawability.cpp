@@ -11,6 +11,14 @@ namespace {
 
 constexpr const char* kCannot = "Cannot draw the rug: ";
 
+// A fault whose sentence is the brief form after "Cannot draw the rug: ".
+DrawingFault Fault(const std::string& brief) {
+    std::string capitalised = brief;
+    if (!capitalised.empty() && capitalised[0] >= 'a' && capitalised[0] <= 'z')
+        capitalised[0] = static_cast<char>(capitalised[0] - 'a' + 'A');
+    return {kCannot + brief, capitalised};
+}
+
 struct NamedValue {
     const DesignValue& value;
     const char* name;
@@ -24,27 +32,26 @@ std::optional<double> FiniteNumber(const DesignValue& value) {
     return number;
 }
 
-std::optional<std::string> ValueProblem(const NamedValue& v) {
+std::optional<DrawingFault> ValueFault(const NamedValue& v) {
     const auto number = FiniteNumber(v.value);
     if (!number)
-        return std::string(kCannot) + v.name + " is not a number";
+        return Fault(std::string(v.name) + " is not a number");
     if (v.mustBeAboveZero && !(*number > 0))
-        return std::string(kCannot) + v.name + " must be above 0";
+        return Fault(std::string(v.name) + " must be above 0");
     return std::nullopt;
 }
 
-std::optional<std::string> SegmentProblem(const RugDesign& design) {
+std::optional<DrawingFault> SegmentFault(const RugDesign& design) {
     if (design.SegmentCount < 1)
-        return std::string(kCannot) + "it needs at least one segment";
+        return Fault("it needs at least one segment");
     if (design.SegmentCount > kListCapacity)
-        return std::string(kCannot) + "it has more than " + std::to_string(kListCapacity) +
-               " segments";
+        return Fault("it has more than " + std::to_string(kListCapacity) + " segments");
     for (int k = 1; k <= design.SegmentCount; ++k) {
         const auto size = FiniteNumber(design.SegmentSizes[k]);
         if (!size || !(*size > 0))
-            return std::string(kCannot) + "segment sizes must be numbers above 0";
+            return Fault("segment sizes must be numbers above 0");
         if (!FiniteNumber(design.ColorNumbers[k]))
-            return std::string(kCannot) + "color numbers must be numbers";
+            return Fault("color numbers must be numbers");
     }
     return std::nullopt;
 }
@@ -89,11 +96,10 @@ std::optional<double> RepeatsLaid(const RugNumbers& n, const RepeatSchedule& s, 
 } // namespace
 
 bool HasOutline(const RugDesign& design) {
-    return !ValueProblem({design.RugWidth, "", true}) &&
-           !ValueProblem({design.RugLength, "", true});
+    return !ValueFault({design.RugWidth, "", true}) && !ValueFault({design.RugLength, "", true});
 }
 
-std::optional<std::string> DrawingProblem(const RugDesign& design) {
+std::optional<DrawingFault> FindDrawingFault(const RugDesign& design) {
     const NamedValue values[] = {
         {design.RugWidth, "the width of the rug", true},
         {design.RugLength, "the length of the rug", true},
@@ -103,15 +109,15 @@ std::optional<std::string> DrawingProblem(const RugDesign& design) {
         {design.Shwoosh, "the shwoosh", false},
     };
     for (const NamedValue& v : values)
-        if (auto problem = ValueProblem(v))
-            return problem;
-    if (auto problem = SegmentProblem(design))
-        return problem;
+        if (auto fault = ValueFault(v))
+            return fault;
+    if (auto fault = SegmentFault(design))
+        return fault;
 
     const RugNumbers n = ReadRugNumbers(design);
     const RepeatSchedule s = ComputeSchedule(design);
     if (!FrameResolvesPicks(n, s))
-        return std::string(kCannot) + "its sizes are too far apart to draw";
+        return Fault("its sizes are too far apart to draw");
 
     double largestSize = 0;
     for (int k = 1; k <= design.SegmentCount; ++k)
@@ -122,12 +128,22 @@ std::optional<std::string> DrawingProblem(const RugDesign& design) {
 
     const auto repeats = RepeatsLaid(n, s, segments);
     if (!repeats)
-        return std::string(kCannot) +
-               "the shwoosh shrinks the repeats to nothing before the rug is full; raise it";
+        return DrawingFault{std::string(kCannot) + VanishingRepeats(), "Repeats shrink to nothing"};
     const double picks = n.RugLength * n.PicksPerInch + 2;
     if (*repeats * segments + 2 * picks > kMostPieces)
-        return std::string(kCannot) +
-               "it would take more than 100 million pieces of strip; try fewer picks per inch, "
-               "a larger ratio or fewer segments";
+        return DrawingFault{std::string(kCannot) +
+                                "it would take more than 100 million pieces of strip; try fewer "
+                                "picks per inch, a larger ratio or fewer segments",
+                            "Over 100 million pieces to draw"};
     return std::nullopt;
+}
+
+std::optional<std::string> DrawingProblem(const RugDesign& design) {
+    if (auto fault = FindDrawingFault(design))
+        return fault->text;
+    return std::nullopt;
+}
+
+std::string VanishingRepeats() {
+    return "the shwoosh shrinks the repeats to nothing before the rug is full; raise it";
 }

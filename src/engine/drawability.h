@@ -9,11 +9,24 @@
 // short segments takes about two million; a design past this limit would freeze the window.
 inline constexpr double kMostPieces = 100'000'000;
 
-// Why the design cannot be drawn, as one sentence that tells the weaver what to change, or
-// nothing when it can: values that are no numbers, a width, length, picks per inch, ratio or
-// segment size not above 0, no segments, a shwoosh so far below 0 that the repeats shrink to
-// nothing before the rug is full, or more pieces than kMostPieces.
+// Why a design cannot be drawn: a sentence that tells the weaver what to change, and a brief
+// form of it for the window's small message label.
+struct DrawingFault {
+    std::string text;
+    std::string brief;
+};
+
+// What keeps the design from being drawn, or nothing when it can be: values that are no
+// numbers, a width, length, picks per inch, ratio or segment size not above 0, no segments, a
+// shwoosh so far below 0 that the repeats shrink to nothing before the rug is full, or more
+// pieces than kMostPieces.
+std::optional<DrawingFault> FindDrawingFault(const RugDesign& design);
+
+// The sentence of FindDrawingFault, or nothing.
 std::optional<std::string> DrawingProblem(const RugDesign& design);
 
 // Whether the rug's outline can be drawn: its width and length are numbers above 0.
 bool HasOutline(const RugDesign& design);
+
+// Why a trace stopped where a repeat shrank to nothing, after "Cannot draw the rug: ".
+std::string VanishingRepeats();

@@ -99,8 +99,7 @@ public:
                 repeatLength = repeatLength + m_step;
             index = index == count ? 1 : index + 1;
             if (repeatLength <= 0)
-                return {repeatLength, "Cannot draw the rug: the shwoosh shrinks the repeats to "
-                                      "nothing before the rug is full; raise it"};
+                return {repeatLength, "Cannot draw the rug: " + VanishingRepeats()};
             const double len = (m_sizes[index] * repeatLength) / 100;
             m_color = m_colors[index];
             if (!Lay(len))

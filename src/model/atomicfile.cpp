@@ -85,3 +85,24 @@ std::optional<std::string> ReplaceFileAtomically(const fs::path& path, std::stri
     }
     return std::nullopt;
 }
+
+std::optional<fs::path> MoveAside(const fs::path& path) {
+    for (int n = 1; n <= 1000; ++n) {
+        fs::path backup = path;
+        backup += ".unreadable" + (n == 1 ? std::string() : "-" + std::to_string(n));
+        // A hard link fails rather than replace an existing name, unlike a rename.
+        if (::link(path.c_str(), backup.c_str()) == 0) {
+            ::unlink(path.c_str());
+            return backup;
+        }
+        if (errno == EEXIST)
+            continue;
+        // A file system without hard links: rename, having looked that the name is free.
+        std::error_code ec;
+        if ((errno == EPERM || errno == EOPNOTSUPP) && !fs::exists(backup, ec) && !ec &&
+            ::rename(path.c_str(), backup.c_str()) == 0)
+            return backup;
+        return std::nullopt;
+    }
+    return std::nullopt;
+}

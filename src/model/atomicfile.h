@@ -16,3 +16,8 @@ std::optional<std::string> ReplaceFileAtomically(const std::filesystem::path& pa
 // True for the temporary files that ReplaceFileAtomically makes beside `target`.
 bool IsTemporaryFileFor(const std::filesystem::path& candidate,
                         const std::filesystem::path& target);
+
+// Renames `path` to a backup name beside it that no file has yet ("rugdata.txt.unreadable",
+// then "rugdata.txt.unreadable-2" and so on), never replacing a file. Gives the new name, or
+// nothing when the file could not be moved.
+std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& path);

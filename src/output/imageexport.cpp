@@ -42,8 +42,7 @@ std::optional<QRectF> MeasureView(RugDesign& design, RenderView view, int dpi,
         problem = *reason;
         return std::nullopt;
     }
-    return surface.DrawnBounds().adjusted(-kMarginTwips, -kMarginTwips, kMarginTwips,
-                                          kMarginTwips);
+    return surface.DrawnBounds().adjusted(-kMarginTwips, -kMarginTwips, kMarginTwips, kMarginTwips);
 }
 
 // Draws the view on a device whose top-left corner shows the top-left corner of `area`.

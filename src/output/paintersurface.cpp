@@ -9,7 +9,9 @@ constexpr double kTwipsPerInch = 1440;
 
 } // namespace
 
-QColor ToQColor(Rgb color) { return QColor(RedOf(color), GreenOf(color), BlueOf(color)); }
+QColor ToQColor(Rgb color) {
+    return QColor(RedOf(color), GreenOf(color), BlueOf(color));
+}
 
 QFont DesignFont(float points, bool italic) {
     QFont font(QStringLiteral("Times New Roman"));
@@ -19,11 +21,12 @@ QFont DesignFont(float points, bool italic) {
 }
 
 PainterSurface::PainterSurface(QPaintDevice& device, QPointF origin)
-    : m_device(device), m_origin(origin),
-      m_pixelsPerTwipX(device.logicalDpiX() / kTwipsPerInch),
+    : m_device(device), m_origin(origin), m_pixelsPerTwipX(device.logicalDpiX() / kTwipsPerInch),
       m_pixelsPerTwipY(device.logicalDpiY() / kTwipsPerInch), m_font(DesignFont()) {}
 
-PainterSurface::~PainterSurface() { Finish(); }
+PainterSurface::~PainterSurface() {
+    Finish();
+}
 
 bool PainterSurface::Finish() {
     if (m_painter) {

@@ -6,7 +6,6 @@
 #include <QPainter>
 #include <QPointF>
 #include <QRectF>
-
 #include <memory>
 
 // The drawing surface over any Qt paint device: the window's image, a printer page, an image

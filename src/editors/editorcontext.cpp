@@ -1,0 +1,12 @@
+#include "editorcontext.h"
+
+#include "engine/designview.h"
+#include "model/designfile.h"
+
+void SaveAndShow(EditorContext& context) {
+    if (auto error = SaveAndReload(context.design, context.designFile))
+        context.notice.Tell("Design not saved",
+                            error->Describe() + "\n\nThe change is kept in the window; it is saved "
+                                                "with the next change or at Exit.");
+    ShowDesign(context.design, context.window);
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "alert.h"
+#include "engine/drawingsurface.h"
+#include "messagelabel.h"
+#include "model/rugdesign.h"
+#include "notice.h"
+#include "prompt.h"
+
+#include <filesystem>
+
+// What every editor works on: the one design, the file it is saved in, the window's surface on
+// which the design view is drawn, and the window's services.
+struct EditorContext {
+    RugDesign& design;
+    std::filesystem::path designFile;
+    DrawingSurface& window;
+    Prompt& prompt;
+    Alert& alert;
+    MessageLabel& label2;
+    Notice& notice;
+};
+
+// Saves the design and reads it back (which turns typed text into numbers), then redraws the
+// design view: the three steps that follow every accepted edit. A failed save is told; the
+// design keeps the edit, and the next save tries again.
+void SaveAndShow(EditorContext& context);

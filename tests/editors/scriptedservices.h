@@ -1,0 +1,57 @@
+#pragma once
+
+#include "editors/editorcontext.h"
+#include "engine/listingsurface.h"
+
+#include <deque>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// The window's services for editor tests: a prompt that gives scripted answers, and an alert,
+// message label and notice that write what happens to them into one log, so that tests see the
+// order of events. The window's surface is a listing.
+class ScriptedServices final : public Prompt, public Alert, public MessageLabel, public Notice {
+public:
+    void Answer(std::initializer_list<std::string> answers) {
+        m_answers.insert(m_answers.end(), answers);
+    }
+
+    std::string Ask(const PromptRequest& request) override;
+    void Sound() override { log.push_back("alert"); }
+    void SetCaption(std::string_view caption) override;
+    void SetVisible(bool visible) override;
+    bool IsVisible() const override { return m_visible; }
+    void Tell(std::string_view title, std::string_view text) override;
+
+    std::size_t AnswersLeft() const { return m_answers.size(); }
+
+    std::vector<PromptRequest> asked;
+    std::vector<std::string> log;
+    std::string caption;
+
+private:
+    std::deque<std::string> m_answers;
+    bool m_visible = false;
+};
+
+// A design, its file in a fresh folder, a listing window and scripted services, wired together.
+class EditorFixture {
+public:
+    EditorFixture();
+    ~EditorFixture();
+
+    EditorContext& Context() { return m_context; }
+    std::filesystem::path File() const { return m_context.designFile; }
+    std::string FileBytes() const;
+    // How many times the design view has been drawn (each drawing clears the window first).
+    int Redraws() const { return window.Clears(); }
+
+    RugDesign design;
+    ScriptedServices services;
+    ListingSurface window;
+
+private:
+    std::filesystem::path m_folder;
+    EditorContext m_context;
+};

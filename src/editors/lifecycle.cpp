@@ -16,8 +16,8 @@ void OpenStarterDesign(EditorContext& context, const DesignFileError& unreadable
     SetStarterDesign(context.design);
     std::error_code ec;
     if (!fs::exists(context.designFile, ec)) {
-        context.label2.SetCaption("No design file was found: this is a starter design. "
-                                  "It is saved at the first change.");
+        context.label2.SetCaption("No design file yet: this starter design is saved at the first "
+                                  "change");
         context.label2.SetVisible(true);
         return;
     }

@@ -29,7 +29,7 @@ TEST(StartUp, WithoutADesignFileOpensTheStarterAndSaysSo) {
     EXPECT_EQ(f.design.RugLength, DesignValue::Number(36));
     EXPECT_EQ(f.design.SegmentCount, 2);
     EXPECT_TRUE(f.services.IsVisible());
-    EXPECT_NE(f.services.caption.find("No design file was found"), std::string::npos);
+    EXPECT_NE(f.services.caption.find("No design file yet"), std::string::npos);
     EXPECT_FALSE(fs::exists(f.File()));
     const auto& lines = f.window.Lines();
     EXPECT_NE(std::find(lines.begin(), lines.end(), "No Shwoosh requested"), lines.end());

@@ -1,0 +1,60 @@
+#include "persistentcanvas.h"
+
+#include "twips.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScreen>
+#include <cmath>
+
+PersistentCanvas::PersistentCanvas(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    // The image starts as large as the screen, so that a maximized window needs no regrowing.
+    const QScreen* screen = this->screen();
+    EnsureImageCovers(screen ? screen->size() : QSize(800, 600));
+}
+
+const QImage& PersistentCanvas::Present() {
+    m_surface->Finish();
+    update();
+    return m_image;
+}
+
+void PersistentCanvas::paintEvent(QPaintEvent* event) {
+    m_surface->Finish();
+    QPainter painter(this);
+    painter.setClipRegion(event->region());
+    painter.drawImage(QPointF(0, 0), m_image);
+}
+
+void PersistentCanvas::resizeEvent(QResizeEvent* event) {
+    EnsureImageCovers(size());
+    QWidget::resizeEvent(event);
+}
+
+void PersistentCanvas::EnsureImageCovers(QSize logicalSize) {
+    const qreal ratio = devicePixelRatioF();
+    const QSize wanted(static_cast<int>(std::ceil(logicalSize.width() * ratio)),
+                       static_cast<int>(std::ceil(logicalSize.height() * ratio)));
+    if (!m_image.isNull() && m_image.width() >= wanted.width() &&
+        m_image.height() >= wanted.height())
+        return;
+
+    QImage grown(wanted.expandedTo(m_image.size()), QImage::Format_RGB32);
+    grown.fill(Qt::white);
+    grown.setDevicePixelRatio(ratio);
+    const int dotsPerMeter = static_cast<int>(std::lround(LogicalDpi(*this) / 0.0254));
+    grown.setDotsPerMeterX(dotsPerMeter);
+    grown.setDotsPerMeterY(dotsPerMeter);
+
+    if (m_surface)
+        m_surface->Finish();
+    if (!m_image.isNull()) {
+        QPainter painter(&grown);
+        painter.drawImage(QPoint(0, 0), m_image);
+    }
+    // The surface keeps its place and font across the new image: it draws on this member.
+    m_image = grown;
+    if (!m_surface)
+        m_surface = std::make_unique<PainterSurface>(m_image);
+}

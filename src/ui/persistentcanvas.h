@@ -1,0 +1,31 @@
+#pragma once
+
+#include "output/paintersurface.h"
+
+#include <QImage>
+#include <QWidget>
+#include <memory>
+
+// A widget that shows a persistent image: everything drawn on its surface stays in the image,
+// and the widget repaints from the image by itself, never by drawing the design again. The
+// window's drawing area and the palette chart's picture box are canvases.
+class PersistentCanvas final : public QWidget {
+public:
+    explicit PersistentCanvas(QWidget* parent = nullptr);
+
+    // The surface that draws into the image, in twips at the screen's logical resolution.
+    DrawingSurface& Surface() { return *m_surface; }
+
+    // Shows what has been drawn since the last time, and gives the image as it now stands.
+    const QImage& Present();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void EnsureImageCovers(QSize logicalSize);
+
+    QImage m_image;
+    std::unique_ptr<PainterSurface> m_surface;
+};

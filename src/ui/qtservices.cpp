@@ -1,0 +1,55 @@
+#include "qtservices.h"
+
+#include "twips.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QScreen>
+
+namespace {
+
+QString ToQString(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+} // namespace
+
+std::string InputPrompt::Ask(const PromptRequest& request) {
+    QInputDialog dialog(m_parent);
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setWindowTitle(ToQString(request.title));
+    dialog.setLabelText(ToQString(request.text));
+    dialog.setTextValue(ToQString(request.defaultText));
+    const QScreen* screen = m_parent ? m_parent->screen() : QGuiApplication::primaryScreen();
+    if (screen) {
+        const double dpi = screen->logicalDotsPerInchX();
+        dialog.move(screen->geometry().topLeft() +
+                    QPoint(TwipsToPixels(request.x, dpi), TwipsToPixels(request.y, dpi)));
+    }
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.textValue().toStdString();
+}
+
+void BeepAlert::Sound() {
+    QApplication::beep();
+}
+
+void LabelMessage::SetCaption(std::string_view caption) {
+    m_label.setText(ToQString(caption));
+}
+
+void LabelMessage::SetVisible(bool visible) {
+    m_label.setVisible(visible);
+}
+
+bool LabelMessage::IsVisible() const {
+    return !m_label.isHidden();
+}
+
+void MessageBoxNotice::Tell(std::string_view title, std::string_view text) {
+    QMessageBox::warning(m_parent, ToQString(title), ToQString(text));
+}

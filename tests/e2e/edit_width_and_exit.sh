@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Starts the real tavorin under Xvfb in an empty folder, clicks the first red button with real
+# input events, types 40 and Return, then chooses Exit from the menu bar, and checks rugdata.txt
+# after each step.
+set -euo pipefail
+tavorin=$1
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../../scripts/display.sh"
+source "$here/window.sh"
+
+work=$(mktemp -d)
+trap 'stop_display; rm -rf "$work"' EXIT
+start_display
+cd "$work"
+
+"$tavorin" >"$work/log" 2>&1 &
+app=$!
+find_window
+[ ! -e rugdata.txt ] || fail "the starter design was written before any change"
+
+click_button 1
+type_answer 40
+wait_for_file rugdata.txt
+[ "$(sed -n 2p rugdata.txt)" = $'40\r' ] || fail "line 2 after the edit: $(sed -n 2p rugdata.txt | od -c)"
+
+choose_exit
+wait_for_exit "$app"
+[ "$(sed -n 2p rugdata.txt)" = $' 40 \r' ] || fail "line 2 after Exit: $(sed -n 2p rugdata.txt | od -c)"
+echo "1 passed, 0 failed"

@@ -1,0 +1,76 @@
+# Drives tavorin's window with real X input events. Sourced by the end-to-end tests, after the
+# display is started. Places are found on screen, not assumed: the red buttons by their color.
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# Sets WINDOW to the program's window and CANVAS_TOP to the y of its drawing area within it.
+find_window() {
+    WINDOW=$(timeout 20 xdotool search --sync --onlyvisible --class tavorin | head -n 1)
+    [ -n "$WINDOW" ] || fail "no tavorin window"
+    sleep 1
+    # Command1 is the topmost red button, at y = 520 twips (34.7 pixels at 96 dpi) on the canvas.
+    local shot button_top
+    shot=$(mktemp --suffix=.png)
+    import -window "$WINDOW" "$shot"
+    button_top=$(convert "$shot" -crop 40x400+0+0 +repage txt:- |
+        awk -F'[,: ]+' '/#FF0000/ { if (min == "" || $2 < min) min = $2 } END { print min }')
+    rm -f "$shot"
+    [ -n "$button_top" ] || fail "no red button on screen"
+    CANVAS_TOP=$((button_top - 520 * 96 / 1440))
+}
+
+# Clicks the middle of red button N (1 to 9).
+click_button() {
+    local tops=(0 520 820 1120 1680 2000 2280 2600 3200 4360)
+    local x=$(((200 + 142) * 96 / 1440))
+    local y=$((CANVAS_TOP + (${tops[$1]} + 142) * 96 / 1440))
+    xdotool mousemove --window "$WINDOW" "$x" "$y" click 1
+    sleep 0.7
+}
+
+# Replaces the prompt's text with the answer and confirms it.
+type_answer() {
+    xdotool key ctrl+a
+    xdotool type --delay 10 "$1"
+    xdotool key Return
+    sleep 0.5
+}
+
+# Opens the Print menu from the menu bar, walks right to Exit, and clicks Exit where the menu
+# bar highlights it.
+choose_exit() {
+    xdotool mousemove --window "$WINDOW" 15 $((CANVAS_TOP / 2)) click 1
+    sleep 0.5
+    xdotool key --delay 300 Right Right
+    sleep 0.3
+    local shot exit_x
+    shot=$(mktemp --suffix=.png)
+    import -window "$WINDOW" "$shot"
+    exit_x=$(convert "$shot" -crop "400x${CANVAS_TOP}+0+0" +repage txt:- |
+        awk -F'[,: ]+' '/#308CC6/ { if (min == "" || $1 < min) min = $1; if ($1 > max) max = $1 }
+                        END { if (min != "") print int((min + max) / 2) }')
+    rm -f "$shot"
+    [ -n "$exit_x" ] || fail "Exit is not highlighted in the menu bar"
+    xdotool mousemove --window "$WINDOW" "$exit_x" $((CANVAS_TOP / 2)) click 1
+}
+
+wait_for_file() {
+    local tries
+    for tries in $(seq 50); do
+        [ -e "$1" ] && return 0
+        sleep 0.1
+    done
+    fail "no $1"
+}
+
+wait_for_exit() {
+    local tries
+    for tries in $(seq 50); do
+        kill -0 "$1" 2>/dev/null || return 0
+        sleep 0.1
+    done
+    fail "tavorin is still running"
+}

@@ -1,0 +1,205 @@
+#include "editors/scriptedservices.h"
+#include "support/tempdir.h"
+#include "ui/mainwindow.h"
+#include "ui/persistentcanvas.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kData = TAVORIN_TEST_DATA;
+
+// The window on the offscreen platform (96 dpi: 15 twips a pixel), with scripted services, in a
+// folder of its own.
+class MainWindowTest : public testing::Test {
+protected:
+    void Open(const char* fixture = nullptr) {
+        if (fixture)
+            fs::copy_file(kData / fixture, File());
+        window =
+            std::make_unique<MainWindow>(File(), WindowServices{&services, &services, &services});
+        window->show();
+        QTest::qWait(50);
+    }
+
+    fs::path File() const { return m_dir / "rugdata.txt"; }
+
+    template <typename T> T* Child(const char* name) {
+        T* child = window->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(child, nullptr) << name;
+        return child;
+    }
+
+    QImage Canvas() {
+        return window->findChild<PersistentCanvas*>(QStringLiteral("Form1Canvas"))->Present();
+    }
+
+    QRgb CanvasAt(double xTwips, double yTwips) {
+        return Canvas().pixel(static_cast<int>(xTwips / 15), static_cast<int>(yTwips / 15)) &
+               0xFFFFFF;
+    }
+
+    void Click(const char* button) {
+        QTest::mouseClick(Child<QPushButton>(button), Qt::LeftButton);
+        QTest::qWait(10);
+    }
+
+    TempDir m_dir;
+    ScriptedServices services;
+    std::unique_ptr<MainWindow> window;
+};
+
+TEST_F(MainWindowTest, ControlsStandWhereTheLayoutPutsThem) {
+    Open("shwoosh.txt");
+    EXPECT_EQ(window->windowTitle(), "Tavorin (version of March 24, 2002)");
+    EXPECT_EQ(window->font().family(), "Times New Roman");
+    EXPECT_EQ(window->font().pointSize(), 12);
+
+    const int tops[] = {520, 820, 1120, 1680, 2000, 2280, 2600, 3200, 4360};
+    QWidget* previous = nullptr;
+    for (int i = 0; i < 9; ++i) {
+        const std::string name = "Command" + std::to_string(i + 1);
+        auto* button = Child<QPushButton>(name.c_str());
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->text(), " ");
+        EXPECT_EQ(button->geometry(), QRect(13, tops[i] / 15 + (tops[i] % 15 > 7), 19, 19)) << name;
+        EXPECT_TRUE(button->isVisible());
+        EXPECT_EQ(button->grab().toImage().pixel(9, 9) & 0xFFFFFF, 0xFF0000u) << name;
+        if (previous) {
+            EXPECT_EQ(previous->nextInFocusChain(), button) << name;
+        }
+        previous = button;
+    }
+
+    auto* label1 = Child<QLabel>("Label1");
+    EXPECT_EQ(label1->text(), "Click a red button to edit");
+    EXPECT_EQ(label1->geometry(), QRect(184, 16, 81, 49));
+    EXPECT_TRUE(label1->isVisible());
+    EXPECT_TRUE(label1->wordWrap());
+
+    auto* label2 = Child<QLabel>("Label2");
+    EXPECT_EQ(label2->geometry(), QRect(384, 304, 233, 49));
+    EXPECT_FALSE(label2->isVisible());
+    EXPECT_EQ(label2->alignment(), Qt::AlignCenter);
+    const QImage shown = label2->grab().toImage();
+    EXPECT_EQ(shown.pixel(1, 1) & 0xFFFFFF, 0xFFFF00u);
+
+    auto* picture1 = Child<QWidget>("Picture1");
+    EXPECT_EQ(picture1->geometry(), QRect(48, 0, 217, 219));
+    EXPECT_FALSE(picture1->isVisible());
+}
+
+TEST_F(MainWindowTest, MenusOfferPrintSaveAndExit) {
+    Open("shwoosh.txt");
+    const QList<QAction*> bar = window->menuBar()->actions();
+    ASSERT_EQ(bar.size(), 3);
+    EXPECT_EQ(bar[0]->text(), "Print");
+    EXPECT_EQ(bar[1]->text(), "Save");
+    EXPECT_EQ(bar[2]->text(), "Exit");
+    EXPECT_EQ(bar[2]->menu(), nullptr);
+
+    const QList<QAction*> print = Child<QMenu>("Zprint")->actions();
+    ASSERT_EQ(print.size(), 3);
+    EXPECT_EQ(print[0]->text(), "Slow print");
+    EXPECT_TRUE(print[1]->isSeparator());
+    EXPECT_EQ(print[2]->text(), "Fast print");
+
+    const QList<QAction*> save = Child<QMenu>("Xsave")->actions();
+    ASSERT_EQ(save.size(), 2);
+    EXPECT_EQ(save[0]->text(), "Save screen to disk");
+    EXPECT_EQ(save[1]->text(), "Save high resolution image (rug only)");
+}
+
+TEST_F(MainWindowTest, StartUpShowsTheDesignOnThePersistentImage) {
+    Open("shwoosh.txt");
+    EXPECT_EQ(window->Design().RugWidth, DesignValue::Number(20));
+    EXPECT_EQ(CanvasAt(4400, 4490), 0xFF0000u); // the rug's first pick
+    EXPECT_EQ(CanvasAt(1000, 3950), 0xFF0000u); // the segment bar
+    EXPECT_EQ(CanvasAt(8000, 2000), 0xFFFFFFu); // beside the rug
+    EXPECT_TRUE(services.log.empty());
+}
+
+TEST_F(MainWindowTest, StartUpWithoutAFileOpensTheStarterAndSaysSo) {
+    Open();
+    EXPECT_TRUE(Child<QLabel>("Label2")->isVisible());
+    EXPECT_TRUE(Child<QLabel>("Label2")->text().startsWith("No design file yet"));
+    EXPECT_FALSE(fs::exists(File()));
+    EXPECT_EQ(CanvasAt(4400, 4490), 0xFF0000u);
+}
+
+TEST_F(MainWindowTest, StartUpWithAnUnreadableFileMovesItAside) {
+    WriteBytes(File(), "not a design");
+    Open();
+    ASSERT_EQ(services.log.size(), 1u);
+    EXPECT_NE(services.log[0].find("line 2"), std::string::npos) << services.log[0];
+    EXPECT_EQ(ReadBytes(File().string() + ".unreadable"), "not a design");
+    EXPECT_EQ(window->Design().SegmentCount, 2);
+}
+
+TEST_F(MainWindowTest, RedButtonEditsTheValueAndRedraws) {
+    Open("shwoosh.txt");
+    EXPECT_EQ(CanvasAt(7500, 4490), 0xFFFFFFu);
+    services.Answer({"40"});
+    Click("Command1");
+    EXPECT_EQ(services.asked.back().title, "RUG WIDTH (inches)");
+    EXPECT_NE(ReadBytes(File()).find("\r\n40\r\n"), std::string::npos);
+    EXPECT_NE(CanvasAt(7500, 4490), 0xFFFFFFu); // the rug is now 40 inches wide
+}
+
+TEST_F(MainWindowTest, CancelLeavesFileAndViewAsTheyWere) {
+    Open("shwoosh.txt");
+    const QImage before = Canvas();
+    const std::string bytes = ReadBytes(File());
+    services.Answer({""});
+    Click("Command7");
+    EXPECT_EQ(services.asked.back().title, "SHWOOSH");
+    EXPECT_EQ(ReadBytes(File()), bytes);
+    EXPECT_EQ(Canvas(), before);
+}
+
+TEST_F(MainWindowTest, RefusedValueShowsTheMessageUntilTheEditorEnds) {
+    Open("shwoosh.txt");
+    services.Answer({"0", ""});
+    Click("Command3");
+    EXPECT_EQ(Child<QLabel>("Label2")->text(), "Must be more than 0  Re-enter value");
+    EXPECT_EQ(services.log,
+              (std::vector<std::string>{"ask PICKS PER INCH", "alert", "ask PICKS PER INCH"}));
+    EXPECT_FALSE(Child<QLabel>("Label2")->isVisible());
+}
+
+TEST_F(MainWindowTest, ExitWritesThePrintedFormAndCloses) {
+    Open("shwoosh.txt");
+    services.Answer({"40"});
+    Click("Command1");
+    window->menuBar()->actions()[2]->trigger();
+    EXPECT_NE(ReadBytes(File()).find("\r\n 40 \r\n"), std::string::npos);
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(MainWindowTest, ExitThatCannotWriteKeepsTheWindowOpen) {
+    Open("shwoosh.txt");
+    fs::remove(File());
+    fs::create_directory(File()); // a folder where the design file should be
+    window->menuBar()->actions()[2]->trigger();
+    EXPECT_TRUE(window->isVisible());
+    ASSERT_FALSE(services.log.empty());
+    EXPECT_EQ(services.log.back().rfind("notice Design not saved", 0), 0u);
+}
+
+TEST_F(MainWindowTest, ClosingByTheFrameWritesNothing) {
+    Open("shwoosh.txt");
+    const std::string bytes = ReadBytes(File());
+    window->close();
+    EXPECT_EQ(ReadBytes(File()), bytes);
+}
+
+} // namespace

@@ -10,3 +10,8 @@ void SaveAndShow(EditorContext& context) {
                                                 "with the next change or at Exit.");
     ShowDesign(context.design, context.window);
 }
+
+void ShowMessage(EditorContext& context, const std::string& caption) {
+    context.label2.SetCaption(caption);
+    context.label2.SetVisible(true);
+}

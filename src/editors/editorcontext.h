@@ -5,6 +5,7 @@
 #include "messagelabel.h"
 #include "model/rugdesign.h"
 #include "notice.h"
+#include "picturebox.h"
 #include "prompt.h"
 
 #include <filesystem>
@@ -19,7 +20,11 @@ struct EditorContext {
     Alert& alert;
     MessageLabel& label2;
     Notice& notice;
+    PictureBox& picture1;
 };
+
+// Shows a refusal in Label2 and makes it visible.
+void ShowMessage(EditorContext& context, const std::string& caption);
 
 // Saves the design and reads it back (which turns typed text into numbers), then redraws the
 // design view: the three steps that follow every accepted edit. A failed save is told; the

@@ -63,8 +63,7 @@ void EditValue(EditorContext& context, ValueField field) {
         }
         if (auto message = Refusal(context.design, info, answer)) {
             context.alert.Sound();
-            context.label2.SetCaption(*message);
-            context.label2.SetVisible(true);
+            ShowMessage(context, *message);
             refused = true;
             continue;
         }

@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 
 #include "editors/lifecycle.h"
+#include "editors/segmentcounteditor.h"
 #include "editors/valueeditors.h"
 #include "output/paintersurface.h"
 #include "persistentcanvas.h"
@@ -46,15 +47,18 @@ MainWindow::MainWindow(std::filesystem::path designFile, WindowServices services
     resize(TwipsToPixels(6975, dpi), TwipsToPixels(9000, dpi) + menuBar()->sizeHint().height());
 
     if (!services.prompt)
-        services.prompt = (m_ownPrompt = std::make_unique<InputPrompt>(this)).get();
+        services.prompt = (m_ownPrompt = std::make_unique<InputPrompt>(this, [this] {
+                               PresentDrawings();
+                           })).get();
     if (!services.alert)
         services.alert = (m_ownAlert = std::make_unique<BeepAlert>()).get();
     if (!services.notice)
         services.notice = (m_ownNotice = std::make_unique<MessageBoxNotice>(this)).get();
     m_label2Service = std::make_unique<LabelMessage>(*m_label2);
+    m_picture1Service = std::make_unique<CanvasPictureBox>(*m_picture1);
     m_context.reset(new EditorContext{m_design, std::move(designFile), m_canvas->Surface(),
                                       *services.prompt, *services.alert, *m_label2Service,
-                                      *services.notice});
+                                      *services.notice, *m_picture1Service});
 }
 
 MainWindow::~MainWindow() = default;
@@ -82,8 +86,14 @@ void MainWindow::BuildControls() {
         connect(m_buttons[i], &QPushButton::clicked, this, [this, field = fields[i]] {
             Run([this, field] { EditValue(*m_context, field); });
         });
+    connect(m_buttons[5], &QPushButton::clicked, this,
+            [this] { Run([this] { EditSegmentCount(*m_context); }); });
     connect(m_buttons[6], &QPushButton::clicked, this,
             [this] { Run([this] { EditValue(*m_context, ValueField::Shwoosh); }); });
+    connect(m_buttons[7], &QPushButton::clicked, this,
+            [this] { Run([this] { EditSizesAndSave(*m_context); }); });
+    connect(m_buttons[8], &QPushButton::clicked, this,
+            [this] { Run([this] { EditColorsAndSave(*m_context); }); });
 
     m_label1 = new QLabel(QStringLiteral("Click a red button to edit"), m_canvas);
     m_label1->setObjectName(QStringLiteral("Label1"));
@@ -130,6 +140,10 @@ void MainWindow::BuildMenus() {
 
 template <typename Handler> void MainWindow::Run(Handler handler) {
     handler();
+    PresentDrawings();
+}
+
+void MainWindow::PresentDrawings() {
     m_canvas->Present();
     m_picture1->Present();
 }

@@ -38,6 +38,7 @@ private:
     void BuildMenus();
     // Runs an editor, then shows what it drew.
     template <typename Handler> void Run(Handler handler);
+    void PresentDrawings();
     void Activate();
     void Exit();
 
@@ -51,6 +52,7 @@ private:
     std::unique_ptr<Alert> m_ownAlert;
     std::unique_ptr<Notice> m_ownNotice;
     std::unique_ptr<MessageLabel> m_label2Service;
+    std::unique_ptr<PictureBox> m_picture1Service;
     std::unique_ptr<EditorContext> m_context;
     bool m_activated = false;
 };

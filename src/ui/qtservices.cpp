@@ -1,5 +1,6 @@
 #include "qtservices.h"
 
+#include "persistentcanvas.h"
 #include "twips.h"
 
 #include <QApplication>
@@ -18,6 +19,8 @@ QString ToQString(std::string_view text) {
 } // namespace
 
 std::string InputPrompt::Ask(const PromptRequest& request) {
+    if (m_beforeAsking)
+        m_beforeAsking();
     QInputDialog dialog(m_parent);
     dialog.setInputMode(QInputDialog::TextInput);
     dialog.setWindowTitle(ToQString(request.title));
@@ -52,4 +55,15 @@ bool LabelMessage::IsVisible() const {
 
 void MessageBoxNotice::Tell(std::string_view title, std::string_view text) {
     QMessageBox::warning(m_parent, ToQString(title), ToQString(text));
+}
+
+DrawingSurface& CanvasPictureBox::Surface() {
+    return m_canvas.Surface();
+}
+
+void CanvasPictureBox::SetVisible(bool visible) {
+    m_canvas.Present();
+    m_canvas.setVisible(visible);
+    if (visible)
+        m_canvas.raise();
 }

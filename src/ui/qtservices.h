@@ -3,8 +3,12 @@
 #include "editors/alert.h"
 #include "editors/messagelabel.h"
 #include "editors/notice.h"
+#include "editors/picturebox.h"
 #include "editors/prompt.h"
 
+#include <functional>
+
+class PersistentCanvas;
 class QLabel;
 class QWidget;
 
@@ -13,11 +17,15 @@ class QWidget;
 
 class InputPrompt final : public Prompt {
 public:
-    explicit InputPrompt(QWidget* parent) : m_parent(parent) {}
+    // `beforeAsking` brings the window up to date, so that what the editor drew is in view while
+    // the weaver answers.
+    InputPrompt(QWidget* parent, std::function<void()> beforeAsking)
+        : m_parent(parent), m_beforeAsking(std::move(beforeAsking)) {}
     std::string Ask(const PromptRequest& request) override;
 
 private:
     QWidget* m_parent;
+    std::function<void()> m_beforeAsking;
 };
 
 class BeepAlert final : public Alert {
@@ -43,4 +51,14 @@ public:
 
 private:
     QWidget* m_parent;
+};
+
+class CanvasPictureBox final : public PictureBox {
+public:
+    explicit CanvasPictureBox(PersistentCanvas& canvas) : m_canvas(canvas) {}
+    DrawingSurface& Surface() override;
+    void SetVisible(bool visible) override;
+
+private:
+    PersistentCanvas& m_canvas;
 };

@@ -46,7 +46,7 @@ EditorFixture::EditorFixture()
     : m_folder(NewFolder()), m_context{design,   m_folder / "rugdata.txt",
                                        window,   services,
                                        services, services,
-                                       services} {}
+                                       services, services.picture1} {}
 
 EditorFixture::~EditorFixture() {
     std::error_code ignored;

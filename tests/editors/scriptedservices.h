@@ -11,6 +11,23 @@
 // The window's services for editor tests: a prompt that gives scripted answers, and an alert,
 // message label and notice that write what happens to them into one log, so that tests see the
 // order of events. The window's surface is a listing.
+// Picture1 for editor tests: a listing, shown or hidden, writing into the services' log.
+class ScriptedPicture final : public PictureBox {
+public:
+    explicit ScriptedPicture(std::vector<std::string>& log) : m_log(log) {}
+    DrawingSurface& Surface() override { return listing; }
+    void SetVisible(bool visible) override {
+        this->visible = visible;
+        m_log.push_back(visible ? "show picture1" : "hide picture1");
+    }
+
+    ListingSurface listing;
+    bool visible = false;
+
+private:
+    std::vector<std::string>& m_log;
+};
+
 class ScriptedServices final : public Prompt, public Alert, public MessageLabel, public Notice {
 public:
     void Answer(std::initializer_list<std::string> answers) {
@@ -29,6 +46,7 @@ public:
     std::vector<PromptRequest> asked;
     std::vector<std::string> log;
     std::string caption;
+    ScriptedPicture picture1{log};
 
 private:
     std::deque<std::string> m_answers;

@@ -1,0 +1,87 @@
+#include "segmentcounteditor.h"
+
+#include "coloreditor.h"
+#include "segmentsizeseditor.h"
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// The refusal of a count, if any.
+std::optional<std::string> CountRefusal(const RugDesign& design, std::optional<double> count) {
+    if (!count)
+        return std::string(kMsgCountNotANumber);
+    if (*count > 10)
+        return design.MsgTooManySegments.PrintedForm();
+    if (*count < 1)
+        return std::string(kMsgTooFewSegments);
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<double> LeadingNumber(std::string_view answer) {
+    std::string compact;
+    for (char c : answer) {
+        if (IsBlank(c))
+            continue;
+        if (!IsDigit(c) && c != '+' && c != '-' && c != '.' && c != 'e' && c != 'E')
+            break;
+        compact += c;
+    }
+    // The longest beginning that is a number: "3e" reads as 3, "4.5.6" as 4.5.
+    for (std::size_t length = compact.size(); length > 0; --length)
+        if (auto number = ParseDecimalNumber(std::string_view(compact).substr(0, length)))
+            return number;
+    return std::nullopt;
+}
+
+void EditSegmentCount(EditorContext& context) {
+    RugDesign& d = context.design;
+    d.CountChanged = 0;
+    for (;;) {
+        const std::string answer =
+            context.prompt.Ask({"HIT ENTER for no change", "NUMBER OF COLOR SEGMENTS (LIMIT OF 10)",
+                                DesignValue::Number(d.SegmentCount).PlainForm(), 4000, 0});
+        if (answer.empty())
+            break;
+        const auto read = LeadingNumber(answer);
+        const std::optional<double> count =
+            read && std::isfinite(*read) ? std::optional<double>(RoundHalfEven(*read)) : read;
+        if (auto refusal = CountRefusal(d, count)) {
+            ShowMessage(context, *refusal);
+            context.alert.Sound();
+            continue;
+        }
+        d.NewSegmentCount = static_cast<std::int16_t>(*count);
+        if (d.NewSegmentCount != d.SegmentCount)
+            d.CountChanged = 1;
+        if (d.CountChanged == 1) {
+            EditSegmentSizes(context);
+            EditColors(context);
+        }
+        d.SegmentCount = d.NewSegmentCount;
+        SaveAndShow(context);
+        break;
+    }
+    d.CountChanged = 0;
+    context.label2.SetVisible(false);
+}
+
+void EditSizesAndSave(EditorContext& context) {
+    EditSegmentSizes(context);
+    SaveAndShow(context);
+}
+
+void EditColorsAndSave(EditorContext& context) {
+    EditColors(context);
+    SaveAndShow(context);
+}

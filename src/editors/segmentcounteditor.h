@@ -1,0 +1,27 @@
+#pragma once
+
+#include "editorcontext.h"
+
+#include <optional>
+#include <string_view>
+
+// The number an answer begins with, read as the count prompt reads it: blanks are ignored and
+// reading ends at the first character that cannot continue the number. Nothing when the answer
+// does not begin with a number.
+std::optional<double> LeadingNumber(std::string_view answer);
+
+// The segment count (Command6): asks for the number of segments, at most 10. A changed count
+// runs the sizes editor and then the color editor with the new count before anything is stored;
+// then the count is stored, saved and shown, also when it did not change. A count above 10,
+// below 1 or that is no number is refused with a message in Label2 and the alert, and asked for
+// again; an empty answer changes nothing.
+void EditSegmentCount(EditorContext& context);
+
+// Command8: the sizes editor, then save and show.
+void EditSizesAndSave(EditorContext& context);
+
+// Command9: the color editor, then save and show.
+void EditColorsAndSave(EditorContext& context);
+
+inline constexpr const char* kMsgTooFewSegments = "Too few segments (at least 1)       Try again";
+inline constexpr const char* kMsgCountNotANumber = "Not a number of segments       Try again";

@@ -3,7 +3,7 @@
 # input events, types 40 and Return, then chooses Exit from the menu bar, and checks rugdata.txt
 # after each step.
 set -euo pipefail
-tavorin=$1
+tavorin=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../../scripts/display.sh"
 source "$here/window.sh"

@@ -8,6 +8,8 @@
 std::string ScriptedServices::Ask(const PromptRequest& request) {
     asked.push_back(request);
     log.push_back("ask " + request.title);
+    if (onAsk)
+        onAsk(request);
     if (m_answers.empty())
         throw std::logic_error("the prompt asked more often than the test answers: " +
                                request.title);

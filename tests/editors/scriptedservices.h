@@ -5,6 +5,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,8 +31,8 @@ private:
 
 class ScriptedServices final : public Prompt, public Alert, public MessageLabel, public Notice {
 public:
-    void Answer(std::initializer_list<std::string> answers) {
-        m_answers.insert(m_answers.end(), answers);
+    void Answer(const std::vector<std::string>& answers) {
+        m_answers.insert(m_answers.end(), answers.begin(), answers.end());
     }
 
     std::string Ask(const PromptRequest& request) override;
@@ -42,6 +43,9 @@ public:
     void Tell(std::string_view title, std::string_view text) override;
 
     std::size_t AnswersLeft() const { return m_answers.size(); }
+
+    // Runs at every question, before the answer is given: a test looks at the window then.
+    std::function<void(const PromptRequest&)> onAsk;
 
     std::vector<PromptRequest> asked;
     std::vector<std::string> log;

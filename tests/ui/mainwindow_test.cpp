@@ -176,6 +176,54 @@ TEST_F(MainWindowTest, RefusedValueShowsTheMessageUntilTheEditorEnds) {
     EXPECT_FALSE(Child<QLabel>("Label2")->isVisible());
 }
 
+TEST_F(MainWindowTest, PaletteChartIsShownWhileColorsAreAsked) {
+    Open("shwoosh.txt");
+    auto* picture1 = Child<PersistentCanvas>("Picture1");
+    QImage chart;
+    bool shown = false;
+    services.onAsk = [&](const PromptRequest&) {
+        shown = picture1->isVisible();
+        chart = picture1->Present();
+    };
+    services.Answer({"9 25"});
+    Click("Command9");
+    ASSERT_TRUE(shown);
+    EXPECT_FALSE(picture1->isVisible());
+    auto square = [&](int number, int dx, int dy) {
+        const int q = (number - 1) % 8, r = (number - 1) / 8;
+        return chart.pixel((400 * q + dx) / 15, (400 * r + dy) / 15) & 0xFFFFFF;
+    };
+    EXPECT_EQ(square(9, 380, 380), 0xFF0000u);
+    EXPECT_EQ(square(25, 380, 380), 0x0000FFu);
+    EXPECT_EQ(square(64, 380, 380), qRgb(150, 90, 200) & 0xFFFFFFu);
+    // The numbers: white on color 1 (black), black on color 8 (light gray).
+    // The lightest and darkest gray within the square's number.
+    auto grays = [&](int number) {
+        const int q = (number - 1) % 8, r = (number - 1) / 8;
+        int lightest = 0, darkest = 255;
+        for (int y = (400 * r + 50) / 15; y < (400 * r + 320) / 15; ++y)
+            for (int x = (400 * q + 100) / 15; x < (400 * q + 380) / 15; ++x) {
+                lightest = std::max(lightest, qGray(chart.pixel(x, y)));
+                darkest = std::min(darkest, qGray(chart.pixel(x, y)));
+            }
+        return std::pair{lightest, darkest};
+    };
+    EXPECT_GT(grays(1).first, 200); // a white number on black
+    EXPECT_LT(grays(8).second, 60); // a black number on light gray
+}
+
+TEST_F(MainWindowTest, CountButtonAsksSizesAndColorsForTheNewCount) {
+    Open("shwoosh.txt");
+    services.Answer({"3", "30 30 40", "9 25 33"});
+    Click("Command6");
+    EXPECT_EQ(services.AnswersLeft(), 0u);
+    const std::string bytes = ReadBytes(File());
+    EXPECT_NE(bytes.find("\r\n 3 \r\n"), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find("\r\n 30, 30, 40\r\n"), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find("\r\n 9, 25, 33\r\n"), std::string::npos) << bytes;
+    EXPECT_FALSE(Child<QLabel>("Label2")->isVisible());
+}
+
 TEST_F(MainWindowTest, ExitWritesThePrintedFormAndCloses) {
     Open("shwoosh.txt");
     services.Answer({"40"});

@@ -229,3 +229,12 @@ std::optional<std::string> DrawRug(RugDesign& design, DrawingSurface& surface,
     }
     return end.problem;
 }
+
+std::optional<std::pair<double, double>> RugFarCorner(const RugDesign& design,
+                                                      const DeviceTransform& transform) {
+    if (!HasOutline(design))
+        return std::nullopt;
+    const RugNumbers n = ReadRugNumbers(design);
+    return std::pair{transform.OriginX + transform.Scale * n.RugWidth / n.RugLength,
+                     transform.OriginY + transform.Scale};
+}

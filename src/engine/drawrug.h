@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 // Where a drawing of the rug lands on a surface, in twips: `Scale` is the drawn height of the
 // whole rug length, and (OriginX, OriginY) the rug's top-left corner.
@@ -28,3 +29,8 @@ inline constexpr DeviceTransform kRugImagePlacement{10000, 2000, 200};
 // above the count keep what the halving left in them.
 std::optional<std::string> DrawRug(RugDesign& design, DrawingSurface& surface,
                                    const DeviceTransform& transform, bool withSummary);
+
+// The bottom-right corner, in twips, of the rug as drawn with `transform`; nothing when the rug
+// has no outline (its width or length is not a number above 0).
+std::optional<std::pair<double, double>> RugFarCorner(const RugDesign& design,
+                                                      const DeviceTransform& transform);

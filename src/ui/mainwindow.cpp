@@ -3,8 +3,13 @@
 #include "editors/lifecycle.h"
 #include "editors/segmentcounteditor.h"
 #include "editors/valueeditors.h"
+#include "engine/designview.h"
+#include "engine/drawrug.h"
+#include "output/bitmapfile.h"
 #include "output/paintersurface.h"
+#include "output/printing.h"
 #include "persistentcanvas.h"
+#include "printerchooser.h"
 #include "qtservices.h"
 #include "twips.h"
 
@@ -54,6 +59,9 @@ MainWindow::MainWindow(std::filesystem::path designFile, WindowServices services
         services.alert = (m_ownAlert = std::make_unique<BeepAlert>()).get();
     if (!services.notice)
         services.notice = (m_ownNotice = std::make_unique<MessageBoxNotice>(this)).get();
+    if (!services.printers)
+        services.printers = (m_ownPrinters = std::make_unique<PrintDialogChooser>(this)).get();
+    m_printers = services.printers;
     m_label2Service = std::make_unique<LabelMessage>(*m_label2);
     m_picture1Service = std::make_unique<CanvasPictureBox>(*m_picture1);
     m_context.reset(new EditorContext{m_design, std::move(designFile), m_canvas->Surface(),
@@ -166,4 +174,70 @@ void MainWindow::Exit() {
         return;
     close();
     QApplication::quit();
+}
+
+void MainWindow::SetControlsVisible(bool visible) {
+    if (!visible)
+        m_label1->hide();
+    for (QPushButton* button : m_buttons)
+        button->setVisible(visible);
+    if (visible)
+        m_label1->show();
+}
+
+void MainWindow::SlowPrintCommand() {
+    QPrinter printer(QPrinter::HighResolution);
+    if (!m_printers->Choose(printer, QStringLiteral("Slow print")))
+        return;
+    if (auto problem = SlowPrint(m_design, printer, m_context->designFile))
+        m_context->notice.Tell("Slow print", *problem);
+}
+
+void MainWindow::FastPrintCommand() {
+    QPrinter printer(QPrinter::HighResolution);
+    if (!m_printers->Choose(printer, QStringLiteral("Fast print")))
+        return;
+    SetControlsVisible(false);
+    m_canvas->Present();
+    const QImage shown = m_canvas->grab().toImage();
+    SetControlsVisible(true);
+    if (auto problem = PrintImage(printer, shown, LogicalDpi(*this)))
+        m_context->notice.Tell("Fast print", *problem);
+}
+
+std::optional<QString> MainWindow::AskBitmapName(int x, int y) {
+    const std::string answer = m_context->prompt.Ask(
+        {"SAVE TO DISK FILE", "Type file name (e.g., c:\\rugs\\rug #4)", "", x, y});
+    // A cancel, or no name, saves nothing: a file named only ".BMP" is no one's wish.
+    if (answer.empty())
+        return std::nullopt;
+    return QString::fromStdString(answer) + QStringLiteral(".BMP");
+}
+
+void MainWindow::SaveWindowImage(const QImage& image, const QString& path) {
+    if (auto problem = SaveBitmap(image, path))
+        m_context->notice.Tell("Picture not saved",
+                               "Could not write " + path.toStdString() + ": " + *problem);
+}
+
+void MainWindow::SaveScreenCommand() {
+    const auto path = AskBitmapName(5000, 6200);
+    if (path)
+        SaveWindowImage(m_canvas->Snapshot(m_canvas->size()), *path);
+}
+
+void MainWindow::SaveRugImageCommand() {
+    DrawingSurface& window = m_canvas->Surface();
+    window.Clear();
+    m_label2->hide();
+    // The rug drawn 10000 twips high from (2000, 200) may reach past the window's edges: the
+    // image grows to hold it, so that the picture saved holds the whole rug.
+    const QSize rug = m_canvas->CoverTwips(RugFarCorner(m_design, kRugImagePlacement));
+    DrawRug(m_design, window, kRugImagePlacement, false);
+    SetControlsVisible(false);
+    const auto path = AskBitmapName(1, 6200);
+    if (path)
+        SaveWindowImage(m_canvas->Snapshot(m_canvas->size().expandedTo(rug)), *path);
+    SetControlsVisible(true);
+    ShowDesign(m_design, window);
 }

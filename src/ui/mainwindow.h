@@ -7,8 +7,10 @@
 #include <array>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 class PersistentCanvas;
+class PrinterChooser;
 class QLabel;
 class QPushButton;
 class QAction;
@@ -18,6 +20,7 @@ struct WindowServices {
     Prompt* prompt = nullptr;
     Alert* alert = nullptr;
     Notice* notice = nullptr;
+    PrinterChooser* printers = nullptr;
 };
 
 // Form1, the one window: the design view on a persistent image, nine red buttons that edit the
@@ -41,6 +44,15 @@ private:
     void PresentDrawings();
     void Activate();
     void Exit();
+    void SlowPrintCommand();
+    void FastPrintCommand();
+    void SaveScreenCommand();
+    void SaveRugImageCommand();
+    void SetControlsVisible(bool visible);
+    // The file name a save prompt's answer gives: the answer with ".BMP" appended, or nothing
+    // when the weaver gave no name.
+    std::optional<QString> AskBitmapName(int x, int y);
+    void SaveWindowImage(const QImage& image, const QString& path);
 
     RugDesign m_design;
     PersistentCanvas* m_canvas = nullptr;
@@ -51,6 +63,8 @@ private:
     std::unique_ptr<Prompt> m_ownPrompt;
     std::unique_ptr<Alert> m_ownAlert;
     std::unique_ptr<Notice> m_ownNotice;
+    std::unique_ptr<PrinterChooser> m_ownPrinters;
+    PrinterChooser* m_printers = nullptr;
     std::unique_ptr<MessageLabel> m_label2Service;
     std::unique_ptr<PictureBox> m_picture1Service;
     std::unique_ptr<EditorContext> m_context;

@@ -5,6 +5,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
+#include <algorithm>
 #include <cmath>
 
 PersistentCanvas::PersistentCanvas(QWidget* parent) : QWidget(parent) {
@@ -18,6 +19,27 @@ const QImage& PersistentCanvas::Present() {
     m_surface->Finish();
     update();
     return m_image;
+}
+
+QImage PersistentCanvas::Snapshot(QSize logicalSize) {
+    Present();
+    const qreal ratio = m_image.devicePixelRatio();
+    return m_image.copy(0, 0, static_cast<int>(std::ceil(logicalSize.width() * ratio)),
+                        static_cast<int>(std::ceil(logicalSize.height() * ratio)));
+}
+
+QSize PersistentCanvas::CoverTwips(std::optional<std::pair<double, double>> farCorner) {
+    if (!farCorner)
+        return {};
+    // A picture wider or taller than this is beyond what a bitmap file is good for.
+    constexpr int kLargestSide = 16384;
+    constexpr double kMarginTwips = 200;
+    const double dpi = LogicalDpi(*this);
+    const QSize wanted(
+        std::min(TwipsToPixels(farCorner->first + kMarginTwips, dpi), kLargestSide),
+        std::min(TwipsToPixels(farCorner->second + kMarginTwips, dpi), kLargestSide));
+    EnsureImageCovers(wanted);
+    return wanted;
 }
 
 void PersistentCanvas::paintEvent(QPaintEvent* event) {

@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QWidget>
 #include <memory>
+#include <optional>
+#include <utility>
 
 // A widget that shows a persistent image: everything drawn on its surface stays in the image,
 // and the widget repaints from the image by itself, never by drawing the design again. The
@@ -18,6 +20,13 @@ public:
 
     // Shows what has been drawn since the last time, and gives the image as it now stands.
     const QImage& Present();
+
+    // The part of the image from the top-left corner that is `logicalSize` large.
+    QImage Snapshot(QSize logicalSize);
+
+    // Grows the image, if need be, to hold a drawing that reaches (x, y) twips, with a margin;
+    // gives the size, in logical pixels, that holds it.
+    QSize CoverTwips(std::optional<std::pair<double, double>> farCorner);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

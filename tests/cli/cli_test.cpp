@@ -1,4 +1,5 @@
 // The command-line tool, run as a separate program on design files on disk.
+#include "support/process.h"
 #include "support/tempdir.h"
 
 #include <QImage>
@@ -14,37 +15,12 @@ namespace {
 
 const fs::path kData = TAVORIN_TEST_DATA;
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string Quoted(const std::string& word) {
-    std::string quoted = "'";
-    for (char c : word)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
+using Outcome = ProcessOutcome;
 
 class CliTest : public testing::Test {
 protected:
     Outcome Run(const std::vector<std::string>& args, const std::string& command = TAVORIN_CLI) {
-        std::string line = "cd " + Quoted(m_dir.Path().string()) + " && " + Quoted(command);
-        for (const std::string& arg : args)
-            line += " " + Quoted(arg);
-        line += " 2>" + Quoted((m_dir / "stderr").string()) + " </dev/null";
-        Outcome outcome;
-        FILE* pipe = popen(line.c_str(), "r");
-        char buffer[4096];
-        std::size_t got = 0;
-        while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            outcome.out.append(buffer, got);
-        const int status = pclose(pipe);
-        outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        outcome.err = ReadBytes(m_dir / "stderr");
-        fs::remove(m_dir / "stderr");
-        return outcome;
+        return RunProgram(command, args, m_dir.Path().string());
     }
 
     void UseDesign(const std::string& fixture) {

@@ -1,0 +1,39 @@
+#include "printing.h"
+
+#include "engine/printedpage.h"
+#include "model/designfile.h"
+#include "paintersurface.h"
+
+#include <QPainter>
+
+std::optional<std::string> SlowPrint(RugDesign& design, QPrinter& printer,
+                                     const std::filesystem::path& designFile) {
+    std::string problems;
+    PainterSurface page(printer);
+    // An undrawable rug is printed as its message, with the panel; the page still goes out.
+    DrawPrintedPage(design, page);
+    if (auto error = WriteDesignFile(design, designFile))
+        problems += "The design was not saved: " + error->Describe() + "\n";
+    if (!page.Finish())
+        problems += "The page could not be printed.\n";
+    if (problems.empty())
+        return std::nullopt;
+    problems.pop_back();
+    return problems;
+}
+
+std::optional<std::string> PrintImage(QPrinter& printer, const QImage& image, double imageDpi) {
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return std::string("The page could not be printed.");
+    const QRectF page = printer.pageLayout().paintRectPixels(printer.resolution());
+    const double scale = printer.resolution() / imageDpi;
+    QSizeF size(image.width() / image.devicePixelRatio() * scale,
+                image.height() / image.devicePixelRatio() * scale);
+    if (size.width() > page.width() || size.height() > page.height())
+        size.scale(page.size(), Qt::KeepAspectRatio);
+    painter.drawImage(QRectF(QPointF(0, 0), size), image);
+    if (!painter.end())
+        return std::string("The page could not be printed.");
+    return std::nullopt;
+}

@@ -10,6 +10,7 @@ TAVORIN_BUILD_PACKAGES=(
 TAVORIN_TEST_PACKAGES=(
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth xdotool x11-apps imagemagick openbox poppler-utils
+    cups printer-driver-cups-pdf
 )
 
 ensure_packages() {

@@ -129,17 +129,23 @@ void MainWindow::BuildControls() {
 }
 
 void MainWindow::BuildMenus() {
+    auto item = [this](QMenu* menu, const char* caption, const char* name,
+                       void (MainWindow::*command)()) {
+        QAction* action = menu->addAction(QString::fromLatin1(caption));
+        action->setObjectName(QString::fromLatin1(name));
+        connect(action, &QAction::triggered, this,
+                [this, command] { Run([this, command] { (this->*command)(); }); });
+    };
     QMenu* print = menuBar()->addMenu(QStringLiteral("Print"));
     print->setObjectName(QStringLiteral("Zprint"));
-    print->addAction(QStringLiteral("Slow print"))->setObjectName(QStringLiteral("Xprint"));
+    item(print, "Slow print", "Xprint", &MainWindow::SlowPrintCommand);
     print->addSeparator()->setObjectName(QStringLiteral("sep99"));
-    print->addAction(QStringLiteral("Fast print"))->setObjectName(QStringLiteral("Fprint"));
+    item(print, "Fast print", "Fprint", &MainWindow::FastPrintCommand);
 
     QMenu* save = menuBar()->addMenu(QStringLiteral("Save"));
     save->setObjectName(QStringLiteral("Xsave"));
-    save->addAction(QStringLiteral("Save screen to disk"))->setObjectName(QStringLiteral("Fsave"));
-    save->addAction(QStringLiteral("Save high resolution image (rug only)"))
-        ->setObjectName(QStringLiteral("Ssave"));
+    item(save, "Save screen to disk", "Fsave", &MainWindow::SaveScreenCommand);
+    item(save, "Save high resolution image (rug only)", "Ssave", &MainWindow::SaveRugImageCommand);
 
     QAction* exit = menuBar()->addAction(QStringLiteral("Exit"));
     exit->setObjectName(QStringLiteral("XExit"));

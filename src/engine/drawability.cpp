@@ -66,9 +66,11 @@ bool FrameResolvesPicks(const RugNumbers& n, const RepeatSchedule& s) {
 }
 
 // An upper bound on the repeats the trace lays, or nothing when the repeats shrink to nothing
-// before the rug is full. The trace may lay one pick more than the rug holds.
-std::optional<double> RepeatsLaid(const RugNumbers& n, const RepeatSchedule& s, double segments) {
-    const double needed = s.TotalWeft + 2 * n.RugWidth;
+// before the rug is full. The trace may lay one pick more than the rug holds. A repeat lays
+// `share` of its length: the segment sizes need not total 100 in a design read from a file.
+std::optional<double> RepeatsLaid(const RugNumbers& n, const RepeatSchedule& s, double segments,
+                                  double share) {
+    const double needed = (s.TotalWeft + 2 * n.RugWidth) / share;
     const double first = s.FirstRepeat;
     const double step = GrowthStep(n, first);
     if (step == 0)
@@ -91,6 +93,28 @@ std::optional<double> RepeatsLaid(const RugNumbers& n, const RepeatSchedule& s, 
             break;
     }
     return repeats + 1;
+}
+
+// An upper bound on the pieces of strip the trace draws, or nothing when the repeats shrink to
+// nothing before the rug is full.
+std::optional<double> PiecesToDraw(const RugDesign& design, const RugNumbers& n,
+                                   const RepeatSchedule& s) {
+    double largestSize = 0;
+    double totalSize = 0;
+    for (int k = 1; k <= design.SegmentCount; ++k) {
+        const double size = *design.SegmentSizes[k].ToNumber();
+        largestSize = std::max(largestSize, size);
+        totalSize += size;
+    }
+    const int halvings = HalvingsNeeded(largestSize, design.SegmentCount, LargestRepeat(design, s),
+                                        n.RugWidth, kListCapacity);
+    const double segments = std::ldexp(design.SegmentCount, halvings);
+    const auto repeats = RepeatsLaid(n, s, segments, totalSize / 100);
+    if (!repeats)
+        return std::nullopt;
+    // Each pick adds a piece where a segment turns at an edge.
+    const double picks = n.RugLength * n.PicksPerInch + 2;
+    return *repeats * segments + 2 * picks;
 }
 
 } // namespace
@@ -119,23 +143,19 @@ std::optional<DrawingFault> FindDrawingFault(const RugDesign& design) {
     if (!FrameResolvesPicks(n, s))
         return Fault("its sizes are too far apart to draw");
 
-    double largestSize = 0;
-    for (int k = 1; k <= design.SegmentCount; ++k)
-        largestSize = std::max(largestSize, *design.SegmentSizes[k].ToNumber());
-    const int halvings = HalvingsNeeded(largestSize, design.SegmentCount, LargestRepeat(design, s),
-                                        n.RugWidth, kListCapacity);
-    const double segments = std::ldexp(design.SegmentCount, halvings);
-
-    const auto repeats = RepeatsLaid(n, s, segments);
-    if (!repeats)
+    const auto pieces = PiecesToDraw(design, n, s);
+    if (!pieces)
         return DrawingFault{std::string(kCannot) + VanishingRepeats(), "Repeats shrink to nothing"};
-    const double picks = n.RugLength * n.PicksPerInch + 2;
-    if (*repeats * segments + 2 * picks > kMostPieces)
+    if (*pieces > kMostPieces)
         return DrawingFault{std::string(kCannot) +
                                 "it would take more than 100 million pieces of strip; try fewer "
                                 "picks per inch, a larger ratio or fewer segments",
                             "Over 100 million pieces to draw"};
     return std::nullopt;
+}
+
+double EstimatedPieces(const RugDesign& design) {
+    return PiecesToDraw(design, ReadRugNumbers(design), ComputeSchedule(design)).value_or(0);
 }
 
 std::optional<std::string> DrawingProblem(const RugDesign& design) {

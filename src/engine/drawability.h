@@ -25,6 +25,9 @@ std::optional<DrawingFault> FindDrawingFault(const RugDesign& design);
 // The sentence of FindDrawingFault, or nothing.
 std::optional<std::string> DrawingProblem(const RugDesign& design);
 
+// For a design that can be drawn: an upper bound on the pieces of strip its drawing takes.
+double EstimatedPieces(const RugDesign& design);
+
 // Whether the rug's outline can be drawn: its width and length are numbers above 0.
 bool HasOutline(const RugDesign& design);
 

@@ -2,6 +2,8 @@
 
 #include <QFontMetricsF>
 #include <QPaintDevice>
+#include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -22,21 +24,30 @@ QFont DesignFont(float points, bool italic) {
 
 PainterSurface::PainterSurface(QPaintDevice& device, QPointF origin)
     : m_device(device), m_origin(origin), m_pixelsPerTwipX(device.logicalDpiX() / kTwipsPerInch),
-      m_pixelsPerTwipY(device.logicalDpiY() / kTwipsPerInch), m_font(DesignFont()) {}
+      m_pixelsPerTwipY(device.logicalDpiY() / kTwipsPerInch), m_boxes(BoxFiller::For(device)),
+      m_font(DesignFont()) {
+    m_raster = dynamic_cast<RasterBoxFiller*>(m_boxes.get());
+}
 
 PainterSurface::~PainterSurface() {
     Finish();
 }
 
 bool PainterSurface::Finish() {
-    if (m_painter) {
-        if (!m_painter->end())
-            m_failed = true;
-        m_painter.reset();
-    }
+    if (m_boxes->HoldsBoxes())
+        Painter();
+    EndPainter();
     const bool ok = !m_failed;
     m_failed = false;
     return ok;
+}
+
+void PainterSurface::EndPainter() {
+    if (!m_painter)
+        return;
+    if (!m_painter->end())
+        m_failed = true;
+    m_painter.reset();
 }
 
 QPainter& PainterSurface::Painter() {
@@ -46,6 +57,8 @@ QPainter& PainterSurface::Painter() {
             m_failed = true;
         m_painter->setFont(m_font);
     }
+    if (m_painter->isActive())
+        m_boxes->Flush(*m_painter);
     return *m_painter;
 }
 
@@ -58,14 +71,38 @@ QRectF PainterSurface::DeviceRect(float x1, float y1, float x2, float y2) const 
 }
 
 void PainterSurface::Extend(const QRectF& twips) {
-    m_bounds = m_bounds.isNull() ? twips : m_bounds.united(twips);
+    ExtendBy(static_cast<float>(twips.left()), static_cast<float>(twips.top()),
+             static_cast<float>(twips.right()), static_cast<float>(twips.bottom()));
+}
+
+void PainterSurface::ExtendBy(float x1, float y1, float x2, float y2) {
+    // Every box passes here; the bounds rarely move, so these branches are well predicted.
+    if (x1 > x2)
+        std::swap(x1, x2);
+    if (y1 > y2)
+        std::swap(y1, y2);
+    if (x1 < m_left)
+        m_left = x1;
+    if (x2 > m_right)
+        m_right = x2;
+    if (y1 < m_top)
+        m_top = y1;
+    if (y2 > m_bottom)
+        m_bottom = y2;
+}
+
+QRectF PainterSurface::DrawnBounds() const {
+    if (m_left > m_right)
+        return {};
+    return QRectF(QPointF(m_left, m_top), QPointF(m_right, m_bottom));
 }
 
 void PainterSurface::Clear() {
     Painter().fillRect(QRectF(0, 0, m_device.width(), m_device.height()), Qt::white);
     m_x = 0;
     m_y = 0;
-    m_bounds = QRectF();
+    m_left = m_top = std::numeric_limits<float>::max();
+    m_right = m_bottom = std::numeric_limits<float>::lowest();
 }
 
 void PainterSurface::PrintText(std::string_view text) {
@@ -114,6 +151,17 @@ void PainterSurface::BoxOutline(float x1, float y1, float x2, float y2) {
 }
 
 void PainterSurface::FilledBox(float x1, float y1, float x2, float y2, Rgb color) {
-    Painter().fillRect(DeviceRect(x1, y1, x2, y2), ToQColor(color));
-    Extend(QRectF(QPointF(x1, y1), QPointF(x2, y2)).normalized());
+    // Pixels written into the image directly must not meet a painter's own drawing of it.
+    ExtendBy(x1, y1, x2, y2);
+    const double dx1 = (x1 - m_origin.x()) * m_pixelsPerTwipX;
+    const double dy1 = (y1 - m_origin.y()) * m_pixelsPerTwipY;
+    const double dx2 = (x2 - m_origin.x()) * m_pixelsPerTwipX;
+    const double dy2 = (y2 - m_origin.y()) * m_pixelsPerTwipY;
+    if (m_raster) {
+        if (m_painter)
+            EndPainter();
+        m_raster->Fill(dx1, dy1, dx2, dy2, color);
+        return;
+    }
+    m_boxes->Fill(dx1, dy1, dx2, dy2, color);
 }

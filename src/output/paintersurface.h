@@ -1,11 +1,13 @@
 #pragma once
 
+#include "boxfiller.h"
 #include "engine/drawingsurface.h"
 
 #include <QFont>
 #include <QPainter>
 #include <QPointF>
 #include <QRectF>
+#include <limits>
 #include <memory>
 
 // The drawing surface over any Qt paint device: the window's image, a printer page, an image
@@ -27,7 +29,7 @@ public:
     bool Finish();
 
     // Everything drawn since the last Clear, in twips, including the full line height of texts.
-    QRectF DrawnBounds() const { return m_bounds; }
+    QRectF DrawnBounds() const;
 
     void Clear() override;
     float CurrentX() const override { return m_x; }
@@ -44,22 +46,33 @@ public:
     void FilledBox(float x1, float y1, float x2, float y2, Rgb color) override;
 
 private:
+    // The painter, begun if need be, with every box handed over so far drawn.
     QPainter& Painter();
+    void EndPainter();
     QPointF ToDevice(float x, float y) const;
     QRectF DeviceRect(float x1, float y1, float x2, float y2) const;
     void Extend(const QRectF& twips);
+    void ExtendBy(float x1, float y1, float x2, float y2);
 
     QPaintDevice& m_device;
     QPointF m_origin;
     double m_pixelsPerTwipX;
     double m_pixelsPerTwipY;
     std::unique_ptr<QPainter> m_painter;
+    std::unique_ptr<BoxFiller> m_boxes;
+    // The same filler when it writes into an image: called without a virtual call, since it
+    // takes every box of a drawing.
+    RasterBoxFiller* m_raster = nullptr;
     bool m_failed = false;
     QFont m_font;
     float m_x = 0;
     float m_y = 0;
     Rgb m_foreColor = kBlack;
-    QRectF m_bounds;
+    // What has been drawn since the last Clear, in twips; empty while left exceeds right.
+    float m_left = std::numeric_limits<float>::max();
+    float m_top = std::numeric_limits<float>::max();
+    float m_right = std::numeric_limits<float>::lowest();
+    float m_bottom = std::numeric_limits<float>::lowest();
 };
 
 QColor ToQColor(Rgb color);

@@ -1,0 +1,80 @@
+// Any design that reads either draws or is refused with a plain message, within a bounded
+// amount of work, and the design's segments are as they were afterwards.
+#include "engine/drawability.h"
+#include "engine/drawrug.h"
+#include "model/designfile.h"
+#include "model/palette.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+namespace {
+
+void Require(bool condition) {
+    if (!condition)
+        std::abort();
+}
+
+class CountingSurface final : public DrawingSurface {
+public:
+    void Clear() override {}
+    float CurrentX() const override { return m_x; }
+    float CurrentY() const override { return m_y; }
+    void SetCurrentX(float x) override { m_x = x; }
+    void SetCurrentY(float y) override { m_y = y; }
+    void PrintText(std::string_view) override { ++texts; }
+    void EndLine() override { m_y += 200; }
+    float LineHeight() const override { return 200; }
+    void SetFontSize(float) override {}
+    void SetItalic(bool) override {}
+    void SetForeColor(Rgb) override {}
+    void BoxOutline(float, float, float, float) override { ++outlines; }
+    void FilledBox(float, float, float, float, Rgb) override { ++boxes; }
+
+    double boxes = 0;
+    int outlines = 0;
+    int texts = 0;
+
+private:
+    float m_x = 0;
+    float m_y = 0;
+};
+
+// Designs whose drawing would take longer than a fuzz run should are checked for their
+// verdict only; the limit itself is far above them.
+constexpr double kFuzzedPieces = 2'000'000;
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    RugDesign design;
+    SetMessageTexts(design);
+    FillPalette(design);
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    if (ParseDesignFileText(bytes, design, "rugdata.txt"))
+        return 0;
+    const RugDesign before = design;
+
+    const auto fault = FindDrawingFault(design);
+    const double estimate = fault ? 0 : EstimatedPieces(design);
+    if (estimate > kFuzzedPieces)
+        return 0;
+    CountingSurface surface;
+    const auto problem = DrawRug(design, surface, kDesignViewPlacement, true);
+    // A design refused before drawing is refused by the drawing; one that passed may still meet
+    // a repeat that shrinks to nothing in the trace.
+    if (fault)
+        Require(problem == fault->text);
+    if (problem)
+        Require(problem->rfind("Cannot draw the rug: ", 0) == 0);
+    else
+        Require(surface.outlines == 4 && surface.texts > 0);
+    // The estimate that guards the window against endless drawings holds.
+    Require(surface.boxes <= estimate + 4);
+    Require(design.SegmentCount == before.SegmentCount);
+    for (int i = 1; i <= design.SegmentCount; ++i)
+        Require(design.SegmentSizes[i] == before.SegmentSizes[i] &&
+                design.ColorNumbers[i] == before.ColorNumbers[i]);
+    return 0;
+}

@@ -1,0 +1,121 @@
+// Any answer to the segment sizes or colors question is stored, refused or put back as the
+// editors promise, and nothing is written past the lists. The first byte picks the editor and
+// the segment count; the rest is the answer.
+#include "editors/coloreditor.h"
+#include "editors/segmentsizeseditor.h"
+#include "model/palette.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+void Require(bool condition) {
+    if (!condition)
+        std::abort();
+}
+
+class NullSurface final : public DrawingSurface {
+public:
+    void Clear() override {}
+    float CurrentX() const override { return 0; }
+    float CurrentY() const override { return 0; }
+    void SetCurrentX(float) override {}
+    void SetCurrentY(float) override {}
+    void PrintText(std::string_view) override {}
+    void EndLine() override {}
+    float LineHeight() const override { return 200; }
+    void SetFontSize(float) override {}
+    void SetItalic(bool) override {}
+    void SetForeColor(Rgb) override {}
+    void BoxOutline(float, float, float, float) override {}
+    void FilledBox(float, float, float, float, Rgb) override {}
+};
+
+// Gives the fuzzed answer first, then an answer that every editor accepts.
+class Services final : public Prompt,
+                       public Alert,
+                       public MessageLabel,
+                       public Notice,
+                       public PictureBox {
+public:
+    Services(std::string answer, std::string fallback)
+        : m_answer(std::move(answer)), m_fallback(std::move(fallback)) {}
+    std::string Ask(const PromptRequest&) override {
+        ++asked;
+        Require(asked <= 3); // an empty answer asks once more, then the fallback is accepted
+        if (asked == 1)
+            return m_answer;
+        return asked == 2 && m_answer.empty() ? std::string() : m_fallback;
+    }
+    void Sound() override {}
+    void SetCaption(std::string_view) override {}
+    void SetVisible(bool) override {}
+    bool IsVisible() const override { return false; }
+    void Tell(std::string_view, std::string_view) override {}
+    DrawingSurface& Surface() override { return m_surface; }
+
+    int asked = 0;
+
+private:
+    std::string m_answer;
+    std::string m_fallback;
+    NullSurface m_surface;
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0)
+        return 0;
+    const bool colors = data[0] & 1;
+    const int count = 1 + (data[0] >> 1) % 10;
+    const std::string answer(reinterpret_cast<const char*>(data + 1), size - 1);
+
+    RugDesign design;
+    SetMessageTexts(design);
+    FillPalette(design);
+    design.RugWidth = DesignValue::Number(20);
+    design.RugLength = DesignValue::Number(36);
+    design.PicksPerInch = DesignValue::Number(4);
+    design.StripWidth = DesignValue::Number(1.5);
+    design.RepeatRatio = DesignValue::Number(1);
+    design.Shwoosh = DesignValue::Number(0);
+    design.SegmentCount = static_cast<std::int16_t>(count);
+    std::string fallback;
+    for (int i = 1; i <= count; ++i) {
+        design.SegmentSizes[i] = DesignValue::Number(i < count ? 1 : 101 - count);
+        design.ColorNumbers[i] = DesignValue::Number(i);
+        fallback += (colors      ? std::to_string(i)
+                     : i < count ? "1"
+                                 : std::to_string(101 - count)) +
+                    " ";
+    }
+
+    Services services(answer, fallback);
+    EditorContext context{
+        design,  "unused-rugdata.txt", services.Surface(), services, services, services, services,
+        services};
+    if (colors)
+        EditColors(context);
+    else
+        EditSegmentSizes(context);
+
+    // Whatever was answered, entries 1 to count now hold an accepted list.
+    double total = 0;
+    for (int i = 1; i <= count; ++i) {
+        const DesignValue& entry = colors ? design.ColorNumbers[i] : design.SegmentSizes[i];
+        const auto number = entry.ToNumber();
+        Require(number.has_value());
+        if (colors)
+            Require(*number >= 1 && *number <= 64);
+        else
+            Require(*number > 0);
+        total += *number;
+    }
+    if (!colors)
+        Require(total == 100);
+    Require(design.SegmentCount == count);
+    return 0;
+}

@@ -1,0 +1,109 @@
+#include "boxfiller.h"
+
+#include "paintersurface.h"
+
+#include <QPaintDevice>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// More shapes than this make a vector file slow to write and to open; past it the boxes are
+// drawn as one image.
+constexpr std::size_t kMostShapes = 20000;
+
+// Images for vector devices are made at this resolution at most.
+constexpr double kLayerDpi = 300;
+
+// The pixel boundary nearest to `edge`, a half rounding up, as the painter rounds a box's edges.
+int NearestBoundary(double edge) {
+    return static_cast<int>(std::floor(edge + 0.5));
+}
+
+QRgb Argb(Rgb color) {
+    return qRgb(RedOf(color), GreenOf(color), BlueOf(color));
+}
+
+} // namespace
+
+std::unique_ptr<BoxFiller> BoxFiller::For(QPaintDevice& device) {
+    if (device.devType() == QInternal::Image) {
+        auto& image = static_cast<QImage&>(device);
+        const QImage::Format format = image.format();
+        if (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
+            format == QImage::Format_ARGB32_Premultiplied)
+            return std::make_unique<RasterBoxFiller>(image, image.devicePixelRatio());
+    }
+    return std::make_unique<ShapeBoxFiller>(device);
+}
+
+RasterBoxFiller::RasterBoxFiller(QImage& image, double scale) : m_image(image), m_scale(scale) {}
+
+void RasterBoxFiller::StartPick(double y1, double y2) {
+    m_y1 = y1;
+    m_y2 = y2;
+    m_firstRow = std::max(NearestBoundary(std::min(y1, y2) * m_scale), 0);
+    m_endRow = std::min(NearestBoundary(std::max(y1, y2) * m_scale), m_image.height());
+}
+
+void RasterBoxFiller::FillColumns(double x1, double x2, Rgb color) {
+    const int first = std::max(NearestBoundary(std::min(x1, x2) * m_scale), 0);
+    const int end = std::min(NearestBoundary(std::max(x1, x2) * m_scale), m_image.width());
+    if (first >= end)
+        return;
+    const QRgb pixel = Argb(color);
+    for (int row = m_firstRow; row < m_endRow; ++row) {
+        auto* line = reinterpret_cast<QRgb*>(m_image.scanLine(row));
+        std::fill(line + first, line + end, pixel);
+    }
+}
+
+ShapeBoxFiller::ShapeBoxFiller(QPaintDevice& device) : m_device(device) {}
+
+void ShapeBoxFiller::Fill(double x1, double y1, double x2, double y2, Rgb color) {
+    if (m_layerFiller) {
+        m_layerFiller->Fill(x1, y1, x2, y2, color);
+        return;
+    }
+    const QRectF rect = QRectF(QPointF(x1, y1), QPointF(x2, y2)).normalized();
+    if (!m_shapes.empty()) {
+        Shape& last = m_shapes.back();
+        const bool samePick = last.rect.top() == rect.top() && last.rect.bottom() == rect.bottom();
+        if (samePick && last.color == color &&
+            (last.rect.right() == rect.left() || last.rect.left() == rect.right())) {
+            last.rect = last.rect.united(rect);
+            return;
+        }
+    }
+    m_shapes.push_back({rect, color});
+    if (m_shapes.size() > kMostShapes)
+        StartLayer();
+}
+
+void ShapeBoxFiller::StartLayer() {
+    const double dpi = std::max(m_device.logicalDpiX(), m_device.logicalDpiY());
+    m_layerScale = std::min(1.0, kLayerDpi / dpi);
+    m_layer = QImage(static_cast<int>(std::ceil(m_device.width() * m_layerScale)),
+                     static_cast<int>(std::ceil(m_device.height() * m_layerScale)),
+                     QImage::Format_ARGB32_Premultiplied);
+    m_layer.fill(Qt::transparent);
+    m_layerFiller = std::make_unique<RasterBoxFiller>(m_layer, m_layerScale);
+    for (const Shape& shape : m_shapes)
+        m_layerFiller->Fill(shape.rect.left(), shape.rect.top(), shape.rect.right(),
+                            shape.rect.bottom(), shape.color);
+    m_shapes.clear();
+    m_shapes.shrink_to_fit();
+}
+
+void ShapeBoxFiller::Flush(QPainter& painter) {
+    if (m_layerFiller) {
+        painter.drawImage(QRectF(0, 0, m_device.width(), m_device.height()), m_layer);
+        m_layerFiller.reset();
+        m_layer = QImage();
+        return;
+    }
+    for (const Shape& shape : m_shapes)
+        painter.fillRect(shape.rect, ToQColor(shape.color));
+    m_shapes.clear();
+}

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "model/palette.h"
+
+#include <QImage>
+#include <QRectF>
+#include <memory>
+#include <vector>
+
+class QPainter;
+class QPaintDevice;
+
+// Puts the filled boxes of a drawing on a device fast, without changing what they show. A rug
+// can hand over millions of boxes, most far smaller than a pixel; drawing each through a painter
+// would freeze the window and swell a vector file. Coordinates are the device's logical pixels.
+class BoxFiller {
+public:
+    virtual ~BoxFiller() = default;
+
+    // One box, its corners in any order.
+    virtual void Fill(double x1, double y1, double x2, double y2, Rgb color) = 0;
+
+    // Draws what is still held, with a painter active on the device, before anything else is
+    // drawn over it.
+    virtual void Flush(QPainter& painter) = 0;
+
+    // Whether Fill writes into the device itself, which no painter may then be drawing on.
+    virtual bool WritesDirectly() const = 0;
+
+    // Whether boxes are held that Flush has still to draw.
+    virtual bool HoldsBoxes() const = 0;
+
+    // The filler that suits the device: pixels written straight into a 32-bit image, or shapes
+    // for any other device.
+    static std::unique_ptr<BoxFiller> For(QPaintDevice& device);
+};
+
+// Fills boxes straight into the scanlines of a 32-bit image, as a painter fills them: each edge
+// of a box goes to the nearest pixel boundary (a half rounding up) and the pixels between are
+// filled, so that abutting boxes share no pixel and leave none out.
+class RasterBoxFiller final : public BoxFiller {
+public:
+    // `scale` turns the caller's coordinates into the image's own pixels.
+    RasterBoxFiller(QImage& image, double scale);
+
+    void Fill(double x1, double y1, double x2, double y2, Rgb color) override {
+        if (y1 != m_y1 || y2 != m_y2)
+            StartPick(y1, y2);
+        if (m_firstRow < m_endRow)
+            FillColumns(x1, x2, color);
+    }
+    void Flush(QPainter&) override {}
+    bool WritesDirectly() const override { return true; }
+    bool HoldsBoxes() const override { return false; }
+
+private:
+    void StartPick(double y1, double y2);
+    void FillColumns(double x1, double x2, Rgb color);
+
+    QImage& m_image;
+    double m_scale;
+    // The rows of the last box: a pick's boxes share them, and most picks of a dense rug cover
+    // no pixel's center at all.
+    double m_y1 = 0;
+    double m_y2 = 0;
+    int m_firstRow = 0;
+    int m_endRow = 0;
+};
+
+// Draws boxes as shapes, joining abutting boxes of one color in one pick into one shape. Past a
+// number of shapes that a vector file holds comfortably, the boxes go into an image of the
+// device at a fixed resolution instead, which is drawn in one piece.
+class ShapeBoxFiller final : public BoxFiller {
+public:
+    explicit ShapeBoxFiller(QPaintDevice& device);
+
+    void Fill(double x1, double y1, double x2, double y2, Rgb color) override;
+    void Flush(QPainter& painter) override;
+    bool WritesDirectly() const override { return false; }
+    bool HoldsBoxes() const override { return !m_shapes.empty() || m_layerFiller; }
+
+private:
+    struct Shape {
+        QRectF rect;
+        Rgb color;
+    };
+    void StartLayer();
+
+    QPaintDevice& m_device;
+    std::vector<Shape> m_shapes;
+    QImage m_layer;
+    double m_layerScale = 1;
+    std::unique_ptr<RasterBoxFiller> m_layerFiller;
+};

@@ -37,6 +37,7 @@ void StartUp(EditorContext& context) {
     context.label2.SetVisible(false);
     SetMessageTexts(context.design);
     FillPalette(context.design);
+    RemoveStaleTemporaryFiles(context.designFile);
     if (auto error = ReadDesignFile(context.design, context.designFile))
         OpenStarterDesign(context, *error);
     ShowDesign(context.design, context.window);

@@ -1,6 +1,8 @@
 #include "atomicfile.h"
 
 #include <cerrno>
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -37,8 +39,19 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 } // namespace
 
-bool IsTemporaryFileFor(const fs::path& candidate, const fs::path& target) {
-    return candidate.filename().string().rfind(TemporaryPrefix(target), 0) == 0;
+void RemoveStaleTemporaryFiles(const fs::path& target) {
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    const std::string prefix = TemporaryPrefix(target);
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(prefix, 0) != 0)
+            continue;
+        // The name holds the saving program's process number: ".rugdata.txt.saving-PID-N".
+        const long pid = std::strtol(name.c_str() + prefix.size(), nullptr, 10);
+        if (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+            fs::remove(entry.path(), ec);
+    }
 }
 
 std::optional<std::string> ReplaceFileAtomically(const fs::path& path, std::string_view bytes) {

@@ -13,9 +13,9 @@
 std::optional<std::string> ReplaceFileAtomically(const std::filesystem::path& path,
                                                  std::string_view bytes);
 
-// True for the temporary files that ReplaceFileAtomically makes beside `target`.
-bool IsTemporaryFileFor(const std::filesystem::path& candidate,
-                        const std::filesystem::path& target);
+// Removes the temporary files that a save of `target` left behind when its program was stopped
+// mid-way (killed, or the machine went down); those of a program still running are left alone.
+void RemoveStaleTemporaryFiles(const std::filesystem::path& target);
 
 // Renames `path` to a backup name beside it that no file has yet ("rugdata.txt.unreadable",
 // then "rugdata.txt.unreadable-2" and so on), never replacing a file. Gives the new name, or

@@ -1,8 +1,10 @@
 // tavorin-cli: the design file checked, and the rug's drawing listed or rendered, without a
 // window.
 
+#include "engine/cuttingplan.h"
 #include "engine/drawrug.h"
 #include "engine/listingsurface.h"
+#include "engine/planreport.h"
 #include "engine/repeatschedule.h"
 #include "model/designfile.h"
 #include "model/palette.h"
@@ -26,7 +28,10 @@ constexpr const char* kUsage =
     "  boxes [--scale S] [--origin X,Y]       every box of the rug's drawing\n"
     "  render --out PATH [--view design|rug] [--dpi N]\n"
     "                                         the design view or the rug alone as a picture\n"
-    "                                         (.png, .bmp, .svg or .pdf)\n";
+    "                                         (.png, .bmp, .svg or .pdf)\n"
+    "  plan [--csv] [--fabric-width W] [--seam S] [--units in|cm]\n"
+    "                                         how to piece the banner and the fabric to buy\n"
+    "                                         (W and S in the units; 45 in and 0.25 in)\n";
 
 struct UsageError {
     std::string what;
@@ -184,6 +189,29 @@ int Render(const Options& options, const std::string& path) {
     return 0;
 }
 
+int Plan(const Options& options, const std::string& path) {
+    const std::string unitName = options.Value("--units", "in");
+    if (unitName != "in" && unitName != "cm")
+        throw UsageError{"--units is in or cm"};
+    const PlanUnits units = unitName == "cm" ? PlanUnits::Centimeters : PlanUnits::Inches;
+    const double perInch = units == PlanUnits::Centimeters ? 2.54 : 1;
+    PlanOptions planOptions;
+    planOptions.fabricWidth =
+        NumberOption(options, "--fabric-width", planOptions.fabricWidth * perInch) / perInch;
+    planOptions.seam = NumberOption(options, "--seam", planOptions.seam * perInch) / perInch;
+    auto design = LoadDesign(path);
+    if (!design)
+        return 1;
+    std::string problem;
+    const auto plan = MakeCuttingPlan(*design, planOptions, problem);
+    if (!plan) {
+        std::cerr << problem << '\n';
+        return 1;
+    }
+    std::cout << (options.Has("--csv") ? PlanCsv(*plan, units) : PlanText(*plan, units));
+    return 0;
+}
+
 int Run(const std::vector<std::string>& args) {
     if (args.empty())
         throw UsageError{"no command given"};
@@ -204,6 +232,10 @@ int Run(const std::vector<std::string>& args) {
     if (command == "render") {
         const Options options(rest, {}, {"--design", "--out", "--view", "--dpi"});
         return Render(options, options.Value("--design", kDesignFileName));
+    }
+    if (command == "plan") {
+        const Options options(rest, {"--csv"}, {"--design", "--fabric-width", "--seam", "--units"});
+        return Plan(options, options.Value("--design", kDesignFileName));
     }
     if (command == "--help" || command == "help") {
         std::cout << kUsage;

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "model/rugdesign.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// How to piece the banner the rug's strips are cut from, and how much of each fabric to buy.
+//
+// Each repeat is one strip, StripWidth wide, cut across the banner; along a strip the segments
+// follow in order. So the banner is pieced from one band per segment, side by side, each as long
+// as the banner and as wide as its share of each repeat: a rectangle without a shwoosh, a band
+// that widens (or narrows) evenly with one. Adjacent segments of one color make one band, so
+// the plan of a design does not depend on how its segments are divided. Lengths are inches.
+
+struct PlanOptions {
+    double fabricWidth = 45; // the width of the fabric bought
+    double seam = 0.25;      // the allowance on each edge where two bands are sewn together
+};
+
+struct PlanBand {
+    int firstSegment = 0; // the design's segments the band is made of
+    int lastSegment = 0;
+    int color = 0;         // palette number
+    double firstWidth = 0; // across the banner at the first strip
+    double lastWidth = 0;  // and at the last
+    double length = 0;     // the banner's length
+    double area = 0;       // the band's own area, without seams
+    double cutWidth = 0;   // the width to cut: the widest width and the seam allowances
+};
+
+struct PlanColor {
+    int color = 0;
+    double area = 0;        // of all its bands, without seams
+    double fabricToBuy = 0; // length of fabric, `fabricWidth` wide, that its pieces are cut from
+};
+
+struct PlanStrip {
+    double length = 0;
+    // Where each color starts along the strip, from its first end.
+    std::vector<std::pair<int, double>> colorStarts;
+};
+
+struct CuttingPlan {
+    int stripCount = 0; // the repeat count of the design
+    double stripWidth = 0;
+    double bannerLength = 0;
+    double firstRepeat = 0;
+    double lastRepeat = 0; // the length of the last strip
+    PlanOptions options;
+    std::vector<PlanBand> bands;   // side by side, in segment order
+    std::vector<PlanColor> colors; // in the order the colors first appear
+    std::vector<PlanStrip> strips; // in the order they are woven
+};
+
+// The plan of a design, or the plain message of a design that cannot be drawn (or whose options
+// make no sense) in `problem`.
+std::optional<CuttingPlan> MakeCuttingPlan(const RugDesign& design, const PlanOptions& options,
+                                           std::string& problem);

@@ -1,0 +1,116 @@
+#include "planreport.h"
+
+#include <charconv>
+
+namespace {
+
+constexpr double kCentimetersPerInch = 2.54;
+
+double InUnits(double inches, PlanUnits units) {
+    return units == PlanUnits::Centimeters ? inches * kCentimetersPerInch : inches;
+}
+
+double AreaInUnits(double squareInches, PlanUnits units) {
+    return units == PlanUnits::Centimeters
+               ? squareInches * kCentimetersPerInch * kCentimetersPerInch
+               : squareInches;
+}
+
+// A number with at most `decimals` decimals and no trailing zeros, whatever the locale.
+std::string Amount(double value, int decimals) {
+    char buffer[64];
+    const auto [end, ec] =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    std::string text(buffer, end);
+    if (text.find('.') != std::string::npos) {
+        while (text.back() == '0')
+            text.pop_back();
+        if (text.back() == '.')
+            text.pop_back();
+    }
+    return text == "-0" ? "0" : text;
+}
+
+const char* Unit(PlanUnits units) {
+    return units == PlanUnits::Centimeters ? "cm" : "in";
+}
+
+std::string Area(double squareInches, PlanUnits units) {
+    return Amount(AreaInUnits(squareInches, units), 2) + " sq " + Unit(units);
+}
+
+} // namespace
+
+std::string PlanLength(double inches, PlanUnits units) {
+    return Amount(InUnits(inches, units), 2) + " " + Unit(units);
+}
+
+std::string PlanText(const CuttingPlan& plan, PlanUnits units) {
+    auto length = [units](double inches) { return PlanLength(inches, units); };
+    std::string text = "Cutting plan\n";
+    text += std::to_string(plan.stripCount) + " strips, each " + length(plan.stripWidth) +
+            " wide, cut across a banner " + length(plan.bannerLength) + " long, " +
+            length(plan.firstRepeat) + " wide at the first strip and " + length(plan.lastRepeat) +
+            " at the last.\n\n";
+
+    text += "Bands, side by side in segment order:\n";
+    for (std::size_t b = 0; b < plan.bands.size(); ++b) {
+        const PlanBand& band = plan.bands[b];
+        text += "  " + std::to_string(b + 1) + ". color " + std::to_string(band.color) +
+                " (segment" +
+                (band.firstSegment == band.lastSegment
+                     ? " " + std::to_string(band.firstSegment)
+                     : "s " + std::to_string(band.firstSegment) + " to " +
+                           std::to_string(band.lastSegment)) +
+                "): " + length(band.firstWidth) + " wide at the first strip, " +
+                length(band.lastWidth) + " at the last, " + length(band.length) + " long, " +
+                Area(band.area, units) + "; cut " + length(band.cutWidth) + " wide\n";
+    }
+
+    text += "\nFabric to buy, " + length(plan.options.fabricWidth) + " wide, with seams of " +
+            length(plan.options.seam) + ":\n";
+    for (const PlanColor& color : plan.colors)
+        text += "  color " + std::to_string(color.color) + ": " + length(color.fabricToBuy) + " (" +
+                Area(color.area, units) + " in the banner)\n";
+
+    text += "\nStrips, in weaving order, with where each color starts:\n";
+    for (std::size_t k = 0; k < plan.strips.size(); ++k) {
+        const PlanStrip& strip = plan.strips[k];
+        text += "  " + std::to_string(k + 1) + ": " + length(strip.length);
+        const char* separator = "; ";
+        for (const auto& [color, start] : strip.colorStarts) {
+            text += separator + std::string("color ") + std::to_string(color) + " at " +
+                    Amount(InUnits(start, units), 2);
+            separator = ", ";
+        }
+        text += "\n";
+    }
+    return text;
+}
+
+std::string PlanCsv(const CuttingPlan& plan, PlanUnits units) {
+    const std::string u = Unit(units);
+    auto number = [units](double inches) { return Amount(InUnits(inches, units), 4); };
+    std::string csv = "kind,number,color,first_width_" + u + ",last_width_" + u + ",length_" + u +
+                      ",area_sq_" + u + ",fabric_to_buy_" + u + ",color_starts_" + u + "\n";
+    for (std::size_t b = 0; b < plan.bands.size(); ++b) {
+        const PlanBand& band = plan.bands[b];
+        csv += "band," + std::to_string(b + 1) + "," + std::to_string(band.color) + "," +
+               number(band.firstWidth) + "," + number(band.lastWidth) + "," + number(band.length) +
+               "," + Amount(AreaInUnits(band.area, units), 4) + ",,\n";
+    }
+    for (const PlanColor& color : plan.colors)
+        csv += "color,," + std::to_string(color.color) + ",,,," +
+               Amount(AreaInUnits(color.area, units), 4) + "," + number(color.fabricToBuy) + ",\n";
+    for (std::size_t k = 0; k < plan.strips.size(); ++k) {
+        const PlanStrip& strip = plan.strips[k];
+        csv += "strip," + std::to_string(k + 1) + ",,,," + number(strip.length) + ",,,";
+        const char* separator = "";
+        for (const auto& [color, start] : strip.colorStarts) {
+            csv += separator + std::to_string(color) + "@" + number(start);
+            separator = " ";
+        }
+        csv += "\n";
+    }
+    return csv;
+}

@@ -1,0 +1,150 @@
+#include "engine/cuttingplan.h"
+#include "engine/drawrug.h"
+#include "engine/planreport.h"
+#include "support/designs.h"
+
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace {
+
+CuttingPlan PlanOf(const RugDesign& design, PlanOptions options = {}) {
+    std::string problem;
+    const auto plan = MakeCuttingPlan(design, options, problem);
+    EXPECT_TRUE(plan.has_value()) << problem;
+    return plan.value_or(CuttingPlan{});
+}
+
+TEST(CuttingPlan, ExampleWithoutShwooshIsTwoRectangles) {
+    const CuttingPlan plan = PlanOf(ExampleRug());
+    // 144 strips of 20 inches, 1.5 inches wide: a banner 216 inches long and 20 wide.
+    EXPECT_EQ(plan.stripCount, 144);
+    EXPECT_EQ(plan.bannerLength, 216);
+    ASSERT_EQ(plan.bands.size(), 2u);
+    for (const PlanBand& band : plan.bands) {
+        EXPECT_EQ(band.firstWidth, 10); // half of each 20-inch strip
+        EXPECT_EQ(band.lastWidth, 10);
+        EXPECT_EQ(band.length, 216);
+        EXPECT_EQ(band.area, 2160);      // 10 x 216
+        EXPECT_EQ(band.cutWidth, 10.25); // one joined edge, a quarter inch
+    }
+    ASSERT_EQ(plan.colors.size(), 2u);
+    EXPECT_EQ(plan.colors[0].color, 9);
+    EXPECT_EQ(plan.colors[0].area, 2160);
+    EXPECT_EQ(plan.colors[0].fabricToBuy, 216); // one 10.25-inch piece across 45-inch fabric
+    EXPECT_EQ(plan.colors[1].color, 25);
+    ASSERT_EQ(plan.strips.size(), 144u);
+    EXPECT_EQ(plan.strips[0].length, 20);
+    EXPECT_EQ(plan.strips[0].colorStarts, (std::vector<std::pair<int, double>>{{9, 0}, {25, 10}}));
+}
+
+TEST(CuttingPlan, ExampleWithShwooshWidensEveryBand) {
+    const CuttingPlan plan = PlanOf(ExampleRug(5));
+    // 59 strips growing by 1 inch from 20 to 78: together 59 x 20 + (0 + 1 + ... + 58) = 2891.
+    EXPECT_EQ(plan.stripCount, 59);
+    EXPECT_EQ(plan.bannerLength, 88.5);
+    EXPECT_EQ(plan.lastRepeat, 78);
+    for (const PlanBand& band : plan.bands) {
+        EXPECT_EQ(band.firstWidth, 10);
+        EXPECT_EQ(band.lastWidth, 39);
+        EXPECT_EQ(band.area, 0.5 * 2891 * 1.5);
+        EXPECT_EQ(band.cutWidth, 39.25);
+    }
+    EXPECT_EQ(plan.colors[1].fabricToBuy, 88.5);
+    EXPECT_EQ(plan.strips[58].length, 78);
+    EXPECT_EQ(plan.strips[58].colorStarts[1].second, 39);
+}
+
+TEST(CuttingPlan, DividedSegmentsGiveTheSamePlan) {
+    RugDesign halved = ExampleRug(5);
+    SetSegments(halved, {25, 25, 25, 25}, {9, 9, 25, 25});
+    const CuttingPlan a = PlanOf(ExampleRug(5));
+    const CuttingPlan b = PlanOf(halved);
+    ASSERT_EQ(a.bands.size(), b.bands.size());
+    for (std::size_t i = 0; i < a.bands.size(); ++i) {
+        EXPECT_EQ(a.bands[i].color, b.bands[i].color);
+        EXPECT_EQ(a.bands[i].area, b.bands[i].area);
+        EXPECT_EQ(a.bands[i].lastWidth, b.bands[i].lastWidth);
+    }
+    EXPECT_EQ(b.bands[0].lastSegment, 2);
+    for (std::size_t i = 0; i < a.colors.size(); ++i)
+        EXPECT_EQ(a.colors[i].fabricToBuy, b.colors[i].fabricToBuy);
+    for (std::size_t k = 0; k < a.strips.size(); ++k)
+        EXPECT_EQ(a.strips[k].colorStarts, b.strips[k].colorStarts);
+}
+
+TEST(CuttingPlan, FabricIsBoughtByTheLengthsItsPiecesNeed) {
+    // Narrow bands of one color share one length of fabric.
+    RugDesign design = ExampleRug();
+    SetSegments(design, {20, 60, 20}, {9, 25, 9});
+    CuttingPlan plan = PlanOf(design);
+    EXPECT_EQ(plan.bands[0].cutWidth, 4.25);
+    EXPECT_EQ(plan.bands[1].cutWidth, 12.5); // joined on both sides
+    EXPECT_EQ(plan.colors[0].area, 2 * 4 * 216);
+    EXPECT_EQ(plan.colors[0].fabricToBuy, 216);
+
+    // A band wider than the fabric is cut in lengthwise pieces, seamed together again.
+    PlanOptions narrow;
+    narrow.fabricWidth = 20;
+    plan = PlanOf(ExampleRug(5), narrow);
+    EXPECT_EQ(plan.colors[0].fabricToBuy, 2 * 88.5); // 39.25 wide: two 19.875-inch pieces
+}
+
+TEST(CuttingPlan, UndrawableDesignGetsTheDesignViewsMessage) {
+    RugDesign design = ExampleRug();
+    design.PicksPerInch = DesignValue::Number(0);
+    std::string problem;
+    EXPECT_FALSE(MakeCuttingPlan(design, {}, problem).has_value());
+    EXPECT_EQ(problem, "Cannot draw the rug: picks per inch must be above 0");
+
+    PlanOptions silly;
+    silly.fabricWidth = 0.4;
+    EXPECT_FALSE(MakeCuttingPlan(ExampleRug(), silly, problem).has_value());
+}
+
+std::vector<std::vector<std::string>> ReadCsv(const std::string& csv) {
+    std::vector<std::vector<std::string>> rows;
+    std::istringstream lines(csv);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::vector<std::string> cells;
+        std::istringstream cellsOf(line);
+        std::string cell;
+        while (std::getline(cellsOf, cell, ','))
+            cells.push_back(cell);
+        if (!line.empty() && line.back() == ',')
+            cells.push_back("");
+        rows.push_back(cells);
+    }
+    return rows;
+}
+
+TEST(PlanReport, CsvReadsBackInTheChosenUnits) {
+    const CuttingPlan plan = PlanOf(ExampleRug(5));
+    const auto rows = ReadCsv(PlanCsv(plan, PlanUnits::Centimeters));
+    ASSERT_EQ(rows.size(), 1u + 2 + 2 + 59);
+    EXPECT_EQ(rows[0][3], "first_width_cm");
+    for (const auto& row : rows)
+        EXPECT_EQ(row.size(), 9u);
+    EXPECT_EQ(rows[1][0], "band");
+    EXPECT_EQ(std::stod(rows[1][3]), 25.4);
+    EXPECT_EQ(std::stod(rows[1][5]), 224.79);
+    EXPECT_EQ(rows[3][0], "color");
+    EXPECT_EQ(std::stod(rows[3][7]), 224.79);
+    EXPECT_EQ(rows[5][0], "strip");
+    EXPECT_EQ(rows[5][8], "9@0 25@25.4");
+}
+
+TEST(PlanReport, TextTellsTheBannerBandsFabricAndStrips) {
+    const std::string text = PlanText(PlanOf(ExampleRug(5)), PlanUnits::Inches);
+    for (const char* expected :
+         {"59 strips, each 1.5 in wide, cut across a banner 88.5 in long, 20 in wide at the first "
+          "strip and 78 in at the last.",
+          "  1. color 9 (segment 1): 10 in wide at the first strip, 39 in at the last, 88.5 in "
+          "long, 2168.25 sq in; cut 39.25 in wide",
+          "  color 25: 88.5 in (2168.25 sq in in the banner)",
+          "  59: 78 in; color 9 at 0, color 25 at 39"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+}
+
+} // namespace

@@ -58,11 +58,30 @@ std::optional<DrawingFault> SegmentFault(const RugDesign& design) {
 
 // Whether the rug's frame keeps its width, length and pick height apart from its fixed offsets
 // in double precision; a trace in a frame that does not would never reach an edge.
+// Positions accumulate in the frame with about 16 significant digits; a pick or a piece below
+// this share of the frame's extent would be lost to rounding, and the trace with it.
+constexpr double kFinestShareOfFrame = 0x1p-30;
+
 bool FrameResolvesPicks(const RugNumbers& n, const RepeatSchedule& s) {
     const double right = kRugLeft + n.RugWidth;
     const double bottom = kRugTop + n.RugLength;
     return std::isfinite(s.TotalWeft) && right > kRugLeft && bottom > kRugTop &&
-           bottom - s.PickHeight < bottom;
+           s.PickHeight >= bottom * kFinestShareOfFrame;
+}
+
+// Whether the shortest piece of strip, at the first repeat and with the segments halved as the
+// drawing halves them, is long enough for the frame to keep.
+bool FrameResolvesPieces(const RugDesign& design, const RugNumbers& n, const RepeatSchedule& s) {
+    double smallest = *design.SegmentSizes[1].ToNumber();
+    double largest = smallest;
+    for (int k = 2; k <= design.SegmentCount; ++k) {
+        smallest = std::min(smallest, *design.SegmentSizes[k].ToNumber());
+        largest = std::max(largest, *design.SegmentSizes[k].ToNumber());
+    }
+    const int halvings = HalvingsNeeded(largest, design.SegmentCount, LargestRepeat(design, s),
+                                        n.RugWidth, kListCapacity);
+    const double piece = std::ldexp(smallest, -halvings) * s.FirstRepeat / 100;
+    return piece >= (kRugLeft + n.RugWidth) * kFinestShareOfFrame;
 }
 
 // An upper bound on the repeats the trace lays, or nothing when the repeats shrink to nothing
@@ -140,7 +159,7 @@ std::optional<DrawingFault> FindDrawingFault(const RugDesign& design) {
 
     const RugNumbers n = ReadRugNumbers(design);
     const RepeatSchedule s = ComputeSchedule(design);
-    if (!FrameResolvesPicks(n, s))
+    if (!FrameResolvesPicks(n, s) || !FrameResolvesPieces(design, n, s))
         return Fault("its sizes are too far apart to draw");
 
     const auto pieces = PiecesToDraw(design, n, s);

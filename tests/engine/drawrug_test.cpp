@@ -189,7 +189,9 @@ INSTANTIATE_TEST_SUITE_P(DrawRug, Undrawable, testing::Values(
                    true, "at least one segment"},
     UndrawableCase{"VanishingRepeats", [](RugDesign& d) { d.Shwoosh = DesignValue::Number(-50); },
                    true, "shrinks the repeats to nothing"},
-    UndrawableCase{"BillionsOfPieces", [](RugDesign& d) { d.RepeatRatio = DesignValue::Number(1e-9); },
+    UndrawableCase{"PiecesFinerThanTheFrame", [](RugDesign& d) { d.RugWidth = DesignValue::Number(4e-10); },
+                   true, "sizes are too far apart to draw"},
+    UndrawableCase{"BillionsOfPieces", [](RugDesign& d) { d.RepeatRatio = DesignValue::Number(2e-6); },
                    true, "more than 100 million pieces"}
 ), [](const testing::TestParamInfo<UndrawableCase>& info) { return info.param.name; });
 // clang-format on

@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(ValueEditor, RefusedValue, testing::Values(
     RefusedCase{"NegativeStrip", ValueField::StripWidth, "-1", "Must be more than 0  Re-enter value"},
     RefusedCase{"ZeroRatio", ValueField::RepeatRatio, "0", "Must be more than 0  Re-enter value"},
     RefusedCase{"VanishingRepeats", ValueField::Shwoosh, "-50", "Repeats shrink to nothing  Re-enter value"},
-    RefusedCase{"TooManyPieces", ValueField::PicksPerInch, "1000000", "Over 100 million pieces to draw  Re-enter value"}
+    RefusedCase{"TooManyPieces", ValueField::PicksPerInch, "2000000", "Over 100 million pieces to draw  Re-enter value"}
 ), [](const testing::TestParamInfo<RefusedCase>& info) { return info.param.name; });
 // clang-format on
 

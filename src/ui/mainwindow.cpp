@@ -1,5 +1,6 @@
 #include "mainwindow.h"
 
+#include "cuttingplandialog.h"
 #include "editors/lifecycle.h"
 #include "editors/segmentcounteditor.h"
 #include "editors/valueeditors.h"
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSettings>
 #include <QTimer>
 
 namespace {
@@ -62,6 +64,7 @@ MainWindow::MainWindow(std::filesystem::path designFile, WindowServices services
     if (!services.printers)
         services.printers = (m_ownPrinters = std::make_unique<PrintDialogChooser>(this)).get();
     m_printers = services.printers;
+    m_settings = std::make_unique<QSettings>(QStringLiteral("Tavorin"), QStringLiteral("Tavorin"));
     m_label2Service = std::make_unique<LabelMessage>(*m_label2);
     m_picture1Service = std::make_unique<CanvasPictureBox>(*m_picture1);
     m_context.reset(new EditorContext{m_design, std::move(designFile), m_canvas->Surface(),
@@ -146,6 +149,10 @@ void MainWindow::BuildMenus() {
     save->setObjectName(QStringLiteral("Xsave"));
     item(save, "Save screen to disk", "Fsave", &MainWindow::SaveScreenCommand);
     item(save, "Save high resolution image (rug only)", "Ssave", &MainWindow::SaveRugImageCommand);
+
+    QAction* plan = menuBar()->addAction(QStringLiteral("Cutting plan"));
+    plan->setObjectName(QStringLiteral("CuttingPlan"));
+    connect(plan, &QAction::triggered, this, [this] { Run([this] { CuttingPlanCommand(); }); });
 
     QAction* exit = menuBar()->addAction(QStringLiteral("Exit"));
     exit->setObjectName(QStringLiteral("XExit"));
@@ -246,4 +253,16 @@ void MainWindow::SaveRugImageCommand() {
         SaveWindowImage(m_canvas->Snapshot(m_canvas->size().expandedTo(rug)), *path);
     SetControlsVisible(true);
     ShowDesign(m_design, window);
+}
+
+void MainWindow::CuttingPlanCommand() {
+    std::string problem;
+    auto plan = MakeCuttingPlan(m_design, PlanOptions{}, problem);
+    if (!plan) {
+        m_context->notice.Tell("Cutting plan", problem);
+        return;
+    }
+    CuttingPlanDialog dialog(m_design, std::move(*plan), *m_settings, *m_printers,
+                             m_context->notice, this);
+    dialog.exec();
 }

@@ -14,6 +14,7 @@ class PrinterChooser;
 class QLabel;
 class QPushButton;
 class QAction;
+class QSettings;
 
 // The services a window may be given instead of its own (tests give scripted ones).
 struct WindowServices {
@@ -48,6 +49,7 @@ private:
     void FastPrintCommand();
     void SaveScreenCommand();
     void SaveRugImageCommand();
+    void CuttingPlanCommand();
     void SetControlsVisible(bool visible);
     // The file name a save prompt's answer gives: the answer with ".BMP" appended, or nothing
     // when the weaver gave no name.
@@ -65,6 +67,7 @@ private:
     std::unique_ptr<Notice> m_ownNotice;
     std::unique_ptr<PrinterChooser> m_ownPrinters;
     PrinterChooser* m_printers = nullptr;
+    std::unique_ptr<QSettings> m_settings;
     std::unique_ptr<MessageLabel> m_label2Service;
     std::unique_ptr<PictureBox> m_picture1Service;
     std::unique_ptr<EditorContext> m_context;

@@ -39,22 +39,42 @@ type_answer() {
     sleep 0.5
 }
 
-# Opens the Print menu from the menu bar, walks right to Exit, and clicks Exit where the menu
-# bar highlights it.
+# The first and last x of the menu bar's highlighted item, or nothing.
+highlighted_item() {
+    local shot
+    shot=$(mktemp --suffix=.png)
+    import -window "$WINDOW" "$shot"
+    convert "$shot" -crop "600x${CANVAS_TOP}+0+0" +repage txt:- |
+        awk -F'[,: ]+' '/#308CC6/ { if (min == "" || $1 < min) min = $1; if ($1 > max) max = $1 }
+                        END { if (min != "") print min, max }'
+    rm -f "$shot"
+}
+
+# Opens the Print menu from the menu bar and walks right as far as the keyboard goes: to
+# Cutting plan, the last item before Exit. Exit is the text to the right of it, which is clicked.
 choose_exit() {
     xdotool mousemove --window "$WINDOW" 15 $((CANVAS_TOP / 2)) click 1
     sleep 0.5
-    xdotool key --delay 300 Right Right
-    sleep 0.3
+    local last=-1 left right step
+    for step in 1 2 3 4; do
+        xdotool key Right
+        sleep 0.4
+        read -r left right <<<"$(highlighted_item)"
+        [ -n "$right" ] || fail "nothing is highlighted in the menu bar"
+        [ "$right" -eq "$last" ] && break
+        last=$right
+    done
+    xdotool key Escape Escape
+    sleep 0.4
     local shot exit_x
     shot=$(mktemp --suffix=.png)
     import -window "$WINDOW" "$shot"
-    exit_x=$(convert "$shot" -crop "400x${CANVAS_TOP}+0+0" +repage txt:- |
-        awk -F'[,: ]+' '/#308CC6/ { if (min == "" || $1 < min) min = $1; if ($1 > max) max = $1 }
-                        END { if (min != "") print int((min + max) / 2) }')
+    exit_x=$(convert "$shot" -crop "300x${CANVAS_TOP}+$((last + 2))+0" +repage -colorspace Gray txt:- |
+        awk -F'[,: ()]+' '$3 ~ /^[0-9]+$/ && $3 < 100 { if (min == "" || $1 < min) min = $1 }
+                           END { if (min != "") print min }')
     rm -f "$shot"
-    [ -n "$exit_x" ] || fail "Exit is not highlighted in the menu bar"
-    xdotool mousemove --window "$WINDOW" "$exit_x" $((CANVAS_TOP / 2)) click 1
+    [ -n "$exit_x" ] || fail "no Exit right of the last menu"
+    xdotool mousemove --window "$WINDOW" $((last + 2 + exit_x + 8)) $((CANVAS_TOP / 2)) click 1
 }
 
 wait_for_file() {

@@ -101,11 +101,12 @@ TEST_F(MainWindowTest, ControlsStandWhereTheLayoutPutsThem) {
 TEST_F(MainWindowTest, MenusOfferPrintSaveAndExit) {
     Open("shwoosh.txt");
     const QList<QAction*> bar = window->menuBar()->actions();
-    ASSERT_EQ(bar.size(), 3);
+    ASSERT_EQ(bar.size(), 4);
     EXPECT_EQ(bar[0]->text(), "Print");
     EXPECT_EQ(bar[1]->text(), "Save");
-    EXPECT_EQ(bar[2]->text(), "Exit");
-    EXPECT_EQ(bar[2]->menu(), nullptr);
+    EXPECT_EQ(bar[2]->text(), "Cutting plan");
+    EXPECT_EQ(bar[3]->text(), "Exit");
+    EXPECT_EQ(bar[3]->menu(), nullptr);
 
     const QList<QAction*> print = Child<QMenu>("Zprint")->actions();
     ASSERT_EQ(print.size(), 3);
@@ -228,7 +229,7 @@ TEST_F(MainWindowTest, ExitWritesThePrintedFormAndCloses) {
     Open("shwoosh.txt");
     services.Answer({"40"});
     Click("Command1");
-    window->menuBar()->actions()[2]->trigger();
+    Child<QAction>("XExit")->trigger();
     EXPECT_NE(ReadBytes(File()).find("\r\n 40 \r\n"), std::string::npos);
     EXPECT_FALSE(window->isVisible());
 }
@@ -237,10 +238,21 @@ TEST_F(MainWindowTest, ExitThatCannotWriteKeepsTheWindowOpen) {
     Open("shwoosh.txt");
     fs::remove(File());
     fs::create_directory(File()); // a folder where the design file should be
-    window->menuBar()->actions()[2]->trigger();
+    Child<QAction>("XExit")->trigger();
     EXPECT_TRUE(window->isVisible());
     ASSERT_FALSE(services.log.empty());
     EXPECT_EQ(services.log.back().rfind("notice Design not saved", 0), 0u);
+}
+
+TEST_F(MainWindowTest, CuttingPlanOfAnUndrawableDesignSaysWhy) {
+    std::string design = ReadBytes(kData / "shwoosh.txt");
+    design.replace(design.find(" 4 \r\n"), 3, " 0 ");
+    WriteBytes(File(), design);
+    Open();
+    Child<QAction>("CuttingPlan")->trigger();
+    ASSERT_FALSE(services.log.empty());
+    EXPECT_EQ(services.log.back(),
+              "notice Cutting plan: Cannot draw the rug: picks per inch must be above 0");
 }
 
 TEST_F(MainWindowTest, ClosingByTheFrameWritesNothing) {

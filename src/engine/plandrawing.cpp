@@ -1,0 +1,94 @@
+#include "plandrawing.h"
+
+#include "model/palette.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr float kLeft = 600;
+constexpr float kBannerTop = 1500;
+constexpr double kBannerMostWidth = 6000; // twips
+constexpr double kBannerMostHeight = 6500;
+constexpr float kRowHeight = 240;
+// Cuts between strips are drawn while strips are at least this high on the page.
+constexpr double kThinnestCutStrip = 120;
+
+void Line(DrawingSurface& page, float y, const std::string& text) {
+    MoveTo(page, kLeft, y);
+    PrintLine(page, {text});
+}
+
+} // namespace
+
+void DrawCuttingPlan(const CuttingPlan& plan, const RugDesign& palette, DrawingSurface& page,
+                     PlanUnits units) {
+    auto length = [units](double inches) { return PlanLength(inches, units); };
+    page.SetFontSize(14);
+    Line(page, 300, "Cutting plan");
+    page.SetFontSize(10);
+    Line(page, 750,
+         std::to_string(plan.stripCount) + " strips, each " + length(plan.stripWidth) +
+             " wide, cut across a banner " + length(plan.bannerLength) + " long");
+
+    // The banner, its length down the page and each strip across it, to one scale.
+    const double widest = std::max(plan.firstRepeat, plan.lastRepeat);
+    const double scale = std::min(kBannerMostWidth / widest, kBannerMostHeight / plan.bannerLength);
+    const double stripHeight = plan.stripWidth * scale;
+    for (std::size_t k = 0; k < plan.strips.size(); ++k) {
+        const PlanStrip& strip = plan.strips[k];
+        const auto top = static_cast<float>(kBannerTop + k * stripHeight);
+        const auto bottom = static_cast<float>(kBannerTop + (k + 1) * stripHeight);
+        for (std::size_t b = 0; b < strip.colorStarts.size(); ++b) {
+            const double start = strip.colorStarts[b].second;
+            const double end =
+                b + 1 < strip.colorStarts.size() ? strip.colorStarts[b + 1].second : strip.length;
+            page.FilledBox(static_cast<float>(kLeft + start * scale), top,
+                           static_cast<float>(kLeft + end * scale), bottom,
+                           PaletteEntryColor(palette, strip.colorStarts[b].first));
+        }
+        if (stripHeight >= kThinnestCutStrip)
+            page.BoxOutline(kLeft, top, static_cast<float>(kLeft + strip.length * scale), bottom);
+    }
+    const auto bannerBottom = static_cast<float>(kBannerTop + plan.strips.size() * stripHeight);
+
+    // The measures: the first strip's width above the banner, the last one's below, the length
+    // beside it, and each band's number over its first strip.
+    page.SetFontSize(8);
+    for (std::size_t b = 0; b < plan.bands.size() && !plan.strips.empty(); ++b) {
+        const double start = plan.strips.front().colorStarts[b].second;
+        MoveTo(page, static_cast<float>(kLeft + start * scale), kBannerTop - 250);
+        PrintLine(page, {std::to_string(b + 1)});
+    }
+    Line(page, kBannerTop - 500, length(plan.firstRepeat) + " at the first strip");
+    Line(page, bannerBottom + 50, length(plan.lastRepeat) + " at the last strip");
+    MoveTo(page, static_cast<float>(kLeft + widest * scale + 150),
+           static_cast<float>((kBannerTop + bannerBottom) / 2));
+    PrintLine(page, {length(plan.bannerLength) + " long"});
+
+    // The tables.
+    page.SetFontSize(10);
+    float y = bannerBottom + 500;
+    Line(page, y, "Bands, side by side in segment order:");
+    for (std::size_t b = 0; b < plan.bands.size(); ++b) {
+        const PlanBand& band = plan.bands[b];
+        y += kRowHeight;
+        page.FilledBox(kLeft, y + 40, kLeft + 160, y + 200, PaletteEntryColor(palette, band.color));
+        MoveTo(page, kLeft + 250, y);
+        PrintLine(page, {std::to_string(b + 1) + ". color " + std::to_string(band.color) + ": " +
+                         length(band.firstWidth) + " to " + length(band.lastWidth) + " wide, " +
+                         length(band.length) + " long; cut " + length(band.cutWidth) + " wide"});
+    }
+    y += 2 * kRowHeight;
+    Line(page, y,
+         "Fabric to buy, " + length(plan.options.fabricWidth) + " wide, with seams of " +
+             length(plan.options.seam) + ":");
+    for (const PlanColor& color : plan.colors) {
+        y += kRowHeight;
+        page.FilledBox(kLeft, y + 40, kLeft + 160, y + 200,
+                       PaletteEntryColor(palette, color.color));
+        MoveTo(page, kLeft + 250, y);
+        PrintLine(page,
+                  {"color " + std::to_string(color.color) + ": " + length(color.fabricToBuy)});
+    }
+}

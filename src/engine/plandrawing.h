@@ -1,0 +1,11 @@
+#pragma once
+
+#include "cuttingplan.h"
+#include "drawingsurface.h"
+#include "planreport.h"
+
+// Draws the cutting plan on a page: a heading, the banner to scale with its bands in their
+// palette colors and the cuts between strips, the banner's measures, and tables of the bands and
+// of the fabric to buy per color. Fits a letter or A4 page.
+void DrawCuttingPlan(const CuttingPlan& plan, const RugDesign& palette, DrawingSurface& page,
+                     PlanUnits units);

@@ -1,0 +1,70 @@
+#include "planexport.h"
+
+#include "engine/plandrawing.h"
+#include "model/atomicfile.h"
+#include "paintersurface.h"
+
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <cmath>
+
+namespace {
+
+// The plan is laid out for a letter page, which also fits A4 but for the margins.
+const QPageSize kPlanPage(QPageSize::Letter);
+
+} // namespace
+
+QImage PlanPageImage(const CuttingPlan& plan, const RugDesign& palette, PlanUnits units, int dpi) {
+    const QSize size = kPlanPage.sizePixels(dpi);
+    QImage image(size, QImage::Format_RGB32);
+    const int dotsPerMeter = static_cast<int>(std::lround(dpi / 0.0254));
+    image.setDotsPerMeterX(dotsPerMeter);
+    image.setDotsPerMeterY(dotsPerMeter);
+    image.fill(Qt::white);
+    PainterSurface page(image);
+    DrawCuttingPlan(plan, palette, page, units);
+    page.Finish();
+    return image;
+}
+
+std::optional<std::string> SavePlanPdf(const CuttingPlan& plan, const RugDesign& palette,
+                                       PlanUnits units, const QString& path) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return file.errorString().toStdString();
+    bool drawn = false;
+    {
+        QPdfWriter pdf(&file);
+        pdf.setPageSize(kPlanPage);
+        // The page's own layout keeps its distance from the edges, as the image does.
+        pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+        pdf.setResolution(300);
+        pdf.setTitle(QStringLiteral("Cutting plan"));
+        PainterSurface page(pdf);
+        DrawCuttingPlan(plan, palette, page, units);
+        drawn = page.Finish();
+    }
+    if (!drawn) {
+        file.cancelWriting();
+        return std::string("the page could not be drawn");
+    }
+    if (!file.commit())
+        return file.errorString().toStdString();
+    return std::nullopt;
+}
+
+std::optional<std::string> PrintPlan(const CuttingPlan& plan, const RugDesign& palette,
+                                     PlanUnits units, QPrinter& printer) {
+    PainterSurface page(printer);
+    DrawCuttingPlan(plan, palette, page, units);
+    if (!page.Finish())
+        return std::string("The page could not be printed.");
+    return std::nullopt;
+}
+
+std::optional<std::string> SavePlanCsv(const CuttingPlan& plan, PlanUnits units,
+                                       const QString& path) {
+    return ReplaceFileAtomically(path.toStdString(), PlanCsv(plan, units));
+}

@@ -1,0 +1,103 @@
+#include "editors/scriptedservices.h"
+#include "engine/planreport.h"
+#include "support/designs.h"
+#include "support/process.h"
+#include "support/tempdir.h"
+#include "ui/cuttingplandialog.h"
+#include "ui/printerchooser.h"
+
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QPrinter>
+#include <QPushButton>
+#include <QSettings>
+#include <gtest/gtest.h>
+
+namespace {
+
+class PdfPrinter final : public PrinterChooser {
+public:
+    explicit PdfPrinter(std::string file) : m_file(std::move(file)) {}
+    bool Choose(QPrinter& printer, const QString&) override {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(m_file));
+        return true;
+    }
+
+private:
+    std::string m_file;
+};
+
+class CuttingPlanTest : public testing::Test {
+protected:
+    CuttingPlan Plan() {
+        std::string problem;
+        return *MakeCuttingPlan(design, {}, problem);
+    }
+
+    std::unique_ptr<CuttingPlanDialog> Dialog() {
+        return std::make_unique<CuttingPlanDialog>(design, Plan(), settings, printer, services);
+    }
+
+    TempDir dir;
+    RugDesign design = ExampleRug();
+    QSettings settings{QString::fromStdString((dir / "settings.ini").string()),
+                       QSettings::IniFormat};
+    PdfPrinter printer{(dir / "printed.pdf").string()};
+    ScriptedServices services;
+};
+
+TEST_F(CuttingPlanTest, UnitsAreInchesUntilTheWeaverChoosesAndThenRemembered) {
+    auto dialog = Dialog();
+    EXPECT_EQ(dialog->Units(), PlanUnits::Inches);
+    dialog->SetUnits(PlanUnits::Centimeters);
+    EXPECT_EQ(Dialog()->Units(), PlanUnits::Centimeters);
+}
+
+TEST_F(CuttingPlanTest, ShowsTheBannerInItsColors) {
+    auto dialog = Dialog();
+    const QImage page = dialog->findChild<QLabel*>("Page")->pixmap().toImage();
+    ASSERT_FALSE(page.isNull());
+    // The banner, 20 inches wide and 216 long, is drawn 30 twips to the inch from (600, 1500):
+    // red on the left half of every strip, blue on the right.
+    EXPECT_EQ(page.pixelColor((600 + 150) / 15, (1500 + 1000) / 15), QColor(255, 0, 0));
+    EXPECT_EQ(page.pixelColor((600 + 450) / 15, (1500 + 1000) / 15), QColor(0, 0, 255));
+    EXPECT_EQ(page.pixelColor((600 + 750) / 15, (1500 + 1000) / 15), QColor(255, 255, 255));
+}
+
+TEST_F(CuttingPlanTest, PdfShowsTheBannerAndTheTables) {
+    auto dialog = Dialog();
+    ASSERT_EQ(dialog->SaveAsPdf(QString::fromStdString((dir / "plan.pdf").string())), std::nullopt);
+    const ProcessOutcome text = RunProgram("pdftotext", {"plan.pdf", "-"}, dir.Path());
+    ASSERT_EQ(text.status, 0) << text.err;
+    for (const char* expected :
+         {"Cutting plan", "144 strips, each 1.5 in wide, cut across a banner 216 in long",
+          "Bands, side by side in segment order:", "1. color 9: 10 in to 10 in wide",
+          "Fabric to buy, 45 in wide, with seams of 0.25 in:", "color 25: 216 in"})
+        EXPECT_NE(text.out.find(expected), std::string::npos) << expected << "\n" << text.out;
+
+    const ProcessOutcome png =
+        RunProgram("pdftoppm", {"-r", "96", "-png", "-singlefile", "plan.pdf", "plan"}, dir.Path());
+    ASSERT_EQ(png.status, 0) << png.err;
+    const QImage page(QString::fromStdString((dir / "plan.png").string()));
+    EXPECT_EQ(page.pixelColor((600 + 150) / 15, (1500 + 1000) / 15), QColor(255, 0, 0));
+}
+
+TEST_F(CuttingPlanTest, CsvAndPrintWriteTheirFiles) {
+    auto dialog = Dialog();
+    ASSERT_EQ(dialog->SaveAsCsv(QString::fromStdString((dir / "plan.csv").string())), std::nullopt);
+    EXPECT_EQ(ReadBytes(dir / "plan.csv"), PlanCsv(Plan(), PlanUnits::Inches));
+    dialog->findChild<QPushButton*>("Print")->click();
+    EXPECT_TRUE(std::filesystem::exists(dir / "printed.pdf"));
+}
+
+TEST_F(CuttingPlanTest, FileThatCannotBeWrittenIsTold) {
+    auto dialog = Dialog();
+    EXPECT_TRUE(dialog->SaveAsCsv(QString::fromStdString((dir / "none" / "plan.csv").string()))
+                    .has_value());
+    ASSERT_EQ(services.log.size(), 1u);
+    EXPECT_EQ(services.log[0].rfind("notice Cutting plan not saved: Could not write ", 0), 0u);
+}
+
+} // namespace

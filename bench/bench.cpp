@@ -1,5 +1,6 @@
 // How fast Tavorin draws a design: the trace alone (the arithmetic a design requires), the
 // design view into the window's image, the high-resolution rug image, and SVG and PDF files.
+#include "engine/countingsurface.h"
 #include "engine/designview.h"
 #include "engine/drawrug.h"
 #include "model/designfile.h"
@@ -27,35 +28,8 @@ RugDesign Load(const std::string& name) {
     return design;
 }
 
-// Takes every box and does nothing with it: what remains is the trace's own arithmetic.
-class NullSurface final : public DrawingSurface {
-public:
-    void Clear() override {}
-    float CurrentX() const override { return m_x; }
-    float CurrentY() const override { return m_y; }
-    void SetCurrentX(float x) override { m_x = x; }
-    void SetCurrentY(float y) override { m_y = y; }
-    void PrintText(std::string_view) override {}
-    void EndLine() override { m_y += 266; }
-    float LineHeight() const override { return 266; }
-    void SetFontSize(float) override {}
-    void SetItalic(bool) override {}
-    void SetForeColor(Rgb) override {}
-    void BoxOutline(float, float, float, float) override {}
-    void FilledBox(float x1, float, float, float, Rgb) override {
-        ++boxes;
-        benchmark::DoNotOptimize(x1);
-    }
-
-    double boxes = 0;
-
-private:
-    float m_x = 0;
-    float m_y = 0;
-};
-
 double BoxesOf(RugDesign& design) {
-    NullSurface surface;
+    CountingSurface surface;
     DrawRug(design, surface, kDesignViewPlacement, true);
     return surface.boxes;
 }
@@ -78,7 +52,7 @@ QImage ImageAt96Dpi(QSize size) {
 void Trace(benchmark::State& state, const std::string& name) {
     RugDesign design = Load(name);
     for (auto _ : state) {
-        NullSurface surface;
+        CountingSurface surface;
         DrawRug(design, surface, kDesignViewPlacement, true);
         benchmark::DoNotOptimize(surface.boxes);
     }

@@ -1,5 +1,6 @@
 // Any design that reads either draws or is refused with a plain message, within a bounded
 // amount of work, and the design's segments are as they were afterwards.
+#include "engine/countingsurface.h"
 #include "engine/drawability.h"
 #include "engine/drawrug.h"
 #include "model/designfile.h"
@@ -15,31 +16,6 @@ void Require(bool condition) {
     if (!condition)
         std::abort();
 }
-
-class CountingSurface final : public DrawingSurface {
-public:
-    void Clear() override {}
-    float CurrentX() const override { return m_x; }
-    float CurrentY() const override { return m_y; }
-    void SetCurrentX(float x) override { m_x = x; }
-    void SetCurrentY(float y) override { m_y = y; }
-    void PrintText(std::string_view) override { ++texts; }
-    void EndLine() override { m_y += 200; }
-    float LineHeight() const override { return 200; }
-    void SetFontSize(float) override {}
-    void SetItalic(bool) override {}
-    void SetForeColor(Rgb) override {}
-    void BoxOutline(float, float, float, float) override { ++outlines; }
-    void FilledBox(float, float, float, float, Rgb) override { ++boxes; }
-
-    double boxes = 0;
-    int outlines = 0;
-    int texts = 0;
-
-private:
-    float m_x = 0;
-    float m_y = 0;
-};
 
 // Designs whose drawing would take longer than a fuzz run should are checked for their
 // verdict only; the limit itself is far above them.

@@ -3,7 +3,9 @@
 // the segment count; the rest is the answer.
 #include "editors/coloreditor.h"
 #include "editors/segmentsizeseditor.h"
+#include "engine/countingsurface.h"
 #include "model/palette.h"
+#include "model/starterdesign.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -15,23 +17,6 @@ void Require(bool condition) {
     if (!condition)
         std::abort();
 }
-
-class NullSurface final : public DrawingSurface {
-public:
-    void Clear() override {}
-    float CurrentX() const override { return 0; }
-    float CurrentY() const override { return 0; }
-    void SetCurrentX(float) override {}
-    void SetCurrentY(float) override {}
-    void PrintText(std::string_view) override {}
-    void EndLine() override {}
-    float LineHeight() const override { return 200; }
-    void SetFontSize(float) override {}
-    void SetItalic(bool) override {}
-    void SetForeColor(Rgb) override {}
-    void BoxOutline(float, float, float, float) override {}
-    void FilledBox(float, float, float, float, Rgb) override {}
-};
 
 // Gives the fuzzed answer first, then an answer that every editor accepts.
 class Services final : public Prompt,
@@ -61,7 +46,7 @@ public:
 private:
     std::string m_answer;
     std::string m_fallback;
-    NullSurface m_surface;
+    CountingSurface m_surface;
 };
 
 } // namespace
@@ -76,12 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     RugDesign design;
     SetMessageTexts(design);
     FillPalette(design);
-    design.RugWidth = DesignValue::Number(20);
-    design.RugLength = DesignValue::Number(36);
-    design.PicksPerInch = DesignValue::Number(4);
-    design.StripWidth = DesignValue::Number(1.5);
-    design.RepeatRatio = DesignValue::Number(1);
-    design.Shwoosh = DesignValue::Number(0);
+    SetStarterDesign(design);
     design.SegmentCount = static_cast<std::int16_t>(count);
     std::string fallback;
     for (int i = 1; i <= count; ++i) {

@@ -8,13 +8,10 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../../scripts/display.sh"
 source "$here/window.sh"
 
-work=$(mktemp -d)
-trap 'stop_display; rm -rf "$work"' EXIT
-start_display
-cp "$design" "$work/rugdata.txt"
-cd "$work"
+begin_e2e
+cp "$design" rugdata.txt
 
-"$tavorin" >"$work/log" 2>&1 &
+"$tavorin" >log 2>&1 &
 app=$!
 find_window
 

@@ -8,12 +8,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../../scripts/display.sh"
 source "$here/window.sh"
 
-work=$(mktemp -d)
-trap 'stop_display; rm -rf "$work"' EXIT
-start_display
-cd "$work"
+begin_e2e
 
-"$tavorin" >"$work/log" 2>&1 &
+"$tavorin" >log 2>&1 &
 app=$!
 find_window
 [ ! -e rugdata.txt ] || fail "the starter design was written before any change"

@@ -1,6 +1,14 @@
 # Drives tavorin's window with real X input events. Sourced by the end-to-end tests, after the
 # display is started. Places are found on screen, not assumed: the red buttons by their color.
 
+# Starts the display and moves into a fresh folder, both gone when the test ends.
+begin_e2e() {
+    E2E_FOLDER=$(mktemp -d)
+    start_display
+    trap 'stop_display; rm -rf "$E2E_FOLDER"' EXIT
+    cd "$E2E_FOLDER"
+}
+
 fail() {
     echo "FAIL: $*" >&2
     exit 1

@@ -1,18 +1,14 @@
 #include "designs.h"
 
 #include "model/palette.h"
+#include "model/starterdesign.h"
 
 RugDesign ExampleRug(double shwoosh) {
     RugDesign design;
     SetMessageTexts(design);
     FillPalette(design);
-    design.RugWidth = DesignValue::Number(20);
-    design.RugLength = DesignValue::Number(36);
-    design.PicksPerInch = DesignValue::Number(4);
-    design.StripWidth = DesignValue::Number(1.5);
-    design.RepeatRatio = DesignValue::Number(1);
+    SetStarterDesign(design); // the same rug
     design.Shwoosh = DesignValue::Number(shwoosh);
-    SetSegments(design, {50, 50}, {9, 25});
     return design;
 }
 

@@ -42,9 +42,7 @@ void Rate(benchmark::State& state, double boxes) {
 
 QImage ImageAt96Dpi(QSize size) {
     QImage image(size, QImage::Format_RGB32);
-    const int dotsPerMeter = static_cast<int>(std::lround(96 / 0.0254));
-    image.setDotsPerMeterX(dotsPerMeter);
-    image.setDotsPerMeterY(dotsPerMeter);
+    SetLogicalDpi(image, 96);
     image.fill(Qt::white);
     return image;
 }

@@ -17,12 +17,6 @@ namespace {
 constexpr double kTwipsPerInch = 1440;
 constexpr double kMarginTwips = 144; // a tenth of an inch of white around the drawing
 
-void SetResolution(QImage& image, int dpi) {
-    const int dotsPerMeter = static_cast<int>(std::lround(dpi / 0.0254));
-    image.setDotsPerMeterX(dotsPerMeter);
-    image.setDotsPerMeterY(dotsPerMeter);
-}
-
 // Draws the chosen view on a surface; the reason when the rug could not be drawn.
 std::optional<std::string> DrawView(RugDesign& design, DrawingSurface& surface, RenderView view) {
     if (view == RenderView::Design)
@@ -36,7 +30,7 @@ std::optional<std::string> DrawView(RugDesign& design, DrawingSurface& surface, 
 std::optional<QRectF> MeasureView(RugDesign& design, RenderView view, int dpi,
                                   std::string& problem) {
     QImage scratch(1, 1, QImage::Format_RGB32);
-    SetResolution(scratch, dpi);
+    SetLogicalDpi(scratch, dpi);
     PainterSurface surface(scratch);
     if (auto reason = DrawView(design, surface, view)) {
         problem = *reason;
@@ -62,7 +56,7 @@ std::optional<std::string> WriteRaster(QSaveFile& file, const char* format, RugD
     QImage image(size, QImage::Format_RGB32);
     if (image.isNull())
         return std::string("the picture is too large to make");
-    SetResolution(image, dpi);
+    SetLogicalDpi(image, dpi);
     if (auto problem = Paint(image, design, view, area))
         return problem;
     if (!image.save(&file, format))

@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QPaintDevice>
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -13,6 +14,12 @@ constexpr double kTwipsPerInch = 1440;
 
 QColor ToQColor(Rgb color) {
     return QColor(RedOf(color), GreenOf(color), BlueOf(color));
+}
+
+void SetLogicalDpi(QImage& image, double dpi) {
+    const int dotsPerMeter = static_cast<int>(std::lround(dpi / 0.0254));
+    image.setDotsPerMeterX(dotsPerMeter);
+    image.setDotsPerMeterY(dotsPerMeter);
 }
 
 QFont DesignFont(float points, bool italic) {

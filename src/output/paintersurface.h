@@ -4,6 +4,7 @@
 #include "engine/drawingsurface.h"
 
 #include <QFont>
+#include <QImage>
 #include <QPainter>
 #include <QPointF>
 #include <QRectF>
@@ -76,6 +77,10 @@ private:
 };
 
 QColor ToQColor(Rgb color);
+
+// Gives an image a logical resolution, so that twips and font sizes map onto it as onto a
+// screen or a page of that many dots per inch.
+void SetLogicalDpi(QImage& image, double dpi);
 
 // The font the window and the images draw text in.
 QFont DesignFont(float points = 12, bool italic = false);

@@ -19,9 +19,7 @@ const QPageSize kPlanPage(QPageSize::Letter);
 QImage PlanPageImage(const CuttingPlan& plan, const RugDesign& palette, PlanUnits units, int dpi) {
     const QSize size = kPlanPage.sizePixels(dpi);
     QImage image(size, QImage::Format_RGB32);
-    const int dotsPerMeter = static_cast<int>(std::lround(dpi / 0.0254));
-    image.setDotsPerMeterX(dotsPerMeter);
-    image.setDotsPerMeterY(dotsPerMeter);
+    SetLogicalDpi(image, dpi);
     image.fill(Qt::white);
     PainterSurface page(image);
     DrawCuttingPlan(plan, palette, page, units);

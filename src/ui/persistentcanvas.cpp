@@ -65,9 +65,7 @@ void PersistentCanvas::EnsureImageCovers(QSize logicalSize) {
     QImage grown(wanted.expandedTo(m_image.size()), QImage::Format_RGB32);
     grown.fill(Qt::white);
     grown.setDevicePixelRatio(ratio);
-    const int dotsPerMeter = static_cast<int>(std::lround(LogicalDpi(*this) / 0.0254));
-    grown.setDotsPerMeterX(dotsPerMeter);
-    grown.setDotsPerMeterY(dotsPerMeter);
+    SetLogicalDpi(grown, LogicalDpi(*this));
 
     if (m_surface)
         m_surface->Finish();

@@ -16,9 +16,7 @@ namespace {
 
 QImage Blank(QSize size, int dpi) {
     QImage image(size, QImage::Format_RGB32);
-    const int dotsPerMeter = static_cast<int>(std::lround(dpi / 0.0254));
-    image.setDotsPerMeterX(dotsPerMeter);
-    image.setDotsPerMeterY(dotsPerMeter);
+    SetLogicalDpi(image, dpi);
     image.fill(Qt::white);
     return image;
 }

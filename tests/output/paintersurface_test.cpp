@@ -14,8 +14,7 @@ constexpr int kDpi = 96; // 15 twips a pixel
 
 QImage WindowImage() {
     QImage image(9000 / 15, 6000 / 15, QImage::Format_RGB32);
-    image.setDotsPerMeterX(static_cast<int>(std::lround(kDpi / 0.0254)));
-    image.setDotsPerMeterY(static_cast<int>(std::lround(kDpi / 0.0254)));
+    SetLogicalDpi(image, kDpi);
     image.fill(Qt::black);
     return image;
 }

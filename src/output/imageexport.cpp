@@ -32,6 +32,7 @@ std::optional<QRectF> MeasureView(RugDesign& design, RenderView view, int dpi,
     QImage scratch(1, 1, QImage::Format_RGB32);
     SetLogicalDpi(scratch, dpi);
     PainterSurface surface(scratch);
+    surface.TrackBounds();
     if (auto reason = DrawView(design, surface, view)) {
         problem = *reason;
         return std::nullopt;

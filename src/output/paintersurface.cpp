@@ -83,7 +83,8 @@ void PainterSurface::Extend(const QRectF& twips) {
 }
 
 void PainterSurface::ExtendBy(float x1, float y1, float x2, float y2) {
-    // Every box passes here; the bounds rarely move, so these branches are well predicted.
+    if (!m_trackBounds)
+        return;
     if (x1 > x2)
         std::swap(x1, x2);
     if (y1 > y2)
@@ -159,7 +160,8 @@ void PainterSurface::BoxOutline(float x1, float y1, float x2, float y2) {
 
 void PainterSurface::FilledBox(float x1, float y1, float x2, float y2, Rgb color) {
     // Pixels written into the image directly must not meet a painter's own drawing of it.
-    ExtendBy(x1, y1, x2, y2);
+    if (m_trackBounds)
+        ExtendBy(x1, y1, x2, y2);
     const double dx1 = (x1 - m_origin.x()) * m_pixelsPerTwipX;
     const double dy1 = (y1 - m_origin.y()) * m_pixelsPerTwipY;
     const double dx2 = (x2 - m_origin.x()) * m_pixelsPerTwipX;

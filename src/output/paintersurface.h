@@ -29,7 +29,12 @@ public:
     // False when the device could not be drawn on or completed.
     bool Finish();
 
-    // Everything drawn since the last Clear, in twips, including the full line height of texts.
+    // From now on, keeps the bounds of everything drawn, for DrawnBounds. A drawing that only
+    // shows is spared the cost: every box of a rug would pass through it.
+    void TrackBounds() { m_trackBounds = true; }
+
+    // Everything drawn since the last Clear while bounds are tracked, in twips, including the
+    // full line height of texts.
     QRectF DrawnBounds() const;
 
     void Clear() override;
@@ -65,6 +70,7 @@ private:
     // takes every box of a drawing.
     RasterBoxFiller* m_raster = nullptr;
     bool m_failed = false;
+    bool m_trackBounds = false;
     QFont m_font;
     float m_x = 0;
     float m_y = 0;

@@ -159,7 +159,6 @@ void PainterSurface::BoxOutline(float x1, float y1, float x2, float y2) {
 }
 
 void PainterSurface::FilledBox(float x1, float y1, float x2, float y2, Rgb color) {
-    // Pixels written into the image directly must not meet a painter's own drawing of it.
     if (m_trackBounds)
         ExtendBy(x1, y1, x2, y2);
     const double dx1 = (x1 - m_origin.x()) * m_pixelsPerTwipX;
@@ -167,6 +166,7 @@ void PainterSurface::FilledBox(float x1, float y1, float x2, float y2, Rgb color
     const double dx2 = (x2 - m_origin.x()) * m_pixelsPerTwipX;
     const double dy2 = (y2 - m_origin.y()) * m_pixelsPerTwipY;
     if (m_raster) {
+        // Pixels written into the image directly must not meet a painter's own drawing of it.
         if (m_painter)
             EndPainter();
         m_raster->Fill(dx1, dy1, dx2, dy2, color);

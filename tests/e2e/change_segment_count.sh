@@ -16,13 +16,12 @@ app=$!
 find_window
 
 click_button 6
-type_answer 3
-type_answer '30 30 40'
+type_answer "NUMBER OF COLOR SEGMENTS (LIMIT OF 10)" 3
+type_answer "SEGMENT SIZES (must total 100)" '30 30 40'
 [ "$(sed -n 12p rugdata.txt)" = $' 2 \r' ] || fail "the count was saved before the colors were given"
-type_answer '9 25 33'
-sleep 0.5
-[ "$(sed -n 12p rugdata.txt)" = $' 3 \r' ] || fail "count line: $(sed -n 12p rugdata.txt | od -c)"
-[ "$(sed -n 14p rugdata.txt)" = $' 30, 30, 40\r' ] || fail "sizes line: $(sed -n 14p rugdata.txt | od -c)"
-[ "$(sed -n 16p rugdata.txt)" = $' 9, 25, 33\r' ] || fail "colors line: $(sed -n 16p rugdata.txt | od -c)"
+type_answer "COLOR EDITING" '9 25 33'
+wait_for_line rugdata.txt 12 $' 3 \r'
+wait_for_line rugdata.txt 14 $' 30, 30, 40\r'
+wait_for_line rugdata.txt 16 $' 9, 25, 33\r'
 kill "$app"
 echo "1 passed, 0 failed"

@@ -16,11 +16,10 @@ find_window
 [ ! -e rugdata.txt ] || fail "the starter design was written before any change"
 
 click_button 1
-type_answer 40
-wait_for_file rugdata.txt
-[ "$(sed -n 2p rugdata.txt)" = $'40\r' ] || fail "line 2 after the edit: $(sed -n 2p rugdata.txt | od -c)"
+type_answer "RUG WIDTH (inches)" 40
+wait_for_line rugdata.txt 2 $'40\r'
 
 choose_exit
 wait_for_exit "$app"
-[ "$(sed -n 2p rugdata.txt)" = $' 40 \r' ] || fail "line 2 after Exit: $(sed -n 2p rugdata.txt | od -c)"
+wait_for_line rugdata.txt 2 $' 40 \r'
 echo "1 passed, 0 failed"

@@ -39,12 +39,28 @@ click_button() {
     sleep 0.7
 }
 
-# Replaces the prompt's text with the answer and confirms it.
+# Waits for the prompt titled $1, replaces its text with $2 and confirms it.
 type_answer() {
+    local prompt
+    prompt=$(timeout 30 xdotool search --sync --onlyvisible --name "^$(printf '%s' "$1" |
+        sed 's/[][()\\.*^$]/\\&/g')\$" | head -n 1) || true
+    [ -n "$prompt" ] || fail "no prompt titled $1"
+    xdotool windowactivate --sync "$prompt" 2>/dev/null || true
+    sleep 0.3
     xdotool key ctrl+a
-    xdotool type --delay 10 "$1"
+    xdotool type --delay 10 "$2"
     xdotool key Return
     sleep 0.5
+}
+
+# Waits until line $2 of file $1 reads $3 (its CR included), for up to ten seconds.
+wait_for_line() {
+    local tries
+    for tries in $(seq 100); do
+        [ -e "$1" ] && [ "$(sed -n "$2p" "$1")" = "$3" ] && return 0
+        sleep 0.1
+    done
+    fail "line $2 of $1 is $(sed -n "$2p" "$1" 2>/dev/null | od -c | head -n 2)"
 }
 
 # The first and last x of the menu bar's highlighted item, or nothing.
@@ -83,15 +99,6 @@ choose_exit() {
     rm -f "$shot"
     [ -n "$exit_x" ] || fail "no Exit right of the last menu"
     xdotool mousemove --window "$WINDOW" $((last + 2 + exit_x + 8)) $((CANVAS_TOP / 2)) click 1
-}
-
-wait_for_file() {
-    local tries
-    for tries in $(seq 50); do
-        [ -e "$1" ] && return 0
-        sleep 0.1
-    done
-    fail "no $1"
 }
 
 wait_for_exit() {

@@ -1,6 +1,6 @@
 #include "valueeditors.h"
 
-#include "engine/drawability.h"
+#include "engine/drawrug.h"
 
 #include <optional>
 
@@ -38,11 +38,11 @@ std::optional<std::string> Refusal(const RugDesign& design, const FieldInfo& inf
         return "Not a number (type digits such as 20 or 1.5)  Re-enter value";
     if (info.mustBeAboveZero && !(*number > 0))
         return "Must be more than 0  Re-enter value";
-    if (FindDrawingFault(design))
+    if (TryDrawing(design))
         return std::nullopt; // not this value's doing: the weaver may be mending another one
     RugDesign candidate = design;
     candidate.*info.member = DesignValue::Text(answer);
-    if (auto fault = FindDrawingFault(candidate))
+    if (auto fault = TryDrawing(candidate))
         return fault->brief + "  Re-enter value";
     return std::nullopt;
 }

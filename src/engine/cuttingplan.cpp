@@ -1,6 +1,6 @@
 #include "cuttingplan.h"
 
-#include "drawability.h"
+#include "drawrug.h"
 #include "repeatschedule.h"
 
 #include <algorithm>
@@ -79,7 +79,7 @@ double FabricToBuy(std::vector<double> widths, double pieceLength, double fabric
 
 std::optional<CuttingPlan> MakeCuttingPlan(const RugDesign& design, const PlanOptions& options,
                                            std::string& problem) {
-    if (auto fault = FindDrawingFault(design)) {
+    if (auto fault = TryDrawing(design)) {
         problem = fault->text;
         return std::nullopt;
     }

@@ -84,11 +84,11 @@ bool FrameResolvesPieces(const RugDesign& design, const RugNumbers& n, const Rep
     return piece >= (kRugLeft + n.RugWidth) * kFinestShareOfFrame;
 }
 
-// An upper bound on the repeats the trace lays, or nothing when the repeats shrink to nothing
-// before the rug is full. The trace may lay one pick more than the rug holds. A repeat lays
-// `share` of its length: the segment sizes need not total 100 in a design read from a file.
-std::optional<double> RepeatsLaid(const RugNumbers& n, const RepeatSchedule& s, double segments,
-                                  double share) {
+// An upper bound on the repeats the trace lays: until the rug is full, or until a shrinking
+// repeat reaches nothing, where the trace stops. The trace may lay one pick more than the rug
+// holds. A repeat lays `share` of its length: the segment sizes need not total 100 in a design
+// read from a file.
+double RepeatsLaid(const RugNumbers& n, const RepeatSchedule& s, double segments, double share) {
     const double needed = (s.TotalWeft + 2 * n.RugWidth) / share;
     const double first = s.FirstRepeat;
     const double step = GrowthStep(n, first);
@@ -105,7 +105,7 @@ std::optional<double> RepeatsLaid(const RugNumbers& n, const RepeatSchedule& s, 
     while (laid < needed) {
         repeat = repeat + step;
         if (repeat <= 0)
-            return std::nullopt;
+            break;
         laid = laid + repeat;
         repeats = repeats + 1;
         if (repeats * segments > kMostPieces)
@@ -114,10 +114,8 @@ std::optional<double> RepeatsLaid(const RugNumbers& n, const RepeatSchedule& s, 
     return repeats + 1;
 }
 
-// An upper bound on the pieces of strip the trace draws, or nothing when the repeats shrink to
-// nothing before the rug is full.
-std::optional<double> PiecesToDraw(const RugDesign& design, const RugNumbers& n,
-                                   const RepeatSchedule& s) {
+// An upper bound on the pieces of strip the trace draws.
+double PiecesToDraw(const RugDesign& design, const RugNumbers& n, const RepeatSchedule& s) {
     double largestSize = 0;
     double totalSize = 0;
     for (int k = 1; k <= design.SegmentCount; ++k) {
@@ -128,12 +126,10 @@ std::optional<double> PiecesToDraw(const RugDesign& design, const RugNumbers& n,
     const int halvings = HalvingsNeeded(largestSize, design.SegmentCount, LargestRepeat(design, s),
                                         n.RugWidth, kListCapacity);
     const double segments = std::ldexp(design.SegmentCount, halvings);
-    const auto repeats = RepeatsLaid(n, s, segments, totalSize / 100);
-    if (!repeats)
-        return std::nullopt;
+    const double repeats = RepeatsLaid(n, s, segments, totalSize / 100);
     // Each pick adds a piece where a segment turns at an edge.
     const double picks = n.RugLength * n.PicksPerInch + 2;
-    return *repeats * segments + 2 * picks;
+    return repeats * segments + 2 * picks;
 }
 
 } // namespace
@@ -162,10 +158,7 @@ std::optional<DrawingFault> FindDrawingFault(const RugDesign& design) {
     if (!FrameResolvesPicks(n, s) || !FrameResolvesPieces(design, n, s))
         return Fault("its sizes are too far apart to draw");
 
-    const auto pieces = PiecesToDraw(design, n, s);
-    if (!pieces)
-        return DrawingFault{std::string(kCannot) + VanishingRepeats(), "Repeats shrink to nothing"};
-    if (*pieces > kMostPieces)
+    if (PiecesToDraw(design, n, s) > kMostPieces)
         return DrawingFault{std::string(kCannot) +
                                 "it would take more than 100 million pieces of strip; try fewer "
                                 "picks per inch, a larger ratio or fewer segments",
@@ -174,7 +167,7 @@ std::optional<DrawingFault> FindDrawingFault(const RugDesign& design) {
 }
 
 double EstimatedPieces(const RugDesign& design) {
-    return PiecesToDraw(design, ReadRugNumbers(design), ComputeSchedule(design)).value_or(0);
+    return PiecesToDraw(design, ReadRugNumbers(design), ComputeSchedule(design));
 }
 
 std::optional<std::string> DrawingProblem(const RugDesign& design) {
@@ -183,6 +176,12 @@ std::optional<std::string> DrawingProblem(const RugDesign& design) {
     return std::nullopt;
 }
 
-std::string VanishingRepeats() {
-    return "the shwoosh shrinks the repeats to nothing before the rug is full; raise it";
+DrawingFault VanishingRepeatsFault() {
+    return {std::string(kCannot) +
+                "the shwoosh shrinks the repeats to nothing before the rug is full; raise it",
+            "Repeats shrink to nothing"};
+}
+
+DrawingFault TooManyPiecesFault() {
+    return {std::string(kCannot) + "it takes too many pieces of strip", "Too many pieces to draw"};
 }

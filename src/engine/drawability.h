@@ -16,10 +16,11 @@ struct DrawingFault {
     std::string brief;
 };
 
-// What keeps the design from being drawn, or nothing when it can be: values that are no
-// numbers, a width, length, picks per inch, ratio or segment size not above 0, no segments, a
-// shwoosh so far below 0 that the repeats shrink to nothing before the rug is full, or more
-// pieces than kMostPieces.
+// What keeps the design from being drawn, found before drawing, or nothing: values that are no
+// numbers, a width, length, picks per inch, ratio or segment size not above 0, no segments,
+// sizes too far apart for the drawing's arithmetic, or more pieces than kMostPieces. A shwoosh
+// that shrinks the repeats to nothing before the rug is full is found only by the drawing
+// itself, where it happens (TryDrawing).
 std::optional<DrawingFault> FindDrawingFault(const RugDesign& design);
 
 // The sentence of FindDrawingFault, or nothing.
@@ -31,5 +32,8 @@ double EstimatedPieces(const RugDesign& design);
 // Whether the rug's outline can be drawn: its width and length are numbers above 0.
 bool HasOutline(const RugDesign& design);
 
-// Why a trace stopped where a repeat shrank to nothing, after "Cannot draw the rug: ".
-std::string VanishingRepeats();
+// Why a drawing stopped where a repeat shrank to nothing.
+DrawingFault VanishingRepeatsFault();
+
+// Why a drawing stopped when it took far more pieces than estimated.
+DrawingFault TooManyPiecesFault();

@@ -1,5 +1,6 @@
 #include "drawrug.h"
 
+#include "countingsurface.h"
 #include "drawability.h"
 #include "halving.h"
 #include "model/palette.h"
@@ -68,7 +69,7 @@ void HalveSegments(RugDesign& d) {
 
 struct TraceEnd {
     double lastRepeat = 0;
-    std::optional<std::string> problem;
+    std::optional<DrawingFault> fault;
 };
 
 // Lays the strip into the rug from the bottom-left corner, pick by pick, back and forth. The
@@ -99,13 +100,13 @@ public:
                 repeatLength = repeatLength + m_step;
             index = index == count ? 1 : index + 1;
             if (repeatLength <= 0)
-                return {repeatLength, "Cannot draw the rug: " + VanishingRepeats()};
+                return {repeatLength, VanishingRepeatsFault()};
             const double len = (m_sizes[index] * repeatLength) / 100;
             m_color = m_colors[index];
             if (!Lay(len))
                 return {repeatLength, std::nullopt};
             if (m_pieces > 2 * kMostPieces)
-                return {repeatLength, "Cannot draw the rug: it takes too many pieces of strip"};
+                return {repeatLength, TooManyPiecesFault()};
         }
     }
 
@@ -179,19 +180,17 @@ void PrintProblem(DrawingSurface& surface, const std::string& problem) {
     PrintLine(surface, {problem});
 }
 
-} // namespace
-
-std::optional<std::string> DrawRug(RugDesign& design, DrawingSurface& surface,
-                                   const DeviceTransform& transform, bool withSummary) {
-    if (auto problem = DrawingProblem(design)) {
+std::optional<DrawingFault> Draw(RugDesign& design, DrawingSurface& surface,
+                                 const DeviceTransform& transform, bool withSummary) {
+    if (auto fault = FindDrawingFault(design)) {
         if (HasOutline(design)) {
             const RugNumbers n = ReadRugNumbers(design);
             BoxPlacer place(surface, transform, n.RugLength);
             DrawOutline(place, n.RugWidth, n.RugLength);
         }
         if (withSummary)
-            PrintProblem(surface, *problem);
-        return problem;
+            PrintProblem(surface, fault->text);
+        return fault;
     }
 
     const RepeatSchedule schedule = ComputeSchedule(design);
@@ -222,12 +221,27 @@ std::optional<std::string> DrawRug(RugDesign& design, DrawingSurface& surface,
     }
 
     if (withSummary) {
-        if (end.problem)
-            PrintProblem(surface, *end.problem);
+        if (end.fault)
+            PrintProblem(surface, end.fault->text);
         else
             PrintSummary(surface, design, schedule, end.lastRepeat);
     }
-    return end.problem;
+    return end.fault;
+}
+
+} // namespace
+
+std::optional<std::string> DrawRug(RugDesign& design, DrawingSurface& surface,
+                                   const DeviceTransform& transform, bool withSummary) {
+    if (auto fault = Draw(design, surface, transform, withSummary))
+        return fault->text;
+    return std::nullopt;
+}
+
+std::optional<DrawingFault> TryDrawing(const RugDesign& design) {
+    RugDesign scratch = design;
+    CountingSurface surface;
+    return Draw(scratch, surface, kDesignViewPlacement, false);
 }
 
 std::optional<std::pair<double, double>> RugFarCorner(const RugDesign& design,

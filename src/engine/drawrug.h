@@ -1,5 +1,6 @@
 #pragma once
 
+#include "drawability.h"
 #include "drawingsurface.h"
 #include "model/rugdesign.h"
 
@@ -29,6 +30,10 @@ inline constexpr DeviceTransform kRugImagePlacement{10000, 2000, 200};
 // above the count keep what the halving left in them.
 std::optional<std::string> DrawRug(RugDesign& design, DrawingSurface& surface,
                                    const DeviceTransform& transform, bool withSummary);
+
+// Draws the design where nothing is kept, to learn whether it can be drawn: the fault found
+// before drawing, or the one the trace meets (a repeat that shrinks to nothing), or nothing.
+std::optional<DrawingFault> TryDrawing(const RugDesign& design);
 
 // The bottom-right corner, in twips, of the rug as drawn with `transform`; nothing when the rug
 // has no outline (its width or length is not a number above 0).

@@ -187,14 +187,34 @@ INSTANTIATE_TEST_SUITE_P(DrawRug, Undrawable, testing::Values(
                    true, "segment sizes must be numbers above 0"},
     UndrawableCase{"NoSegments", [](RugDesign& d) { d.SegmentCount = 0; },
                    true, "at least one segment"},
-    UndrawableCase{"VanishingRepeats", [](RugDesign& d) { d.Shwoosh = DesignValue::Number(-50); },
-                   true, "shrinks the repeats to nothing"},
     UndrawableCase{"PiecesFinerThanTheFrame", [](RugDesign& d) { d.RugWidth = DesignValue::Number(4e-10); },
                    true, "sizes are too far apart to draw"},
     UndrawableCase{"BillionsOfPieces", [](RugDesign& d) { d.RepeatRatio = DesignValue::Number(2e-6); },
                    true, "more than 100 million pieces"}
 ), [](const testing::TestParamInfo<UndrawableCase>& info) { return info.param.name; });
 // clang-format on
+
+TEST(DrawRug, RepeatsThatShrinkToNothingStopTheTraceWhereItHappens) {
+    RugDesign design = ExampleRug(-50); // repeats of 20, 10, then nothing
+    const RugDesign before = design;
+    const auto d = Draw(design, true);
+    ASSERT_TRUE(d->problem.has_value());
+    EXPECT_EQ(*d->problem, "Cannot draw the rug: the shwoosh shrinks the repeats to nothing "
+                           "before the rug is full; raise it");
+    EXPECT_EQ(d->surface.Lines(), std::vector<std::string>{*d->problem});
+    // 30 inches of strip: two pieces fill the first pick, the next turns at the edge with a box
+    // of no width, and one more follows.
+    EXPECT_EQ(Pieces(d->surface).size(), 5u);
+    EXPECT_EQ(design.SegmentSizes, before.SegmentSizes);
+    EXPECT_EQ(TryDrawing(design)->brief, "Repeats shrink to nothing");
+}
+
+TEST(DrawRug, ShrinkingRepeatsThatLastDrawTheWholeRug) {
+    // A shwoosh of -0.1 takes 1000 repeats to vanish, far more strip than the rug needs.
+    RugDesign design = ExampleRug(-0.1);
+    EXPECT_EQ(Draw(design)->problem, std::nullopt);
+    EXPECT_EQ(TryDrawing(design), std::nullopt);
+}
 
 TEST(DrawRug, SizesTypedAsTextDrawAsTheNumbersTheySpell) {
     RugDesign typed = ExampleRug();

@@ -32,7 +32,7 @@ QFont DesignFont(float points, bool italic) {
 PainterSurface::PainterSurface(QPaintDevice& device, QPointF origin)
     : m_device(device), m_origin(origin), m_pixelsPerTwipX(device.logicalDpiX() / kTwipsPerInch),
       m_pixelsPerTwipY(device.logicalDpiY() / kTwipsPerInch), m_boxes(BoxFiller::For(device)),
-      m_font(DesignFont()) {
+      m_font(DesignFont()), m_metrics(m_font, &device) {
     m_raster = dynamic_cast<RasterBoxFiller*>(m_boxes.get());
 }
 
@@ -115,7 +115,7 @@ void PainterSurface::Clear() {
 
 void PainterSurface::PrintText(std::string_view text) {
     const QString shown = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    const QFontMetricsF metrics(m_font, &m_device);
+    const QFontMetricsF& metrics = m_metrics;
     const QPointF topLeft = ToDevice(m_x, m_y);
     QPainter& painter = Painter();
     painter.setPen(ToQColor(m_foreColor));
@@ -131,17 +131,21 @@ void PainterSurface::EndLine() {
 }
 
 float PainterSurface::LineHeight() const {
-    return static_cast<float>(QFontMetricsF(m_font, &m_device).height() / m_pixelsPerTwipY);
+    return static_cast<float>(m_metrics.height() / m_pixelsPerTwipY);
 }
 
 void PainterSurface::SetFontSize(float points) {
     m_font.setPointSizeF(points);
-    if (m_painter)
-        m_painter->setFont(m_font);
+    FontChanged();
 }
 
 void PainterSurface::SetItalic(bool italic) {
     m_font.setItalic(italic);
+    FontChanged();
+}
+
+void PainterSurface::FontChanged() {
+    m_metrics = QFontMetricsF(m_font, &m_device);
     if (m_painter)
         m_painter->setFont(m_font);
 }

@@ -4,6 +4,7 @@
 #include "engine/drawingsurface.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QPointF>
@@ -59,6 +60,7 @@ private:
     QRectF DeviceRect(float x1, float y1, float x2, float y2) const;
     void Extend(const QRectF& twips);
     void ExtendBy(float x1, float y1, float x2, float y2);
+    void FontChanged();
 
     QPaintDevice& m_device;
     QPointF m_origin;
@@ -72,6 +74,8 @@ private:
     bool m_failed = false;
     bool m_trackBounds = false;
     QFont m_font;
+    // The current font's measures on the device, made once per change of font.
+    QFontMetricsF m_metrics;
     float m_x = 0;
     float m_y = 0;
     Rgb m_foreColor = kBlack;

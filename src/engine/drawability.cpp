@@ -155,10 +155,18 @@ std::optional<DrawingFault> FindDrawingFault(const RugDesign& design) {
 
     const RugNumbers n = ReadRugNumbers(design);
     const RepeatSchedule s = ComputeSchedule(design);
-    if (!FrameResolvesPicks(n, s) || !FrameResolvesPieces(design, n, s))
+    // Lengths past what double precision holds, or a rug a million times wider than long (or
+    // the other way), leave nothing that can be drawn or shown.
+    if (!std::isfinite(s.TotalWeft) || !std::isfinite(s.FirstRepeat) ||
+        !std::isfinite(GrowthStep(n, s.FirstRepeat)) || !std::isfinite(s.BannerLength))
+        return Fault("its sizes are too large to draw");
+    constexpr double kMostProportion = 1e6;
+    if (n.RugWidth / n.RugLength > kMostProportion || n.RugLength / n.RugWidth > kMostProportion ||
+        !FrameResolvesPicks(n, s) || !FrameResolvesPieces(design, n, s))
         return Fault("its sizes are too far apart to draw");
 
-    if (PiecesToDraw(design, n, s) > kMostPieces)
+    // Written so that an estimate that is no number at all is refused too.
+    if (!(PiecesToDraw(design, n, s) <= kMostPieces))
         return DrawingFault{std::string(kCannot) +
                                 "it would take more than 100 million pieces of strip; try fewer "
                                 "picks per inch, a larger ratio or fewer segments",

@@ -187,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(DrawRug, Undrawable, testing::Values(
                    true, "segment sizes must be numbers above 0"},
     UndrawableCase{"NoSegments", [](RugDesign& d) { d.SegmentCount = 0; },
                    true, "at least one segment"},
-    UndrawableCase{"PastDoublePrecision", [](RugDesign& d) { d.RugWidth = DesignValue::Number(1e300); },
+    UndrawableCase{"PastDoublePrecision", [](RugDesign& d) { d.RugWidth = d.RugLength = DesignValue::Number(1e300); },
                    true, "sizes are too large to draw"},
     UndrawableCase{"OutOfProportion", [](RugDesign& d) { d.RugWidth = DesignValue::Number(4e7); },
                    true, "sizes are too far apart to draw"},

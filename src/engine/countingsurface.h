@@ -22,7 +22,8 @@ public:
     void SetItalic(bool) override {}
     void SetForeColor(Rgb) override {}
     void BoxOutline(float, float, float, float) override { ++outlines; }
-    void FilledBox(float, float, float, float, Rgb) override { ++boxes; }
+    // Out of line, as a real surface's is: the count of a drawing's cost includes the call.
+    void FilledBox(float x1, float y1, float x2, float y2, Rgb color) override;
 
     double boxes = 0;
     int outlines = 0;

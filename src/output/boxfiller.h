@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QRectF>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -30,6 +31,9 @@ public:
     // Whether boxes are held that Flush has still to draw.
     virtual bool HoldsBoxes() const = 0;
 
+    // Forgets what it worked out for the device as it was: the device may have changed size.
+    virtual void Restart() {}
+
     // The filler that suits the device: pixels written straight into a 32-bit image, or shapes
     // for any other device.
     static std::unique_ptr<BoxFiller> For(QPaintDevice& device);
@@ -52,6 +56,11 @@ public:
     void Flush(QPainter&) override {}
     bool WritesDirectly() const override { return true; }
     bool HoldsBoxes() const override { return false; }
+    void Restart() override { m_y1 = m_y2 = std::numeric_limits<double>::quiet_NaN(); }
+
+    // Whether the pick of the last box covers any pixel's row: boxes of a pick that covers none
+    // can be passed over.
+    bool PickCoversRows() const { return m_firstRow < m_endRow; }
 
 private:
     void StartPick(double y1, double y2);
@@ -61,8 +70,8 @@ private:
     double m_scale;
     // The rows of the last box: a pick's boxes share them, and most picks of a dense rug cover
     // no pixel's center at all.
-    double m_y1 = 0;
-    double m_y2 = 0;
+    double m_y1 = std::numeric_limits<double>::quiet_NaN();
+    double m_y2 = std::numeric_limits<double>::quiet_NaN();
     int m_firstRow = 0;
     int m_endRow = 0;
 };

@@ -44,6 +44,8 @@ bool PainterSurface::Finish() {
     if (m_boxes->HoldsBoxes())
         Painter();
     EndPainter();
+    m_boxes->Restart();
+    m_hiddenPickY1 = m_hiddenPickY2 = std::numeric_limits<float>::quiet_NaN();
     const bool ok = !m_failed;
     m_failed = false;
     return ok;
@@ -163,6 +165,8 @@ void PainterSurface::BoxOutline(float x1, float y1, float x2, float y2) {
 }
 
 void PainterSurface::FilledBox(float x1, float y1, float x2, float y2, Rgb color) {
+    if (y1 == m_hiddenPickY1 && y2 == m_hiddenPickY2 && !m_trackBounds)
+        return;
     if (m_trackBounds)
         ExtendBy(x1, y1, x2, y2);
     const double dx1 = (x1 - m_origin.x()) * m_pixelsPerTwipX;
@@ -174,6 +178,10 @@ void PainterSurface::FilledBox(float x1, float y1, float x2, float y2, Rgb color
         if (m_painter)
             EndPainter();
         m_raster->Fill(dx1, dy1, dx2, dy2, color);
+        if (!m_raster->PickCoversRows()) {
+            m_hiddenPickY1 = y1;
+            m_hiddenPickY2 = y2;
+        }
         return;
     }
     m_boxes->Fill(dx1, dy1, dx2, dy2, color);

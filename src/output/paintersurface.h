@@ -71,6 +71,10 @@ private:
     // The same filler when it writes into an image: called without a virtual call, since it
     // takes every box of a drawing.
     RasterBoxFiller* m_raster = nullptr;
+    // The pick of the last box when it covers no pixel's row: its other boxes are passed over
+    // at once. Most picks of a dense rug are such.
+    float m_hiddenPickY1 = std::numeric_limits<float>::quiet_NaN();
+    float m_hiddenPickY2 = std::numeric_limits<float>::quiet_NaN();
     bool m_failed = false;
     bool m_trackBounds = false;
     QFont m_font;

@@ -1,0 +1,3 @@
+#include "countingsurface.h"
+
+void CountingSurface::FilledBox(float, float, float, float, Rgb) { ++boxes; }

@@ -1,3 +1,5 @@
 #include "countingsurface.h"
 
-void CountingSurface::FilledBox(float, float, float, float, Rgb) { ++boxes; }
+void CountingSurface::FilledBox(float, float, float, float, Rgb) {
+    ++boxes;
+}

@@ -95,9 +95,12 @@ double RepeatsLaid(const RugNumbers& n, const RepeatSchedule& s, double segments
     if (step == 0)
         return needed / first + 2;
     if (step > 0) {
-        // The smallest count whose arithmetic series of repeats reaches the strip needed.
+        // The smallest count whose arithmetic series of repeats reaches the strip needed: the
+        // root of step/2 n^2 + b n - needed, written so that neither a tiny nor a huge step
+        // loses it to cancellation.
         const double b = first - step / 2;
-        return (-b + std::sqrt(b * b + 2 * step * needed)) / step + 2;
+        const double root = std::sqrt(b * b + 2 * step * needed);
+        return (b > 0 ? 2 * needed / (b + root) : (root - b) / step) + 2;
     }
     double repeat = first;
     double laid = first;

@@ -1,3 +1,4 @@
+#include "engine/countingsurface.h"
 #include "engine/drawrug.h"
 #include "engine/listingsurface.h"
 #include "support/designs.h"
@@ -218,6 +219,20 @@ TEST(DrawRug, ShrinkingRepeatsThatLastDrawTheWholeRug) {
     RugDesign design = ExampleRug(-0.1);
     EXPECT_EQ(Draw(design)->problem, std::nullopt);
     EXPECT_EQ(TryDrawing(design), std::nullopt);
+}
+
+TEST(DrawRug, EstimateBoundsThePiecesDrawn) {
+    // A tiny shwoosh once lost the estimate to cancellation: 6 pieces for some two million.
+    const double shwooshes[] = {0, 5, -0.1, 3e-70, 1e6};
+    for (double shwoosh : shwooshes) {
+        RugDesign design = ExampleRug(shwoosh);
+        design.RepeatRatio = DesignValue::Number(0.01);
+        ASSERT_EQ(FindDrawingFault(design), std::nullopt) << shwoosh;
+        CountingSurface surface;
+        DrawRug(design, surface, kDesignViewPlacement, false);
+        EXPECT_LE(surface.boxes, EstimatedPieces(design)) << shwoosh;
+        EXPECT_LE(EstimatedPieces(design), 3 * surface.boxes + 1000) << shwoosh;
+    }
 }
 
 TEST(DrawRug, SizesTypedAsTextDrawAsTheNumbersTheySpell) {

@@ -181,12 +181,6 @@ double EstimatedPieces(const RugDesign& design) {
     return PiecesToDraw(design, ReadRugNumbers(design), ComputeSchedule(design));
 }
 
-std::optional<std::string> DrawingProblem(const RugDesign& design) {
-    if (auto fault = FindDrawingFault(design))
-        return fault->text;
-    return std::nullopt;
-}
-
 DrawingFault VanishingRepeatsFault() {
     return {std::string(kCannot) +
                 "the shwoosh shrinks the repeats to nothing before the rug is full; raise it",

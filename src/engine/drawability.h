@@ -23,9 +23,6 @@ struct DrawingFault {
 // itself, where it happens (TryDrawing).
 std::optional<DrawingFault> FindDrawingFault(const RugDesign& design);
 
-// The sentence of FindDrawingFault, or nothing.
-std::optional<std::string> DrawingProblem(const RugDesign& design);
-
 // For a design that can be drawn: an upper bound on the pieces of strip its drawing takes.
 double EstimatedPieces(const RugDesign& design);
 

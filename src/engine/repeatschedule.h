@@ -13,7 +13,7 @@ struct RepeatSchedule {
 };
 
 // The design's values as the arithmetic takes them. Callers make sure the design can be drawn
-// (DrawingProblem) first; a value that spells no number would count as 0 here.
+// (FindDrawingFault) first; a value that spells no number would count as 0 here.
 struct RugNumbers {
     double RugWidth = 0;
     double RugLength = 0;

@@ -25,9 +25,6 @@ public:
     // drawn over it.
     virtual void Flush(QPainter& painter) = 0;
 
-    // Whether Fill writes into the device itself, which no painter may then be drawing on.
-    virtual bool WritesDirectly() const = 0;
-
     // Whether boxes are held that Flush has still to draw.
     virtual bool HoldsBoxes() const = 0;
 
@@ -41,7 +38,8 @@ public:
 
 // Fills boxes straight into the scanlines of a 32-bit image, as a painter fills them: each edge
 // of a box goes to the nearest pixel boundary (a half rounding up) and the pixels between are
-// filled, so that abutting boxes share no pixel and leave none out.
+// filled, so that abutting boxes share no pixel and leave none out. It writes into the image
+// itself: no painter may be drawing on the image meanwhile.
 class RasterBoxFiller final : public BoxFiller {
 public:
     // `scale` turns the caller's coordinates into the image's own pixels.
@@ -54,7 +52,6 @@ public:
             FillColumns(x1, x2, color);
     }
     void Flush(QPainter&) override {}
-    bool WritesDirectly() const override { return true; }
     bool HoldsBoxes() const override { return false; }
     void Restart() override { m_y1 = m_y2 = std::numeric_limits<double>::quiet_NaN(); }
 
@@ -85,7 +82,6 @@ public:
 
     void Fill(double x1, double y1, double x2, double y2, Rgb color) override;
     void Flush(QPainter& painter) override;
-    bool WritesDirectly() const override { return false; }
     bool HoldsBoxes() const override { return !m_shapes.empty() || m_layerFiller; }
 
 private:

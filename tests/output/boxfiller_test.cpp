@@ -21,12 +21,13 @@ QImage Blank(QSize size, int dpi) {
     return image;
 }
 
-RugDesign Dense() {
-    RugDesign design = ExampleRug(1);
-    design.RugWidth = DesignValue::Number(60);
-    design.RugLength = DesignValue::Number(96);
-    design.PicksPerInch = DesignValue::Number(12);
-    design.RepeatRatio = DesignValue::Number(0.25);
+// A rug of ten equal segments in ten colors, as the benchmarks' dense and extreme designs.
+RugDesign TenSegmentRug(double width, double length, double picks, double ratio, double shwoosh) {
+    RugDesign design = ExampleRug(shwoosh);
+    design.RugWidth = DesignValue::Number(width);
+    design.RugLength = DesignValue::Number(length);
+    design.PicksPerInch = DesignValue::Number(picks);
+    design.RepeatRatio = DesignValue::Number(ratio);
     SetSegments(design, {10, 10, 10, 10, 10, 10, 10, 10, 10, 10},
                 {9, 17, 25, 33, 41, 49, 18, 26, 34, 42});
     return design;
@@ -52,7 +53,7 @@ class FastRaster : public testing::TestWithParam<int> {};
 
 TEST_P(FastRaster, LooksTheSameAsAPlainPainterFillingEveryBox) {
     const int dpi = GetParam();
-    for (RugDesign design : {ExampleRug(5), Dense()}) {
+    for (RugDesign design : {ExampleRug(5), TenSegmentRug(60, 96, 12, 0.25, 1)}) {
         ListingSurface listing;
         DrawRug(design, listing, kRugImagePlacement, false);
         const QSize size(static_cast<int>(12000 * dpi / 1440),
@@ -99,13 +100,7 @@ TEST(BoxFiller, AbuttingBoxesShareNoPixelAndLeaveNoGap) {
 
 TEST(ShapeBoxFiller, ExtremeRugMakesSmallVectorFiles) {
     TempDir dir;
-    RugDesign design = ExampleRug();
-    design.RugWidth = DesignValue::Number(100);
-    design.RugLength = DesignValue::Number(200);
-    design.PicksPerInch = DesignValue::Number(20);
-    design.RepeatRatio = DesignValue::Number(0.02);
-    SetSegments(design, {10, 10, 10, 10, 10, 10, 10, 10, 10, 10},
-                {9, 17, 25, 33, 41, 49, 18, 26, 34, 42});
+    RugDesign design = TenSegmentRug(100, 200, 20, 0.02, 0);
     QSvgGenerator svg;
     svg.setFileName(QString::fromStdString((dir / "rug.svg").string()));
     svg.setResolution(96);

@@ -24,7 +24,6 @@ public:
     void BoxOutline(float, float, float, float) override { ++outlines; }
     // Out of line, as a real surface's is: the count of a drawing's cost includes the call.
     void FilledBox(float x1, float y1, float x2, float y2, Rgb color) override;
-    void FilledBoxes(const SurfaceBox* boxes, std::size_t count) override;
 
     double boxes = 0;
     int outlines = 0;

@@ -2,19 +2,9 @@
 
 #include "model/palette.h"
 
-#include <cstddef>
 #include <initializer_list>
 #include <string>
 #include <string_view>
-
-// A filled box as a surface takes it: two corners in twips and a 24-bit color.
-struct SurfaceBox {
-    float x1;
-    float y1;
-    float x2;
-    float y2;
-    Rgb color;
-};
 
 // What the design view, the rug drawing and the palette chart need of a canvas: the window's
 // image, a printer page, an image file, or a recording for tests and the command-line tool.
@@ -51,11 +41,6 @@ public:
 
     virtual void BoxOutline(float x1, float y1, float x2, float y2) = 0;
     virtual void FilledBox(float x1, float y1, float x2, float y2, Rgb color) = 0;
-
-    // Filled boxes in order, as FilledBox would draw them one by one. A rug hands over its
-    // millions of pieces this way, so that neither the trace nor the surface is held up by a
-    // call for each.
-    virtual void FilledBoxes(const SurfaceBox* boxes, std::size_t count) = 0;
 };
 
 // Prints the items one after another; the line continues after the last one.

@@ -8,34 +8,21 @@
 #include "rugframe.h"
 
 #include <algorithm>
-#include <array>
 #include <vector>
 
 namespace {
 
 // Maps frame positions (inches) to the surface (twips) and hands boxes over in single precision.
-// Filled boxes are handed over in batches, in order; Flush hands over what is held.
 class BoxPlacer {
 public:
     BoxPlacer(DrawingSurface& surface, const DeviceTransform& t, double rugLength)
         : m_surface(surface), m_t(t), m_rugBottom(kRugTop + rugLength) {}
-    ~BoxPlacer() { Flush(); }
-    BoxPlacer(const BoxPlacer&) = delete;
-    BoxPlacer& operator=(const BoxPlacer&) = delete;
 
     void Outline(double x1, double y1, double x2, double y2) {
-        Flush();
         m_surface.BoxOutline(X(x1), Y(y1), X(x2), Y(y2));
     }
     void Filled(double x1, double y1, double x2, double y2, Rgb color) {
-        m_batch[m_held++] = {X(x1), Y(y1), X(x2), Y(y2), color};
-        if (m_held == m_batch.size())
-            Flush();
-    }
-    void Flush() {
-        if (m_held > 0)
-            m_surface.FilledBoxes(m_batch.data(), m_held);
-        m_held = 0;
+        m_surface.FilledBox(X(x1), Y(y1), X(x2), Y(y2), color);
     }
 
 private:
@@ -51,8 +38,6 @@ private:
     DrawingSurface& m_surface;
     DeviceTransform m_t;
     double m_rugBottom;
-    std::array<SurfaceBox, 256> m_batch;
-    std::size_t m_held = 0;
 };
 
 void DrawOutline(BoxPlacer& place, double rugWidth, double rugLength) {
@@ -228,7 +213,6 @@ std::optional<DrawingFault> Draw(RugDesign& design, DrawingSurface& surface,
         HalveSegments(design);
 
     const TraceEnd end = Tracer(design, n, schedule, place).Run();
-    place.Flush();
 
     design.SegmentCount = heldCount;
     for (int k = 1; k <= heldCount; ++k) {

@@ -47,11 +47,6 @@ void ListingSurface::FilledBox(float x1, float y1, float x2, float y2, Rgb color
     Add({true, x1, y1, x2, y2, color});
 }
 
-void ListingSurface::FilledBoxes(const SurfaceBox* boxes, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i)
-        FilledBox(boxes[i].x1, boxes[i].y1, boxes[i].x2, boxes[i].y2, boxes[i].color);
-}
-
 void ListingSurface::Add(const Box& box) {
     if (!m_boxStream) {
         m_boxes.push_back(box);

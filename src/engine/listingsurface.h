@@ -55,7 +55,6 @@ public:
     void SetForeColor(Rgb color) override { m_foreColor = color; }
     void BoxOutline(float x1, float y1, float x2, float y2) override;
     void FilledBox(float x1, float y1, float x2, float y2, Rgb color) override;
-    void FilledBoxes(const SurfaceBox* boxes, std::size_t count) override;
 
     float Points() const { return m_points; }
     bool Italic() const { return m_italic; }

@@ -165,15 +165,6 @@ void PainterSurface::BoxOutline(float x1, float y1, float x2, float y2) {
 }
 
 void PainterSurface::FilledBox(float x1, float y1, float x2, float y2, Rgb color) {
-    FillBox(x1, y1, x2, y2, color);
-}
-
-void PainterSurface::FilledBoxes(const SurfaceBox* boxes, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i)
-        FillBox(boxes[i].x1, boxes[i].y1, boxes[i].x2, boxes[i].y2, boxes[i].color);
-}
-
-inline void PainterSurface::FillBox(float x1, float y1, float x2, float y2, Rgb color) {
     if (y1 == m_hiddenPickY1 && y2 == m_hiddenPickY2 && !m_trackBounds)
         return;
     if (m_trackBounds)

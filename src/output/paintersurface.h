@@ -51,7 +51,6 @@ public:
     void SetForeColor(Rgb color) override { m_foreColor = color; }
     void BoxOutline(float x1, float y1, float x2, float y2) override;
     void FilledBox(float x1, float y1, float x2, float y2, Rgb color) override;
-    void FilledBoxes(const SurfaceBox* boxes, std::size_t count) override;
 
 private:
     // The painter, begun if need be, with every box handed over so far drawn.
@@ -62,7 +61,6 @@ private:
     void Extend(const QRectF& twips);
     void ExtendBy(float x1, float y1, float x2, float y2);
     void FontChanged();
-    void FillBox(float x1, float y1, float x2, float y2, Rgb color);
 
     QPaintDevice& m_device;
     QPointF m_origin;

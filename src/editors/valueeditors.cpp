@@ -38,13 +38,14 @@ std::optional<std::string> Refusal(const RugDesign& design, const FieldInfo& inf
         return "Not a number (type digits such as 20 or 1.5)  Re-enter value";
     if (info.mustBeAboveZero && !(*number > 0))
         return "Must be more than 0  Re-enter value";
-    if (TryDrawing(design))
-        return std::nullopt; // not this value's doing: the weaver may be mending another one
     RugDesign candidate = design;
     candidate.*info.member = DesignValue::Text(answer);
-    if (auto fault = TryDrawing(candidate))
-        return fault->brief + "  Re-enter value";
-    return std::nullopt;
+    const auto fault = TryDrawing(candidate);
+    // A design that could not be drawn before is not this value's doing: the weaver may be
+    // mending another value first.
+    if (!fault || TryDrawing(design))
+        return std::nullopt;
+    return fault->brief + "  Re-enter value";
 }
 
 } // namespace

@@ -56,12 +56,11 @@ std::optional<DrawingFault> SegmentFault(const RugDesign& design) {
     return std::nullopt;
 }
 
-// Whether the rug's frame keeps its width, length and pick height apart from its fixed offsets
-// in double precision; a trace in a frame that does not would never reach an edge.
 // Positions accumulate in the frame with about 16 significant digits; a pick or a piece below
 // this share of the frame's extent would be lost to rounding, and the trace with it.
 constexpr double kFinestShareOfFrame = 0x1p-30;
 
+// Whether the rug's frame keeps its width, length and pick height apart from its fixed offsets.
 bool FrameResolvesPicks(const RugNumbers& n, const RepeatSchedule& s) {
     const double right = kRugLeft + n.RugWidth;
     const double bottom = kRugTop + n.RugLength;
@@ -71,15 +70,11 @@ bool FrameResolvesPicks(const RugNumbers& n, const RepeatSchedule& s) {
 
 // Whether the shortest piece of strip, at the first repeat and with the segments halved as the
 // drawing halves them, is long enough for the frame to keep.
-bool FrameResolvesPieces(const RugDesign& design, const RugNumbers& n, const RepeatSchedule& s) {
+bool FrameResolvesPieces(const RugDesign& design, const RugNumbers& n, const RepeatSchedule& s,
+                         int halvings) {
     double smallest = *design.SegmentSizes[1].ToNumber();
-    double largest = smallest;
-    for (int k = 2; k <= design.SegmentCount; ++k) {
+    for (int k = 2; k <= design.SegmentCount; ++k)
         smallest = std::min(smallest, *design.SegmentSizes[k].ToNumber());
-        largest = std::max(largest, *design.SegmentSizes[k].ToNumber());
-    }
-    const int halvings = HalvingsNeeded(largest, design.SegmentCount, LargestRepeat(design, s),
-                                        n.RugWidth, kListCapacity);
     const double piece = std::ldexp(smallest, -halvings) * s.FirstRepeat / 100;
     return piece >= (kRugLeft + n.RugWidth) * kFinestShareOfFrame;
 }
@@ -118,16 +113,11 @@ double RepeatsLaid(const RugNumbers& n, const RepeatSchedule& s, double segments
 }
 
 // An upper bound on the pieces of strip the trace draws.
-double PiecesToDraw(const RugDesign& design, const RugNumbers& n, const RepeatSchedule& s) {
-    double largestSize = 0;
+double PiecesToDraw(const RugDesign& design, const RugNumbers& n, const RepeatSchedule& s,
+                    int halvings) {
     double totalSize = 0;
-    for (int k = 1; k <= design.SegmentCount; ++k) {
-        const double size = *design.SegmentSizes[k].ToNumber();
-        largestSize = std::max(largestSize, size);
-        totalSize += size;
-    }
-    const int halvings = HalvingsNeeded(largestSize, design.SegmentCount, LargestRepeat(design, s),
-                                        n.RugWidth, kListCapacity);
+    for (int k = 1; k <= design.SegmentCount; ++k)
+        totalSize += *design.SegmentSizes[k].ToNumber();
     const double segments = std::ldexp(design.SegmentCount, halvings);
     const double repeats = RepeatsLaid(n, s, segments, totalSize / 100);
     // Each pick adds a piece where a segment turns at an edge.
@@ -164,12 +154,13 @@ std::optional<DrawingFault> FindDrawingFault(const RugDesign& design) {
         !std::isfinite(GrowthStep(n, s.FirstRepeat)) || !std::isfinite(s.BannerLength))
         return Fault("its sizes are too large to draw");
     constexpr double kMostProportion = 1e6;
+    const int halvings = HalvingsNeeded(design, n, s);
     if (n.RugWidth / n.RugLength > kMostProportion || n.RugLength / n.RugWidth > kMostProportion ||
-        !FrameResolvesPicks(n, s) || !FrameResolvesPieces(design, n, s))
+        !FrameResolvesPicks(n, s) || !FrameResolvesPieces(design, n, s, halvings))
         return Fault("its sizes are too far apart to draw");
 
     // Written so that an estimate that is no number at all is refused too.
-    if (!(PiecesToDraw(design, n, s) <= kMostPieces))
+    if (!(PiecesToDraw(design, n, s, halvings) <= kMostPieces))
         return DrawingFault{std::string(kCannot) +
                                 "it would take more than 100 million pieces of strip; try fewer "
                                 "picks per inch, a larger ratio or fewer segments",
@@ -178,7 +169,9 @@ std::optional<DrawingFault> FindDrawingFault(const RugDesign& design) {
 }
 
 double EstimatedPieces(const RugDesign& design) {
-    return PiecesToDraw(design, ReadRugNumbers(design), ComputeSchedule(design));
+    const RugNumbers n = ReadRugNumbers(design);
+    const RepeatSchedule s = ComputeSchedule(design);
+    return PiecesToDraw(design, n, s, HalvingsNeeded(design, n, s));
 }
 
 DrawingFault VanishingRepeatsFault() {

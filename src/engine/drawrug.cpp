@@ -204,11 +204,7 @@ std::optional<DrawingFault> Draw(RugDesign& design, DrawingSurface& surface,
         design.HeldColors[k] = design.ColorNumbers[k];
     }
 
-    double largestSize = 0;
-    for (int k = 1; k <= design.SegmentCount; ++k)
-        largestSize = std::max(largestSize, *design.SegmentSizes[k].ToNumber());
-    const int halvings = HalvingsNeeded(largestSize, design.SegmentCount,
-                                        LargestRepeat(design, schedule), n.RugWidth, kListCapacity);
+    const int halvings = HalvingsNeeded(design, n, schedule);
     for (int h = 0; h < halvings; ++h)
         HalveSegments(design);
 

@@ -1,11 +1,16 @@
 #include "halving.h"
 
-int HalvingsNeeded(double largestSize, int segmentCount, double largestRepeat, double rugWidth,
-                   int capacity) {
+#include <algorithm>
+
+int HalvingsNeeded(const RugDesign& design, const RugNumbers& numbers,
+                   const RepeatSchedule& schedule) {
+    double size = 0;
+    for (int k = 1; k <= design.SegmentCount; ++k)
+        size = std::max(size, design.SegmentSizes[k].ToNumber().value_or(0));
+    const double largestRepeat = LargestRepeat(design, schedule);
     int halvings = 0;
-    double size = largestSize;
-    int count = segmentCount;
-    while ((size * largestRepeat) / 100 > rugWidth && 2 * count <= capacity) {
+    int count = design.SegmentCount;
+    while ((size * largestRepeat) / 100 > numbers.RugWidth && 2 * count <= kListCapacity) {
         size = size / 2;
         count = 2 * count;
         ++halvings;

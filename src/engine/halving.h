@@ -1,6 +1,9 @@
 #pragma once
 
-// How many times every segment must be halved so that the longest one, at the largest repeat,
-// is no longer than the rug is wide; never so many that more than `capacity` segments result.
-int HalvingsNeeded(double largestSize, int segmentCount, double largestRepeat, double rugWidth,
-                   int capacity);
+#include "model/rugdesign.h"
+#include "repeatschedule.h"
+
+// How many times the drawing halves every segment so that the longest one, at the largest
+// repeat, is no longer than the rug is wide; never so many that the lists would overflow.
+int HalvingsNeeded(const RugDesign& design, const RugNumbers& numbers,
+                   const RepeatSchedule& schedule);

@@ -104,10 +104,13 @@ std::optional<CuttingPlan> MakeCuttingPlan(const RugDesign& design, const PlanOp
     plan.lastRepeat = repeats.back();
     plan.options = options;
     plan.bands = Bands(design);
+    std::vector<double> shares;
+    for (const PlanBand& band : plan.bands)
+        shares.push_back(ShareOf(design, band));
 
     for (std::size_t b = 0; b < plan.bands.size(); ++b) {
         PlanBand& band = plan.bands[b];
-        const double share = ShareOf(design, band);
+        const double share = shares[b];
         band.firstWidth = (share * plan.firstRepeat) / 100;
         band.lastWidth = (share * plan.lastRepeat) / 100;
         band.length = plan.bannerLength;
@@ -132,9 +135,6 @@ std::optional<CuttingPlan> MakeCuttingPlan(const RugDesign& design, const PlanOp
         color.fabricToBuy = FabricToBuy(widths, plan.bannerLength, options.fabricWidth);
     }
 
-    std::vector<double> shares;
-    for (const PlanBand& band : plan.bands)
-        shares.push_back(ShareOf(design, band));
     plan.strips.reserve(repeats.size());
     for (double repeat : repeats) {
         PlanStrip strip{repeat, {}};

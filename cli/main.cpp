@@ -127,7 +127,7 @@ int Summary(const std::string& path) {
     auto design = LoadDesign(path);
     if (!design)
         return 1;
-    ListingSurface listing;
+    ListingSurface listing(ListingSurface::BoxKeeping::Drop);
     if (auto problem = DrawRug(*design, listing, kDesignViewPlacement, true)) {
         std::cerr << *problem << '\n';
         return 1;

@@ -11,7 +11,7 @@ TAVORIN_TEST_PACKAGES=(
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth xdotool x11-apps imagemagick openbox poppler-utils
     cups printer-driver-cups-pdf
-    clang libclang-rt-14-dev clang-format
+    clang libclang-rt-14-dev clang-format valgrind
 )
 
 ensure_packages() {

@@ -4,10 +4,15 @@
 #include "model/designfile.h"
 
 void SaveAndShow(EditorContext& context) {
-    if (auto error = SaveAndReload(context.design, context.designFile))
-        context.notice.Tell("Design not saved",
-                            error->Describe() + "\n\nThe change is kept in the window; it is saved "
-                                                "with the next change or at Exit.");
+    if (auto error = SaveAndReload(context.design, context.designFile)) {
+        if (error->saved)
+            context.notice.Tell("Design saved, but not read back",
+                                error->Describe() + "\n\nThe change is kept in the window.");
+        else
+            context.notice.Tell("Design not saved",
+                                error->Describe() + "\n\nThe change is kept in the window; it is "
+                                                    "saved with the next change or at Exit.");
+    }
     ShowDesign(context.design, context.window);
 }
 

@@ -22,6 +22,12 @@ void OpenStarterDesign(EditorContext& context, const DesignFileError& unreadable
         return;
     }
     std::string what = unreadable.Describe() + "\n\n";
+    // A folder, device or pipe holds no design to keep, and moving it would disturb what it is.
+    if (IsSomethingElseThanAFile(context.designFile)) {
+        what += "It is left as it is, and a starter design was opened; it cannot be saved there.";
+        context.notice.Tell("Design file could not be read", what);
+        return;
+    }
     if (auto backup = MoveAside(context.designFile))
         what += "The file was moved to " + backup->string() +
                 " so that nothing in it is lost, and a starter design was opened.";

@@ -49,14 +49,28 @@ double ShareOf(const RugDesign& d, const PlanBand& band) {
 }
 
 // The widths of the pieces a band is cut in: one piece, or as many lengthwise pieces as the
-// fabric's width needs, each with seam allowances where they are joined again.
+// fabric's width needs, each with seam allowances where they are joined again. None when even
+// the most pieces would not fit the fabric.
 std::vector<double> PieceWidths(double cutWidth, const PlanOptions& o) {
     int pieces = 1;
-    while ((cutWidth + 2 * o.seam * (pieces - 1)) / pieces > o.fabricWidth &&
-           pieces < kMostPiecesPerBand)
+    while ((cutWidth + 2 * o.seam * (pieces - 1)) / pieces > o.fabricWidth) {
+        if (pieces == kMostPiecesPerBand)
+            return {};
         ++pieces;
+    }
     return std::vector<double>(static_cast<std::size_t>(pieces),
                                (cutWidth + 2 * o.seam * (pieces - 1)) / pieces);
+}
+
+// Whether every figure of the plan is a number that a page can state.
+bool AllFinite(const CuttingPlan& plan) {
+    bool finite = std::isfinite(plan.bannerLength) && std::isfinite(plan.firstRepeat) &&
+                  std::isfinite(plan.lastRepeat) && std::isfinite(plan.stripWidth);
+    for (const PlanBand& band : plan.bands)
+        finite = finite && std::isfinite(band.area) && std::isfinite(band.cutWidth);
+    for (const PlanColor& color : plan.colors)
+        finite = finite && std::isfinite(color.area) && std::isfinite(color.fabricToBuy);
+    return finite;
 }
 
 // The length of fabric the pieces of one color are cut from: pieces as long as the banner,
@@ -128,11 +142,24 @@ std::optional<CuttingPlan> MakeCuttingPlan(const RugDesign& design, const PlanOp
     }
     for (PlanColor& color : plan.colors) {
         std::vector<double> widths;
-        for (const PlanBand& band : plan.bands)
-            if (band.color == color.color)
-                for (double width : PieceWidths(band.cutWidth, options))
-                    widths.push_back(width);
+        for (const PlanBand& band : plan.bands) {
+            if (band.color != color.color)
+                continue;
+            const std::vector<double> pieces = PieceWidths(band.cutWidth, options);
+            if (pieces.empty()) {
+                problem = "The fabric is too narrow for the banner: a band of color " +
+                          std::to_string(band.color) + " would be cut in more than " +
+                          std::to_string(kMostPiecesPerBand) + " pieces";
+                return std::nullopt;
+            }
+            widths.insert(widths.end(), pieces.begin(), pieces.end());
+        }
         color.fabricToBuy = FabricToBuy(widths, plan.bannerLength, options.fabricWidth);
+    }
+    if (!AllFinite(plan)) {
+        problem = "The banner's measures are too large to work out: make the rug smaller or the "
+                  "repeat ratio less extreme";
+        return std::nullopt;
     }
 
     plan.strips.reserve(repeats.size());

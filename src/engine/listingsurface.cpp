@@ -48,10 +48,10 @@ void ListingSurface::FilledBox(float x1, float y1, float x2, float y2, Rgb color
 }
 
 void ListingSurface::Add(const Box& box) {
-    if (!m_boxStream) {
+    if (m_keepBoxes)
         m_boxes.push_back(box);
+    if (!m_boxStream)
         return;
-    }
     std::ostream& out = *m_boxStream;
     out << (box.filled ? 'F' : 'O') << ' ' << ShortestFloatText(box.x1) << ' '
         << ShortestFloatText(box.y1) << ' ' << ShortestFloatText(box.x2) << ' '

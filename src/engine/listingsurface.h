@@ -24,10 +24,17 @@ public:
         Rgb color = kBlack;
     };
 
-    // With `boxes`, every box is written there as it is drawn ("O x1 y1 x2 y2" for an outline,
+    // What becomes of the boxes drawn: kept in Boxes(), or passed over, so that a listing of the
+    // text alone takes the same memory whatever the rug's size.
+    enum class BoxKeeping { Keep, Drop };
+
+    explicit ListingSurface(BoxKeeping keeping = BoxKeeping::Keep)
+        : m_keepBoxes(keeping == BoxKeeping::Keep) {}
+
+    // Every box is written to `boxes` as it is drawn ("O x1 y1 x2 y2" for an outline,
     // "F x1 y1 x2 y2 C" for a filled box, coordinates in their shortest exact form) and none is
-    // kept; without it, boxes are kept in Boxes().
-    explicit ListingSurface(std::ostream* boxes = nullptr) : m_boxStream(boxes) {}
+    // kept.
+    explicit ListingSurface(std::ostream* boxes) : m_boxStream(boxes), m_keepBoxes(false) {}
 
     struct Box {
         bool filled = false;
@@ -62,7 +69,8 @@ public:
 private:
     void Add(const Box& box);
 
-    std::ostream* m_boxStream;
+    std::ostream* m_boxStream = nullptr;
+    bool m_keepBoxes = true;
     std::vector<Text> m_texts;
     std::vector<Box> m_boxes;
     std::vector<std::string> m_lines;

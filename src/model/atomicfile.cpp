@@ -39,7 +39,10 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 } // namespace
 
-void RemoveStaleTemporaryFiles(const fs::path& target) {
+void RemoveStaleTemporaryFiles(const fs::path& path) {
+    // A save through a link leaves its temporary files beside the file linked to.
+    std::string problem;
+    const fs::path target = FollowLinks(path, problem).value_or(path);
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     const std::string prefix = TemporaryPrefix(target);
     std::error_code ec;
@@ -54,9 +57,89 @@ void RemoveStaleTemporaryFiles(const fs::path& target) {
     }
 }
 
+std::optional<fs::path> FollowLinks(const fs::path& path, std::string& problem) {
+    // As many links as the system itself follows before it calls it a loop.
+    constexpr int kMostLinks = 40;
+    fs::path current = path;
+    for (int hop = 0; hop <= kMostLinks; ++hop) {
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(current, ec)))
+            return current;
+        const fs::path target = fs::read_symlink(current, ec);
+        if (ec) {
+            problem = "cannot follow the link " + current.string() + ": " + ec.message();
+            return std::nullopt;
+        }
+        current = target.is_absolute() ? target : current.parent_path() / target;
+    }
+    problem = "the links from " + path.string() + " go round in a loop";
+    return std::nullopt;
+}
+
+bool IsSomethingElseThanAFile(const fs::path& path) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    return fs::exists(status) && !fs::is_regular_file(status);
+}
+
+std::optional<std::string> ReadRegularFile(const fs::path& path, std::size_t limit,
+                                           std::string& problem, bool& tooLarge) {
+    tooLarge = false;
+    // Without O_NONBLOCK, opening a pipe waits for a writer that may never come.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        problem = "cannot open: " + ErrnoText(errno);
+        return std::nullopt;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        problem = S_ISDIR(info.st_mode) ? "is a folder, not a design file"
+                                        : "is not a regular file, so it cannot be a design file";
+        ::close(fd);
+        return std::nullopt;
+    }
+    // The size the file claims is not trusted: it may grow while it is read.
+    std::string bytes;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            problem = "cannot read: " + ErrnoText(errno);
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (got == 0)
+            break;
+        if (bytes.size() + static_cast<std::size_t>(got) > limit) {
+            tooLarge = true;
+            ::close(fd);
+            return std::nullopt;
+        }
+        bytes.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    return bytes;
+}
+
 std::optional<std::string> ReplaceFileAtomically(const fs::path& path, std::string_view bytes) {
-    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
-    const std::string prefix = TemporaryPrefix(path);
+    std::string problem;
+    const std::optional<fs::path> target = FollowLinks(path, problem);
+    if (!target)
+        return problem;
+
+    struct stat existing {};
+    const bool exists = ::stat(target->c_str(), &existing) == 0;
+    if (exists && !S_ISREG(existing.st_mode))
+        return target->string() + " is not a regular file, so it is not replaced";
+    // Renaming over a file needs only the folder's write permission; a file the weaver made
+    // read-only is to stay as it is.
+    if (exists && ::faccessat(AT_FDCWD, target->c_str(), W_OK, AT_EACCESS) != 0)
+        return "cannot write " + target->string() + ": " + ErrnoText(errno);
+
+    const fs::path folder = target->has_parent_path() ? target->parent_path() : fs::path(".");
+    const std::string prefix = TemporaryPrefix(*target);
 
     int fd = -1;
     fs::path temporary;
@@ -75,20 +158,25 @@ std::optional<std::string> ReplaceFileAtomically(const fs::path& path, std::stri
         return reason;
     };
 
-    struct stat existing {};
-    if (::stat(path.c_str(), &existing) == 0 && ::fchmod(fd, existing.st_mode & 07777) != 0)
-        return fail("cannot keep the permissions of " + path.string());
+    if (exists) {
+        // The owner first: changing it may clear the mode's set-id bits, which the mode then sets
+        // again. Only root may give a file away; anyone may keep its group if they belong to it.
+        if (::fchown(fd, existing.st_uid, existing.st_gid) != 0)
+            (void)::fchown(fd, static_cast<uid_t>(-1), existing.st_gid);
+        if (::fchmod(fd, existing.st_mode & 07777) != 0)
+            return fail("cannot keep the permissions of " + target->string());
+    }
     if (!WriteAll(fd, bytes))
-        return fail("cannot write " + path.string());
+        return fail("cannot write " + target->string());
     if (::fsync(fd) != 0)
-        return fail("cannot write " + path.string() + " to disk");
+        return fail("cannot write " + target->string() + " to disk");
     if (::close(fd) != 0) {
         fd = -1;
-        return fail("cannot write " + path.string());
+        return fail("cannot write " + target->string());
     }
     fd = -1;
-    if (::rename(temporary.c_str(), path.c_str()) != 0)
-        return fail("cannot replace " + path.string());
+    if (::rename(temporary.c_str(), target->c_str()) != 0)
+        return fail("cannot replace " + target->string());
 
     // Make the rename itself durable; a failure here loses nothing already on disk.
     const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -1,12 +1,9 @@
 #include "designfile.h"
 
 #include "atomicfile.h"
+#include "displaytext.h"
 
-#include <cerrno>
 #include <cmath>
-#include <cstring>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -38,7 +35,7 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
 
 std::string Quoted(std::string_view text) {
     constexpr std::size_t kShown = 40;
-    std::string shown(text.substr(0, kShown));
+    std::string shown = EscapedControlBytes(text.substr(0, kShown));
     if (text.size() > kShown)
         shown += "...";
     return "\"" + shown + "\"";
@@ -230,6 +227,11 @@ std::optional<DesignFileError> ParseDesignFileText(std::string_view text, RugDes
 
 std::optional<DesignFileError> WriteDesignFile(const RugDesign& design, const fs::path& file) {
     const std::string text = DesignFileText(design);
+    if (text.size() > kLargestDesignFile)
+        return DesignFileError{file, 0,
+                               "not saved, because at " + std::to_string(text.size()) +
+                                   " bytes it would be too large to read back (at most " +
+                                   std::to_string(kLargestDesignFile) + ")"};
     RugDesign check;
     if (auto error = ParseDesignFileText(text, check, file)) {
         error->what = "not saved, because it would not read back: " + error->what;
@@ -241,27 +243,24 @@ std::optional<DesignFileError> WriteDesignFile(const RugDesign& design, const fs
 }
 
 std::optional<DesignFileError> ReadDesignFile(RugDesign& design, const fs::path& file) {
-    std::error_code ec;
-    if (fs::is_directory(file, ec))
-        return DesignFileError{file, 0, "is a folder, not a design file"};
-    // A design file is a few hundred bytes; anything far larger is not one, and reading it whole
-    // would only stall the program.
-    constexpr std::uintmax_t kLargestDesignFile = 1 << 20;
-    const std::uintmax_t size = fs::file_size(file, ec);
-    if (!ec && size > kLargestDesignFile)
+    std::string problem;
+    bool tooLarge = false;
+    const auto bytes = ReadRegularFile(file, kLargestDesignFile, problem, tooLarge);
+    if (tooLarge)
         return DesignFileError{file, 0, "is too large to be a design file"};
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return DesignFileError{file, 0, std::string("cannot open: ") + std::strerror(errno)};
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad())
-        return DesignFileError{file, 0, std::string("cannot read: ") + std::strerror(errno)};
-    return ParseDesignFileText(bytes.str(), design, file);
+    if (!bytes)
+        return DesignFileError{file, 0, problem};
+    return ParseDesignFileText(*bytes, design, file);
 }
 
 std::optional<DesignFileError> SaveAndReload(RugDesign& design, const fs::path& file) {
     if (auto error = WriteDesignFile(design, file))
         return error;
-    return ReadDesignFile(design, file);
+    // The file was saved; whatever stops it from reading back happened to it since.
+    auto error = ReadDesignFile(design, file);
+    if (error) {
+        error->saved = true;
+        error->what = "was saved, but reading it back failed: " + error->what;
+    }
+    return error;
 }

@@ -11,12 +11,18 @@
 // ending in CR LF. Values are in printed form; the two list lines join their values with commas.
 inline constexpr const char* kDesignFileName = "rugdata.txt";
 
+// A design file is a few hundred bytes; anything far larger is not one, and reading it whole would
+// only stall the program. Nothing larger is read, and so nothing larger is written.
+inline constexpr std::size_t kLargestDesignFile = 1 << 20;
+
 // What went wrong with a design file: the line it concerns (0 when it concerns the whole file)
 // and a sentence for the weaver.
 struct DesignFileError {
     std::filesystem::path file;
     int line = 0;
     std::string what;
+    // Set when the design was written and only reading it back failed.
+    bool saved = false;
 
     // "rugdata.txt: line 4: ..." or "rugdata.txt: ..." for a whole-file problem.
     std::string Describe() const;
@@ -43,5 +49,6 @@ std::optional<DesignFileError> WriteDesignFile(const RugDesign& design,
 std::optional<DesignFileError> ReadDesignFile(RugDesign& design, const std::filesystem::path& file);
 
 // Writes the design file and reads it straight back, which turns typed text into numbers. When
-// the write fails the design and the file are left as they were.
+// the write fails the design and the file are left as they were; when only the reading back
+// fails, the error says so and has `saved` set.
 std::optional<DesignFileError> SaveAndReload(RugDesign& design, const std::filesystem::path& file);

@@ -7,7 +7,9 @@
 #include <QSvgRenderer>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -119,6 +121,57 @@ TEST_F(CliTest, BadArgumentsAreRefused) {
     const Outcome o = Run({"render", "--out", "rug.gif"});
     EXPECT_EQ(o.status, 1);
     EXPECT_NE(o.err.find(".png, .bmp, .svg or .pdf"), std::string::npos);
+    EXPECT_EQ(Files(), std::vector<std::string>{"rugdata.txt"});
+}
+
+// The design of issue-sized faults: 400 segments of a quarter percent in 400 colors, 6900 picks per
+// inch, no shwoosh: some 99 million pieces, under the drawing limit.
+std::string DesignOfManyPieces() {
+    std::string sizes, colors;
+    for (int i = 1; i <= 400; ++i) {
+        sizes += std::string(i > 1 ? "," : "") + ".25";
+        colors += (i > 1 ? "," : "") + std::to_string(i % 64 + 1);
+    }
+    return "W\n20\nL\n36\nP\n6900\nS\n1.5\nR\n1\nN\n400\nZ\n" + sizes + "\nC\n" + colors +
+           "\nH\n\n";
+}
+
+TEST_F(CliTest, SummaryOfAHugeDesignRunsInLittleMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit allows";
+#else
+    WriteBytes(m_dir / "rugdata.txt", DesignOfManyPieces());
+    const Outcome o = Run({"--as=1000000000", TAVORIN_CLI, "summary"}, "/usr/bin/prlimit");
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_NE(o.out.find("Fabric requirements:"), std::string::npos) << o.out;
+#endif
+}
+
+TEST_F(CliTest, FaultsShowControlBytesEscapedAndOddFilesAreRefusedAtOnce) {
+    WriteBytes(m_dir / "rugdata.txt", "W\n\x1b]0;x\x07\n");
+    Outcome o = Run({"check"});
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.err,
+              "rugdata.txt: line 2: the width of the rug is \"\\x1b]0;x\\x07\", not a number\n");
+
+    o = Run({"check", "--design", "/dev/zero"});
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.err, "/dev/zero: is not a regular file, so it cannot be a design file\n");
+}
+
+TEST_F(CliTest, RewriteLeavesAReadOnlyFileAsItIs) {
+    const std::string lfOnly = "W\n20\nL\n36\nP\n4\nS\n1.5\nR\n1\nN\n2\nZ\n50,50\nC\n9,25\nH\n5\n";
+    WriteBytes(m_dir / "rugdata.txt", lfOnly);
+    ::chmod(m_dir.Path().c_str(), 0777);
+    ::chmod((m_dir / "rugdata.txt").c_str(), 0444);
+    // Root may write any file; the refusal concerns a weaver who may not.
+    const std::vector<std::string> asNobody = {"--reuid=65534", "--regid=65534", "--clear-groups",
+                                               TAVORIN_CLI,     "check",         "--rewrite"};
+    const Outcome o =
+        ::getuid() == 0 ? Run(asNobody, "/usr/bin/setpriv") : Run({"check", "--rewrite"});
+    EXPECT_EQ(o.status, 1) << o.out;
+    EXPECT_NE(o.err.find("cannot write"), std::string::npos) << o.err;
+    EXPECT_EQ(ReadBytes(m_dir / "rugdata.txt"), lfOnly);
     EXPECT_EQ(Files(), std::vector<std::string>{"rugdata.txt"});
 }
 

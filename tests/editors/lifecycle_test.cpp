@@ -58,6 +58,23 @@ TEST(StartUp, UnreadableFileIsMovedAsideAndNeverOverwritten) {
     EXPECT_EQ(f.design.SegmentCount, 2);
 }
 
+TEST(StartUp, AFolderNamedLikeTheDesignFileIsLeftWhereItIs) {
+    EditorFixture f;
+    fs::create_directory(f.File());
+    WriteBytes(f.File() / "inside.txt", "kept");
+    StartUp(f.Context());
+
+    EXPECT_TRUE(fs::is_directory(f.File()));
+    EXPECT_EQ(ReadBytes(f.File() / "inside.txt"), "kept");
+    EXPECT_FALSE(fs::exists(f.File().string() + ".unreadable"));
+    ASSERT_EQ(f.services.log.size(), 2u);
+    EXPECT_NE(f.services.log[1].find("is a folder, not a design file"), std::string::npos);
+    EXPECT_NE(f.services.log[1].find("left as it is"), std::string::npos);
+    EXPECT_EQ(f.design.SegmentCount, 2);
+    EXPECT_FALSE(ExitDesign(f.Context()));
+    EXPECT_TRUE(fs::is_directory(f.File()));
+}
+
 TEST(Exit, WritesTheDesignInPrintedForm) {
     EditorFixture f;
     fs::copy_file(kData / "example.txt", f.File());

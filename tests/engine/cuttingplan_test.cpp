@@ -102,6 +102,37 @@ TEST(CuttingPlan, UndrawableDesignGetsTheDesignViewsMessage) {
     EXPECT_FALSE(MakeCuttingPlan(ExampleRug(), silly, problem).has_value());
 }
 
+TEST(CuttingPlan, HugeFiguresAreRefusedOrStatedInExponentForm) {
+    RugDesign huge = ExampleRug();
+    huge.RepeatRatio = DesignValue::Number(1e62);
+    std::string problem;
+    EXPECT_FALSE(MakeCuttingPlan(huge, {}, problem).has_value());
+    EXPECT_EQ(problem, "The fabric is too narrow for the banner: a band of color 9 would be cut in "
+                       "more than 1000 pieces");
+
+    PlanOptions wide;
+    wide.fabricWidth = 1e300;
+    const CuttingPlan plan = PlanOf(huge, wide);
+    const std::string text = PlanText(plan, PlanUnits::Inches) + PlanCsv(plan, PlanUnits::Inches);
+    EXPECT_NE(text.find("Fabric to buy, 1e+300 in wide"), std::string::npos) << text;
+    for (char c : text)
+        EXPECT_TRUE(c == '\n' || (c >= ' ' && c <= '~')) << int(c);
+}
+
+TEST(PlanReport, LengthsTooLargeForFixedNotationTakeAnExponent) {
+    // clang-format off
+    const struct { double inches; const char* text; } cases[] = {
+        {1.5,                "1.5 in"},
+        {999999999999999.0,  "999999999999999 in"},
+        {1e15,               "1e+15 in"},
+        {-2.5e62,            "-2.5e+62 in"},
+        {1.234567e200,       "1.234567e+200 in"},
+    };
+    // clang-format on
+    for (const auto& c : cases)
+        EXPECT_EQ(PlanLength(c.inches, PlanUnits::Inches), c.text);
+}
+
 std::vector<std::vector<std::string>> ReadCsv(const std::string& csv) {
     std::vector<std::vector<std::string>> rows;
     std::istringstream lines(csv);

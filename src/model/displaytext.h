@@ -1,0 +1,9 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The text with every control byte (below a space, and DEL) written as an escape: "\0", "\t",
+// "\n", "\r", "\\x1b" and so on, so that a message quoting what a weaver or a file gave shows every
+// byte and sends nothing to a terminal that it would act on.
+std::string EscapedControlBytes(std::string_view text);

@@ -1,8 +1,8 @@
 // Any design that reads either draws or is refused with a plain message, within a bounded
 // amount of work, and the design's segments are as they were afterwards.
 #include "engine/countingsurface.h"
-#include "engine/drawability.h"
 #include "engine/drawrug.h"
+#include "engine/preparedrug.h"
 #include "model/designfile.h"
 #include "model/palette.h"
 
@@ -32,8 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const RugDesign before = design;
 
-    const auto fault = FindDrawingFault(design);
-    const double estimate = fault ? 0 : EstimatedPieces(design);
+    const PreparedRug rug = PrepareRug(design);
+    const auto& fault = rug.fault;
+    const double estimate = rug.estimatedPieces;
     if (estimate > kFuzzedPieces)
         return 0;
     CountingSurface surface;

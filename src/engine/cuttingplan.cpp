@@ -16,13 +16,14 @@ int ColorOf(const DesignValue& value) {
 }
 
 // The lengths of the repeats, each the one before and the growth step, as the schedule sums them.
-std::vector<double> RepeatLengths(const RugNumbers& n, const RepeatSchedule& s) {
+std::vector<double> RepeatLengths(const PreparedRug& rug) {
+    const RepeatSchedule& s = rug.schedule;
     std::vector<double> lengths;
     lengths.reserve(static_cast<std::size_t>(s.RepeatCount));
     double repeat = s.FirstRepeat;
     for (int k = 1; k <= s.RepeatCount; ++k) {
         if (k > 1)
-            repeat = repeat + GrowthStep(n, s.FirstRepeat);
+            repeat = repeat + rug.growthStep;
         lengths.push_back(repeat);
     }
     return lengths;
@@ -93,7 +94,8 @@ double FabricToBuy(std::vector<double> widths, double pieceLength, double fabric
 
 std::optional<CuttingPlan> MakeCuttingPlan(const RugDesign& design, const PlanOptions& options,
                                            std::string& problem) {
-    if (auto fault = TryDrawing(design)) {
+    const PreparedRug rug = PrepareRug(design);
+    if (auto fault = TryDrawing(design, rug)) {
         problem = fault->text;
         return std::nullopt;
     }
@@ -103,9 +105,9 @@ std::optional<CuttingPlan> MakeCuttingPlan(const RugDesign& design, const PlanOp
         return std::nullopt;
     }
 
-    const RugNumbers n = ReadRugNumbers(design);
-    const RepeatSchedule s = ComputeSchedule(design);
-    const std::vector<double> repeats = RepeatLengths(n, s);
+    const RugNumbers& n = rug.numbers;
+    const RepeatSchedule& s = rug.schedule;
+    const std::vector<double> repeats = RepeatLengths(rug);
     double sumOfRepeats = 0;
     for (double repeat : repeats)
         sumOfRepeats += repeat;

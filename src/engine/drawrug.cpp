@@ -1,10 +1,7 @@
 #include "drawrug.h"
 
 #include "countingsurface.h"
-#include "drawability.h"
-#include "halving.h"
 #include "model/palette.h"
-#include "repeatschedule.h"
 #include "rugframe.h"
 
 #include <algorithm>
@@ -12,20 +9,13 @@
 
 namespace {
 
-// Maps frame positions (inches) to the surface (twips) and hands boxes over in single precision.
-class BoxPlacer {
+// Maps frame positions (inches) to the surface (twips), in single precision as they are handed
+// over.
+class FrameToSurface {
 public:
-    BoxPlacer(DrawingSurface& surface, const DeviceTransform& t, double rugLength)
-        : m_surface(surface), m_t(t), m_rugBottom(kRugTop + rugLength) {}
+    FrameToSurface(const DeviceTransform& t, double rugLength)
+        : m_t(t), m_rugBottom(kRugTop + rugLength) {}
 
-    void Outline(double x1, double y1, double x2, double y2) {
-        m_surface.BoxOutline(X(x1), Y(y1), X(x2), Y(y2));
-    }
-    void Filled(double x1, double y1, double x2, double y2, Rgb color) {
-        m_surface.FilledBox(X(x1), Y(y1), X(x2), Y(y2), color);
-    }
-
-private:
     float X(double x) const {
         x = x - kRugLeft;
         return static_cast<float>(m_t.OriginX + (m_t.Scale * x) / (m_rugBottom - kRugTop));
@@ -35,19 +25,28 @@ private:
         return static_cast<float>(m_t.OriginY + (m_t.Scale * y) / (m_rugBottom - kRugTop));
     }
 
-    DrawingSurface& m_surface;
+private:
     DeviceTransform m_t;
     double m_rugBottom;
 };
 
-void DrawOutline(BoxPlacer& place, double rugWidth, double rugLength) {
-    const double right = kRugLeft + rugWidth;
-    const double bottom = kRugTop + rugLength;
-    place.Outline(kRugLeft, kRugTop, right, kRugTop);
-    place.Outline(right, kRugTop, right, bottom);
-    place.Outline(right, bottom, kRugLeft, bottom);
-    place.Outline(kRugLeft, bottom, kRugLeft, kRugTop);
-}
+// Hands the boxes of the frame over to the surface.
+class BoxPlacer {
+public:
+    BoxPlacer(DrawingSurface& surface, const DeviceTransform& t, double rugLength)
+        : m_surface(surface), m_map(t, rugLength) {}
+
+    void Outline(double x1, double y1, double x2, double y2) {
+        m_surface.BoxOutline(m_map.X(x1), m_map.Y(y1), m_map.X(x2), m_map.Y(y2));
+    }
+    void Filled(double x1, double y1, double x2, double y2, Rgb color) {
+        m_surface.FilledBox(m_map.X(x1), m_map.Y(y1), m_map.X(x2), m_map.Y(y2), color);
+    }
+
+private:
+    DrawingSurface& m_surface;
+    FrameToSurface m_map;
+};
 
 // Replaces every segment by two adjacent halves of its color, through the split arrays.
 void HalveSegments(RugDesign& d) {
@@ -67,19 +66,15 @@ void HalveSegments(RugDesign& d) {
     }
 }
 
-struct TraceEnd {
-    double lastRepeat = 0;
-    std::optional<DrawingFault> fault;
-};
-
 // Lays the strip into the rug from the bottom-left corner, pick by pick, back and forth. The
 // order of every operation is that of the weaving arithmetic: the edge tests compare sums
 // accumulated in this order, and one step moved would move an edge.
 class Tracer {
 public:
-    Tracer(const RugDesign& d, const RugNumbers& n, const RepeatSchedule& s, BoxPlacer& place)
-        : m_place(place), m_n(n), m_s(s), m_right(kRugLeft + n.RugWidth),
-          m_bottom(kRugTop + n.RugLength), m_step(GrowthStep(n, s.FirstRepeat)) {
+    Tracer(const RugDesign& d, const PreparedRug& rug, BoxPlacer& place, const DrawingStop* stop)
+        : m_place(place), m_n(rug.numbers), m_s(rug.schedule), m_stop(stop),
+          m_right(kRugLeft + m_n.RugWidth), m_bottom(kRugTop + m_n.RugLength),
+          m_step(rug.growthStep) {
         m_sizes.push_back(0);
         m_colors.push_back(kBlack);
         for (int k = 1; k <= d.SegmentCount; ++k) {
@@ -88,7 +83,7 @@ public:
         }
     }
 
-    TraceEnd Run() {
+    RugTrace Run() {
         const int count = static_cast<int>(m_sizes.size()) - 1;
         double repeatLength = m_s.FirstRepeat;
         int index = 0;
@@ -103,8 +98,11 @@ public:
                 return {repeatLength, VanishingRepeatsFault()};
             const double len = (m_sizes[index] * repeatLength) / 100;
             m_color = m_colors[index];
-            if (!Lay(len))
+            if (!Lay(len)) {
+                if (m_stopped)
+                    return {repeatLength, StoppedFault(), true};
                 return {repeatLength, std::nullopt};
+            }
             if (m_pieces > 2 * kMostPieces)
                 return {repeatLength, TooManyPiecesFault()};
         }
@@ -124,10 +122,15 @@ private:
     }
 
     // Runs to the edge, turns up into the next pick. False when the rug is full: the pick just
-    // laid reaches above the top edge, and the rest of the piece is not drawn.
+    // laid reaches above the top edge, and the rest of the piece is not drawn; or when a stop
+    // was requested.
     bool TurnAtEdge() {
         if (m_pickY - m_s.PickHeight < kRugTop)
             return false;
+        if (m_stop && m_stop->Requested()) {
+            m_stopped = true;
+            return false;
+        }
         m_pickY = m_pickY - m_s.PickHeight;
         m_penX = Edge();
         m_rightward = !m_rightward;
@@ -163,6 +166,8 @@ private:
     BoxPlacer& m_place;
     const RugNumbers& m_n;
     const RepeatSchedule& m_s;
+    const DrawingStop* m_stop;
+    bool m_stopped = false;
     const double m_right;
     const double m_bottom;
     const double m_step;
@@ -175,76 +180,138 @@ private:
     double m_pieces = 0;
 };
 
-void PrintProblem(DrawingSurface& surface, const std::string& problem) {
-    MoveTo(surface, 200, 5000);
-    PrintLine(surface, {problem});
+} // namespace
+
+void DrawRugOutline(const PreparedRug& rug, DrawingSurface& surface,
+                    const DeviceTransform& transform) {
+    BoxPlacer place(surface, transform, rug.numbers.RugLength);
+    const double right = kRugLeft + rug.numbers.RugWidth;
+    const double bottom = kRugTop + rug.numbers.RugLength;
+    place.Outline(kRugLeft, kRugTop, right, kRugTop);
+    place.Outline(right, kRugTop, right, bottom);
+    place.Outline(right, bottom, kRugLeft, bottom);
+    place.Outline(kRugLeft, bottom, kRugLeft, kRugTop);
 }
 
-std::optional<DrawingFault> Draw(RugDesign& design, DrawingSurface& surface,
-                                 const DeviceTransform& transform, bool withSummary) {
-    if (auto fault = FindDrawingFault(design)) {
-        if (HasOutline(design)) {
-            const RugNumbers n = ReadRugNumbers(design);
-            BoxPlacer place(surface, transform, n.RugLength);
-            DrawOutline(place, n.RugWidth, n.RugLength);
-        }
-        if (withSummary)
-            PrintProblem(surface, fault->text);
-        return fault;
-    }
-
-    const RepeatSchedule schedule = ComputeSchedule(design);
-    const RugNumbers n = ReadRugNumbers(design);
-    BoxPlacer place(surface, transform, n.RugLength);
-    DrawOutline(place, n.RugWidth, n.RugLength);
-
+RugTrace TraceRug(RugDesign& design, const PreparedRug& rug, DrawingSurface& surface,
+                  const DeviceTransform& transform, const DrawingStop* stop) {
+    BoxPlacer place(surface, transform, rug.numbers.RugLength);
     const std::int16_t heldCount = design.SegmentCount;
     for (int k = 1; k <= heldCount; ++k) {
         design.HeldSizes[k] = design.SegmentSizes[k];
         design.HeldColors[k] = design.ColorNumbers[k];
     }
-
-    const int halvings = HalvingsNeeded(design, n, schedule);
-    for (int h = 0; h < halvings; ++h)
+    for (int h = 0; h < rug.halvings; ++h)
         HalveSegments(design);
 
-    const TraceEnd end = Tracer(design, n, schedule, place).Run();
+    const RugTrace trace = Tracer(design, rug, place, stop).Run();
 
     design.SegmentCount = heldCount;
     for (int k = 1; k <= heldCount; ++k) {
         design.SegmentSizes[k] = design.HeldSizes[k];
         design.ColorNumbers[k] = design.HeldColors[k];
     }
-
-    if (withSummary) {
-        if (end.fault)
-            PrintProblem(surface, end.fault->text);
-        else
-            PrintSummary(surface, design, schedule, end.lastRepeat);
-    }
-    return end.fault;
+    return trace;
 }
 
-} // namespace
+void PrintSummary(DrawingSurface& surface, const RugDesign& design, const RepeatSchedule& schedule,
+                  double lastRepeat) {
+    const double shwoosh = design.Shwoosh.ToNumber().value_or(0);
+    MoveTo(surface, 200, 5000);
+    if (shwoosh == 0)
+        PrintLine(surface, {"No Shwoosh requested"});
+    surface.SetCurrentX(200);
+    if (shwoosh > 0)
+        PrintLine(surface,
+                  {"Repeats increase from ", PrintedNumber(Truncated(schedule.FirstRepeat)),
+                   " inches to ", PrintedNumber(Truncated(lastRepeat)), " inches"});
+    surface.SetCurrentX(200);
+    PrintLine(surface,
+              {"Rug is ", design.RugLength.PrintedForm(), " by ", design.RugWidth.PrintedForm(),
+               " inches with ", design.PicksPerInch.PrintedForm(), " picks/inch"});
+    surface.SetCurrentX(200);
+    PrintLine(surface, {"Fabric requirements: ", PrintedNumber(schedule.RepeatCount), " repeats"});
+    surface.SetCurrentX(200);
+    PrintLine(surface,
+              {"If weft strips are ", design.StripWidth.PrintedForm(),
+               " inches wide, banner should be:   Length =", PrintedNumber(schedule.BannerLength),
+               "  Width =", PrintedNumber(Truncated(lastRepeat))});
+}
+
+void PrintDrawingFault(DrawingSurface& surface, const DrawingFault& fault) {
+    MoveTo(surface, 200, 5000);
+    PrintLine(surface, {fault.text});
+}
 
 std::optional<std::string> DrawRug(RugDesign& design, DrawingSurface& surface,
                                    const DeviceTransform& transform, bool withSummary) {
-    if (auto fault = Draw(design, surface, transform, withSummary))
-        return fault->text;
+    return DrawRug(design, PrepareRug(design), surface, transform, withSummary);
+}
+
+std::optional<std::string> DrawRug(RugDesign& design, const PreparedRug& rug,
+                                   DrawingSurface& surface, const DeviceTransform& transform,
+                                   bool withSummary, const DrawingStop* stop) {
+    if (rug.hasOutline)
+        DrawRugOutline(rug, surface, transform);
+    if (rug.fault) {
+        if (withSummary)
+            PrintDrawingFault(surface, *rug.fault);
+        return rug.fault->text;
+    }
+    const RugTrace trace = TraceRug(design, rug, surface, transform, stop);
+    if (withSummary) {
+        if (trace.fault)
+            PrintDrawingFault(surface, *trace.fault);
+        else
+            PrintSummary(surface, design, rug.schedule, trace.lastRepeat);
+    }
+    if (trace.fault)
+        return trace.fault->text;
     return std::nullopt;
 }
 
 std::optional<DrawingFault> TryDrawing(const RugDesign& design) {
+    return TryDrawing(design, PrepareRug(design));
+}
+
+std::optional<DrawingFault> TryDrawing(const RugDesign& design, const PreparedRug& rug) {
+    if (rug.fault || !(rug.numbers.Shwoosh < 0))
+        return rug.fault;
     RugDesign scratch = design;
     CountingSurface surface;
-    return Draw(scratch, surface, kDesignViewPlacement, false);
+    return TraceRug(scratch, rug, surface, kDesignViewPlacement).fault;
+}
+
+std::optional<SurfaceBox> RugExtent(const PreparedRug& rug, const DeviceTransform& transform) {
+    if (!rug.hasOutline)
+        return std::nullopt;
+    const FrameToSurface map(transform, rug.numbers.RugLength);
+    const float left = map.X(kRugLeft);
+    const float right = map.X(kRugLeft + rug.numbers.RugWidth);
+    const float top = map.Y(kRugTop);
+    const float bottom = map.Y(kRugTop + rug.numbers.RugLength);
+    SurfaceBox box{std::min(left, right), std::min(top, bottom), std::max(left, right),
+                   std::max(top, bottom)};
+    if (rug.fault)
+        return box;
+    // The picks follow one another upwards as the trace turns at the edges, and the last one is
+    // the first that reaches above the top edge.
+    const double pickHeight = rug.schedule.PickHeight;
+    double pickY = kRugTop + rug.numbers.RugLength;
+    while (!(pickY - pickHeight < kRugTop))
+        pickY = pickY - pickHeight;
+    const float lastPickTop = map.Y(pickY - pickHeight);
+    box.top = std::min(box.top, lastPickTop);
+    box.bottom = std::max(box.bottom, lastPickTop);
+    return box;
 }
 
 std::optional<std::pair<double, double>> RugFarCorner(const RugDesign& design,
                                                       const DeviceTransform& transform) {
-    if (!HasOutline(design))
+    const PreparedRug rug = PrepareRug(design);
+    if (!rug.hasOutline)
         return std::nullopt;
-    const RugNumbers n = ReadRugNumbers(design);
+    const RugNumbers& n = rug.numbers;
     return std::pair{transform.OriginX + transform.Scale * n.RugWidth / n.RugLength,
                      transform.OriginY + transform.Scale};
 }

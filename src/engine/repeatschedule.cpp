@@ -10,12 +10,11 @@ double NumberOf(const DesignValue& value) {
     return value.ToNumber().value_or(0.0);
 }
 
-// A number shown to two decimals, rounded downwards.
+} // namespace
+
 double Truncated(double value) {
     return std::floor(100 * value) / 100;
 }
-
-} // namespace
 
 RugNumbers ReadRugNumbers(const RugDesign& design) {
     return {NumberOf(design.RugWidth),     NumberOf(design.RugLength),
@@ -27,8 +26,7 @@ double GrowthStep(const RugNumbers& numbers, double firstRepeat) {
     return (firstRepeat * numbers.Shwoosh) / 100;
 }
 
-RepeatSchedule ComputeSchedule(const RugDesign& design) {
-    const RugNumbers n = ReadRugNumbers(design);
+RepeatSchedule ComputeSchedule(const RugNumbers& n) {
     RepeatSchedule s;
     s.FirstRepeat = n.RepeatRatio * n.RugWidth;
     s.TotalWeft = (n.RugWidth * n.PicksPerInch) * n.RugLength;
@@ -50,8 +48,7 @@ RepeatSchedule ComputeSchedule(const RugDesign& design) {
     return s;
 }
 
-double LargestRepeat(const RugDesign& design, const RepeatSchedule& schedule) {
-    const RugNumbers n = ReadRugNumbers(design);
+double LargestRepeat(const RugNumbers& n, const RepeatSchedule& schedule) {
     if (n.Shwoosh <= 0)
         return schedule.FirstRepeat;
     // This sum leaves the first repeat out and stops only when strictly past the limit; it need
@@ -66,28 +63,4 @@ double LargestRepeat(const RugDesign& design, const RepeatSchedule& schedule) {
             break;
     }
     return repeat;
-}
-
-void PrintSummary(DrawingSurface& surface, const RugDesign& design, const RepeatSchedule& schedule,
-                  double lastRepeat) {
-    const double shwoosh = NumberOf(design.Shwoosh);
-    MoveTo(surface, 200, 5000);
-    if (shwoosh == 0)
-        PrintLine(surface, {"No Shwoosh requested"});
-    surface.SetCurrentX(200);
-    if (shwoosh > 0)
-        PrintLine(surface,
-                  {"Repeats increase from ", PrintedNumber(Truncated(schedule.FirstRepeat)),
-                   " inches to ", PrintedNumber(Truncated(lastRepeat)), " inches"});
-    surface.SetCurrentX(200);
-    PrintLine(surface,
-              {"Rug is ", design.RugLength.PrintedForm(), " by ", design.RugWidth.PrintedForm(),
-               " inches with ", design.PicksPerInch.PrintedForm(), " picks/inch"});
-    surface.SetCurrentX(200);
-    PrintLine(surface, {"Fabric requirements: ", PrintedNumber(schedule.RepeatCount), " repeats"});
-    surface.SetCurrentX(200);
-    PrintLine(surface,
-              {"If weft strips are ", design.StripWidth.PrintedForm(),
-               " inches wide, banner should be:   Length =", PrintedNumber(schedule.BannerLength),
-               "  Width =", PrintedNumber(Truncated(lastRepeat))});
 }

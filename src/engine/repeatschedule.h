@@ -1,9 +1,8 @@
 #pragma once
 
-#include "drawingsurface.h"
 #include "model/rugdesign.h"
 
-// The repeats a design takes, computed afresh for every drawing. Lengths are inches.
+// The repeats a design takes. Lengths are inches.
 struct RepeatSchedule {
     double FirstRepeat = 0;  // RepeatRatio x RugWidth
     double TotalWeft = 0;    // length of strip that fills the rug
@@ -13,7 +12,7 @@ struct RepeatSchedule {
 };
 
 // The design's values as the arithmetic takes them. Callers make sure the design can be drawn
-// (FindDrawingFault) first; a value that spells no number would count as 0 here.
+// (PrepareRug) first; a value that spells no number would count as 0 here.
 struct RugNumbers {
     double RugWidth = 0;
     double RugLength = 0;
@@ -27,13 +26,11 @@ RugNumbers ReadRugNumbers(const RugDesign& design);
 // The growth of every repeat over the one before: a percentage of the first repeat.
 double GrowthStep(const RugNumbers& numbers, double firstRepeat);
 
-RepeatSchedule ComputeSchedule(const RugDesign& design);
+RepeatSchedule ComputeSchedule(const RugNumbers& numbers);
 
 // The repeat length against which the drawing decides whether segments must be halved. With a
 // shwoosh below 0 the repeats shrink, so the first repeat is the longest.
-double LargestRepeat(const RugDesign& design, const RepeatSchedule& schedule);
+double LargestRepeat(const RugNumbers& numbers, const RepeatSchedule& schedule);
 
-// Prints the summary lines from (200, 5000): the repeat growth, the rug, the repeat count and the
-// banner the strips are cut from. `lastRepeat` is the repeat the drawing ended in.
-void PrintSummary(DrawingSurface& surface, const RugDesign& design, const RepeatSchedule& schedule,
-                  double lastRepeat);
+// A number shown to two decimals, rounded downwards, as the summary shows repeat lengths.
+double Truncated(double value);

@@ -227,11 +227,12 @@ TEST(DrawRug, EstimateBoundsThePiecesDrawn) {
     for (double shwoosh : shwooshes) {
         RugDesign design = ExampleRug(shwoosh);
         design.RepeatRatio = DesignValue::Number(0.01);
-        ASSERT_EQ(FindDrawingFault(design), std::nullopt) << shwoosh;
+        const PreparedRug rug = PrepareRug(design);
+        ASSERT_EQ(rug.fault, std::nullopt) << shwoosh;
         CountingSurface surface;
         DrawRug(design, surface, kDesignViewPlacement, false);
-        EXPECT_LE(surface.boxes, EstimatedPieces(design)) << shwoosh;
-        EXPECT_LE(EstimatedPieces(design), 3 * surface.boxes + 1000) << shwoosh;
+        EXPECT_LE(surface.boxes, rug.estimatedPieces) << shwoosh;
+        EXPECT_LE(rug.estimatedPieces, 3 * surface.boxes + 1000) << shwoosh;
     }
 }
 

@@ -8,7 +8,7 @@
 namespace {
 
 TEST(RepeatSchedule, ExampleWithoutShwoosh) {
-    const RepeatSchedule s = ComputeSchedule(ExampleRug());
+    const RepeatSchedule s = ComputeSchedule(ReadRugNumbers(ExampleRug()));
     EXPECT_EQ(s.FirstRepeat, 20);
     EXPECT_EQ(s.TotalWeft, 2880);
     EXPECT_EQ(s.RepeatCount, 144);
@@ -18,27 +18,27 @@ TEST(RepeatSchedule, ExampleWithoutShwoosh) {
 
 TEST(RepeatSchedule, ExampleWithShwoosh) {
     const RugDesign design = ExampleRug(5);
-    const RepeatSchedule s = ComputeSchedule(design);
+    const RepeatSchedule s = ComputeSchedule(ReadRugNumbers(design));
     EXPECT_EQ(s.RepeatCount, 59); // 58 repeats give 2813 inches, 59 give 2891
     EXPECT_EQ(s.BannerLength, 88.5);
-    EXPECT_EQ(LargestRepeat(design, s), 79);
+    EXPECT_EQ(LargestRepeat(ReadRugNumbers(design), s), 79);
 }
 
 TEST(RepeatSchedule, AtLeastTwoRepeatsAndAtMostTenThousand) {
     RugDesign design = ExampleRug();
     design.RepeatRatio = DesignValue::Number(200); // the first repeat covers the whole weft
-    EXPECT_EQ(ComputeSchedule(design).RepeatCount, 2);
+    EXPECT_EQ(ComputeSchedule(ReadRugNumbers(design)).RepeatCount, 2);
 
     design.RepeatRatio = DesignValue::Number(0.01); // 9999 repeats give only 1999.8 inches
-    const RepeatSchedule s = ComputeSchedule(design);
+    const RepeatSchedule s = ComputeSchedule(ReadRugNumbers(design));
     EXPECT_EQ(s.RepeatCount, 10000);
     EXPECT_EQ(s.BannerLength, 15000);
 }
 
 TEST(RepeatSchedule, ShrinkingRepeatsAreJudgedByTheFirst) {
     RugDesign design = ExampleRug(-1);
-    const RepeatSchedule s = ComputeSchedule(design);
-    EXPECT_EQ(LargestRepeat(design, s), s.FirstRepeat);
+    const RepeatSchedule s = ComputeSchedule(ReadRugNumbers(design));
+    EXPECT_EQ(LargestRepeat(ReadRugNumbers(design), s), s.FirstRepeat);
 }
 
 std::vector<std::string> SummaryOf(RugDesign design) {

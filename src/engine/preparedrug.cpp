@@ -1,4 +1,4 @@
-#include "drawability.h"
+#include "preparedrug.h"
 
 #include "halving.h"
 #include "repeatschedule.h"
@@ -54,6 +54,21 @@ std::optional<DrawingFault> SegmentFault(const RugDesign& design) {
             return Fault("color numbers must be numbers");
     }
     return std::nullopt;
+}
+
+std::optional<DrawingFault> ValueOrSegmentFault(const RugDesign& design) {
+    const NamedValue values[] = {
+        {design.RugWidth, "the width of the rug", true},
+        {design.RugLength, "the length of the rug", true},
+        {design.PicksPerInch, "picks per inch", true},
+        {design.StripWidth, "the width of the unwoven weft", false},
+        {design.RepeatRatio, "the ratio of first repeat to rug width", true},
+        {design.Shwoosh, "the shwoosh", false},
+    };
+    for (const NamedValue& v : values)
+        if (auto fault = ValueFault(v))
+            return fault;
+    return SegmentFault(design);
 }
 
 // Positions accumulate in the frame with about 16 significant digits; a pick or a piece below
@@ -127,51 +142,41 @@ double PiecesToDraw(const RugDesign& design, const RugNumbers& n, const RepeatSc
 
 } // namespace
 
-bool HasOutline(const RugDesign& design) {
-    return !ValueFault({design.RugWidth, "", true}) && !ValueFault({design.RugLength, "", true});
-}
+PreparedRug PrepareRug(const RugDesign& design) {
+    PreparedRug rug;
+    rug.hasOutline =
+        !ValueFault({design.RugWidth, "", true}) && !ValueFault({design.RugLength, "", true});
+    rug.numbers = ReadRugNumbers(design);
+    rug.fault = ValueOrSegmentFault(design);
+    if (rug.fault)
+        return rug;
 
-std::optional<DrawingFault> FindDrawingFault(const RugDesign& design) {
-    const NamedValue values[] = {
-        {design.RugWidth, "the width of the rug", true},
-        {design.RugLength, "the length of the rug", true},
-        {design.PicksPerInch, "picks per inch", true},
-        {design.StripWidth, "the width of the unwoven weft", false},
-        {design.RepeatRatio, "the ratio of first repeat to rug width", true},
-        {design.Shwoosh, "the shwoosh", false},
-    };
-    for (const NamedValue& v : values)
-        if (auto fault = ValueFault(v))
-            return fault;
-    if (auto fault = SegmentFault(design))
-        return fault;
-
-    const RugNumbers n = ReadRugNumbers(design);
-    const RepeatSchedule s = ComputeSchedule(design);
+    const RugNumbers& n = rug.numbers;
+    const RepeatSchedule& s = rug.schedule = ComputeSchedule(n);
+    rug.growthStep = GrowthStep(n, s.FirstRepeat);
     // Lengths past what double precision holds, or a rug a million times wider than long (or
     // the other way), leave nothing that can be drawn or shown.
     if (!std::isfinite(s.TotalWeft) || !std::isfinite(s.FirstRepeat) ||
-        !std::isfinite(GrowthStep(n, s.FirstRepeat)) || !std::isfinite(s.BannerLength))
-        return Fault("its sizes are too large to draw");
+        !std::isfinite(rug.growthStep) || !std::isfinite(s.BannerLength)) {
+        rug.fault = Fault("its sizes are too large to draw");
+        return rug;
+    }
     constexpr double kMostProportion = 1e6;
-    const int halvings = HalvingsNeeded(design, n, s);
+    rug.halvings = HalvingsNeeded(design, n, s);
     if (n.RugWidth / n.RugLength > kMostProportion || n.RugLength / n.RugWidth > kMostProportion ||
-        !FrameResolvesPicks(n, s) || !FrameResolvesPieces(design, n, s, halvings))
-        return Fault("its sizes are too far apart to draw");
+        !FrameResolvesPicks(n, s) || !FrameResolvesPieces(design, n, s, rug.halvings)) {
+        rug.fault = Fault("its sizes are too far apart to draw");
+        return rug;
+    }
 
+    rug.estimatedPieces = PiecesToDraw(design, n, s, rug.halvings);
     // Written so that an estimate that is no number at all is refused too.
-    if (!(PiecesToDraw(design, n, s, halvings) <= kMostPieces))
-        return DrawingFault{std::string(kCannot) +
-                                "it would take more than 100 million pieces of strip; try fewer "
-                                "picks per inch, a larger ratio or fewer segments",
-                            "Over 100 million pieces to draw"};
-    return std::nullopt;
-}
-
-double EstimatedPieces(const RugDesign& design) {
-    const RugNumbers n = ReadRugNumbers(design);
-    const RepeatSchedule s = ComputeSchedule(design);
-    return PiecesToDraw(design, n, s, HalvingsNeeded(design, n, s));
+    if (!(rug.estimatedPieces <= kMostPieces))
+        rug.fault = DrawingFault{std::string(kCannot) +
+                                     "it would take more than 100 million pieces of strip; try "
+                                     "fewer picks per inch, a larger ratio or fewer segments",
+                                 "Over 100 million pieces to draw"};
+    return rug;
 }
 
 DrawingFault VanishingRepeatsFault() {
@@ -182,4 +187,8 @@ DrawingFault VanishingRepeatsFault() {
 
 DrawingFault TooManyPiecesFault() {
     return {std::string(kCannot) + "it takes too many pieces of strip", "Too many pieces to draw"};
+}
+
+DrawingFault StoppedFault() {
+    return {"The drawing was stopped", "Drawing stopped"};
 }

@@ -3,7 +3,7 @@
 #include "engine/designview.h"
 #include "model/designfile.h"
 
-void SaveAndShow(EditorContext& context) {
+bool Save(EditorContext& context) {
     if (auto error = SaveAndReload(context.design, context.designFile)) {
         if (error->saved)
             context.notice.Tell("Design saved, but not read back",
@@ -12,7 +12,13 @@ void SaveAndShow(EditorContext& context) {
             context.notice.Tell("Design not saved",
                                 error->Describe() + "\n\nThe change is kept in the window; it is "
                                                     "saved with the next change or at Exit.");
+        return false;
     }
+    return true;
+}
+
+void SaveAndShow(EditorContext& context) {
+    Save(context);
     ShowDesign(context.design, context.window);
 }
 

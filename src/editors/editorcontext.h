@@ -30,3 +30,7 @@ void ShowMessage(EditorContext& context, const std::string& caption);
 // design view: the three steps that follow every accepted edit. A failed save is told; the
 // design keeps the edit, and the next save tries again.
 void SaveAndShow(EditorContext& context);
+
+// The first two of those steps: false, and the failure told, when the design was not saved and
+// read back.
+bool Save(EditorContext& context);

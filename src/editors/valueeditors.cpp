@@ -1,6 +1,8 @@
 #include "valueeditors.h"
 
+#include "engine/designview.h"
 #include "engine/drawrug.h"
+#include "model/designfile.h"
 
 #include <optional>
 
@@ -30,21 +32,41 @@ FieldInfo Info(ValueField field) {
     return {&RugDesign::Shwoosh, "SHWOOSH", false};
 }
 
-// The message for an answer the rug cannot be drawn with, in the style of the list editors'.
-std::optional<std::string> Refusal(const RugDesign& design, const FieldInfo& info,
-                                   const std::string& answer) {
+// The message for an answer that is no value at all for the field.
+std::optional<std::string> NumberRefusal(const FieldInfo& info, const std::string& answer) {
     const auto number = ParseDecimalNumber(answer);
     if (!number)
         return "Not a number (type digits such as 20 or 1.5)  Re-enter value";
     if (info.mustBeAboveZero && !(*number > 0))
         return "Must be more than 0  Re-enter value";
-    RugDesign candidate = design;
-    candidate.*info.member = DesignValue::Text(answer);
-    const auto fault = TryDrawing(candidate);
-    // A design that could not be drawn before is not this value's doing: the weaver may be
-    // mending another value first.
-    if (!fault || TryDrawing(design))
+    return std::nullopt;
+}
+
+// The design with the answer in it, its values as they will read back from the design file, so
+// that a drawing of it shows what the window shows once the answer is saved.
+RugDesign TrialDesign(const EditorContext& context, const FieldInfo& info,
+                      const std::string& answer) {
+    RugDesign trial = context.design;
+    trial.*info.member = DesignValue::Text(answer);
+    RugDesign readBack = trial;
+    if (!ParseDesignFileText(DesignFileText(trial), readBack, context.designFile))
+        return readBack;
+    return trial;
+}
+
+// Draws the trial design in the window, which is the check of whether the rug can be drawn with
+// the answer: the message when it cannot, and the window shows the design as it was again. A
+// design that could not be drawn before is not this answer's doing: the weaver may be mending
+// another value first.
+std::optional<std::string> DrawnRefusal(EditorContext& context, RugDesign& trial) {
+    const PreparedRug rug = PrepareRug(trial);
+    if (rug.fault && !TryDrawing(context.design))
+        return rug.fault->brief + "  Re-enter value";
+    DrawDesignPanel(trial, context.window);
+    const auto fault = DrawPreparedRug(trial, rug, context.window, kDesignViewPlacement, true);
+    if (!fault || rug.fault || TryDrawing(context.design))
         return std::nullopt;
+    ShowDesign(context.design, context.window);
     return fault->brief + "  Re-enter value";
 }
 
@@ -52,25 +74,34 @@ std::optional<std::string> Refusal(const RugDesign& design, const FieldInfo& inf
 
 void EditValue(EditorContext& context, ValueField field) {
     const FieldInfo info = Info(field);
-    DesignValue& value = context.design.*info.member;
     bool refused = false;
     for (;;) {
         const std::string answer =
-            context.prompt.Ask({"HIT ENTER for no change", info.title, value.PlainForm(), 4000, 0});
+            context.prompt.Ask({"HIT ENTER for no change", info.title,
+                                (context.design.*info.member).PlainForm(), 4000, 0});
         if (answer.empty()) {
             if (refused)
                 context.label2.SetVisible(false);
             return;
         }
-        if (auto message = Refusal(context.design, info, answer)) {
+        RugDesign trial = TrialDesign(context, info, answer);
+        auto message = NumberRefusal(info, answer);
+        if (!message)
+            message = DrawnRefusal(context, trial);
+        if (message) {
             context.alert.Sound();
             ShowMessage(context, *message);
             refused = true;
             continue;
         }
-        value = DesignValue::Text(answer);
+        context.design.*info.member = DesignValue::Text(answer);
         context.label2.SetVisible(false);
-        SaveAndShow(context);
+        // Saved and read back, the design is the trial design that the window shows already,
+        // down to what its drawing left in the lists; otherwise the design as typed is shown.
+        if (Save(context))
+            context.design = std::move(trial);
+        else
+            ShowDesign(context.design, context.window);
         return;
     }
 }

@@ -43,7 +43,7 @@ void DrawSegmentBar(const RugDesign& design, DrawingSurface& surface) {
     }
 }
 
-std::optional<std::string> ShowDesign(RugDesign& design, DrawingSurface& surface) {
+void DrawDesignPanel(const RugDesign& design, DrawingSurface& surface) {
     surface.Clear();
     MoveTo(surface, kValueX, 0);
     PrintLine(surface, {"Current values:"});
@@ -70,6 +70,9 @@ std::optional<std::string> ShowDesign(RugDesign& design, DrawingSurface& surface
     MoveTo(surface, kValueX, 4360);
     PrintLine(surface, {"Color numbers"});
     surface.SetItalic(false);
+}
 
+std::optional<std::string> ShowDesign(RugDesign& design, DrawingSurface& surface) {
+    DrawDesignPanel(design, surface);
     return DrawRug(design, surface, kDesignViewPlacement, true);
 }

@@ -11,6 +11,10 @@
 // with its summary lines. Gives the reason when the rug could not be drawn.
 std::optional<std::string> ShowDesign(RugDesign& design, DrawingSurface& surface);
 
+// Clears the surface and draws what the design view shows before the rug: the panel of current
+// values and the segment bar. The font is 12 points upright afterwards.
+void DrawDesignPanel(const RugDesign& design, DrawingSurface& surface);
+
 // Draws the segment bar: each segment a box in its palette color, 35 twips per percent from
 // x = 600 between y = 3800 and 4100, its size printed above at y = 3500 and its color number
 // below at y = 4200, both starting 175 twips left of the segment's middle.

@@ -245,18 +245,21 @@ void PrintDrawingFault(DrawingSurface& surface, const DrawingFault& fault) {
 
 std::optional<std::string> DrawRug(RugDesign& design, DrawingSurface& surface,
                                    const DeviceTransform& transform, bool withSummary) {
-    return DrawRug(design, PrepareRug(design), surface, transform, withSummary);
+    if (auto fault = DrawPreparedRug(design, PrepareRug(design), surface, transform, withSummary))
+        return fault->text;
+    return std::nullopt;
 }
 
-std::optional<std::string> DrawRug(RugDesign& design, const PreparedRug& rug,
-                                   DrawingSurface& surface, const DeviceTransform& transform,
-                                   bool withSummary, const DrawingStop* stop) {
+std::optional<DrawingFault> DrawPreparedRug(RugDesign& design, const PreparedRug& rug,
+                                            DrawingSurface& surface,
+                                            const DeviceTransform& transform, bool withSummary,
+                                            const DrawingStop* stop) {
     if (rug.hasOutline)
         DrawRugOutline(rug, surface, transform);
     if (rug.fault) {
         if (withSummary)
             PrintDrawingFault(surface, *rug.fault);
-        return rug.fault->text;
+        return rug.fault;
     }
     const RugTrace trace = TraceRug(design, rug, surface, transform, stop);
     if (withSummary) {
@@ -265,9 +268,7 @@ std::optional<std::string> DrawRug(RugDesign& design, const PreparedRug& rug,
         else
             PrintSummary(surface, design, rug.schedule, trace.lastRepeat);
     }
-    if (trace.fault)
-        return trace.fault->text;
-    return std::nullopt;
+    return trace.fault;
 }
 
 std::optional<DrawingFault> TryDrawing(const RugDesign& design) {

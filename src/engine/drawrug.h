@@ -68,10 +68,12 @@ void PrintDrawingFault(DrawingSurface& surface, const DrawingFault& fault);
 std::optional<std::string> DrawRug(RugDesign& design, DrawingSurface& surface,
                                    const DeviceTransform& transform, bool withSummary);
 
-// The same with the design already prepared, and a drawing that can be stopped.
-std::optional<std::string> DrawRug(RugDesign& design, const PreparedRug& rug,
-                                   DrawingSurface& surface, const DeviceTransform& transform,
-                                   bool withSummary, const DrawingStop* stop = nullptr);
+// The same with the design already prepared and a drawing that can be stopped, giving the whole
+// fault.
+std::optional<DrawingFault> DrawPreparedRug(RugDesign& design, const PreparedRug& rug,
+                                            DrawingSurface& surface,
+                                            const DeviceTransform& transform, bool withSummary,
+                                            const DrawingStop* stop = nullptr);
 
 // Whether the design can be drawn: the fault found before drawing, or the one the trace meets (a
 // repeat that shrinks to nothing, the only fault a trace can meet, and only with a shwoosh below

@@ -1,6 +1,6 @@
 #include "boxfiller.h"
 
-#include "paintersurface.h"
+#include "qtdrawing.h"
 
 #include <QPaintDevice>
 #include <QPainter>
@@ -59,7 +59,11 @@ void RasterBoxFiller::FillColumns(double x1, double x2, Rgb color) {
     }
 }
 
-ShapeBoxFiller::ShapeBoxFiller(QPaintDevice& device) : m_device(device) {}
+ShapeBoxFiller::ShapeBoxFiller(QPaintDevice& device)
+    : ShapeBoxFiller(QSizeF(device.width(), device.height()),
+                     std::max(device.logicalDpiX(), device.logicalDpiY())) {}
+
+ShapeBoxFiller::ShapeBoxFiller(QSizeF size, double dpi) : m_size(size), m_dpi(dpi) {}
 
 void ShapeBoxFiller::Fill(double x1, double y1, double x2, double y2, Rgb color) {
     if (m_layerFiller) {
@@ -82,10 +86,9 @@ void ShapeBoxFiller::Fill(double x1, double y1, double x2, double y2, Rgb color)
 }
 
 void ShapeBoxFiller::StartLayer() {
-    const double dpi = std::max(m_device.logicalDpiX(), m_device.logicalDpiY());
-    m_layerScale = std::min(1.0, kLayerDpi / dpi);
-    m_layer = QImage(static_cast<int>(std::ceil(m_device.width() * m_layerScale)),
-                     static_cast<int>(std::ceil(m_device.height() * m_layerScale)),
+    m_layerScale = std::min(1.0, kLayerDpi / m_dpi);
+    m_layer = QImage(static_cast<int>(std::ceil(m_size.width() * m_layerScale)),
+                     static_cast<int>(std::ceil(m_size.height() * m_layerScale)),
                      QImage::Format_ARGB32_Premultiplied);
     m_layer.fill(Qt::transparent);
     m_layerFiller = std::make_unique<RasterBoxFiller>(m_layer, m_layerScale);
@@ -98,7 +101,7 @@ void ShapeBoxFiller::StartLayer() {
 
 void ShapeBoxFiller::Flush(QPainter& painter) {
     if (m_layerFiller) {
-        painter.drawImage(QRectF(0, 0, m_device.width(), m_device.height()), m_layer);
+        painter.drawImage(QRectF(QPointF(0, 0), m_size), m_layer);
         m_layerFiller.reset();
         m_layer = QImage();
         return;

@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QRectF>
+#include <QSizeF>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -79,6 +80,9 @@ private:
 class ShapeBoxFiller final : public BoxFiller {
 public:
     explicit ShapeBoxFiller(QPaintDevice& device);
+    // For a device of `size` logical pixels at `dpi` that does not exist yet: its boxes are held
+    // until they are handed to a surface over it (PainterSurface::ExchangeBoxes).
+    ShapeBoxFiller(QSizeF size, double dpi);
 
     void Fill(double x1, double y1, double x2, double y2, Rgb color) override;
     void Flush(QPainter& painter) override;
@@ -91,7 +95,8 @@ private:
     };
     void StartLayer();
 
-    QPaintDevice& m_device;
+    QSizeF m_size;
+    double m_dpi;
     std::vector<Shape> m_shapes;
     QImage m_layer;
     double m_layerScale = 1;

@@ -3,6 +3,7 @@
 #include "engine/designview.h"
 #include "engine/drawrug.h"
 #include "paintersurface.h"
+#include "qtdrawing.h"
 
 #include <QFileInfo>
 #include <QImage>
@@ -10,82 +11,217 @@
 #include <QPdfWriter>
 #include <QSaveFile>
 #include <QSvgGenerator>
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
-constexpr double kTwipsPerInch = 1440;
 constexpr double kMarginTwips = 144; // a tenth of an inch of white around the drawing
 
-// Draws the chosen view on a surface; the reason when the rug could not be drawn.
-std::optional<std::string> DrawView(RugDesign& design, DrawingSurface& surface, RenderView view) {
-    if (view == RenderView::Design)
-        return ShowDesign(design, surface);
-    surface.Clear();
-    return DrawRug(design, surface, kRugImagePlacement, false);
+// Where the summary lines start, whatever they say.
+constexpr QPointF kSummaryStart(200, 5000);
+
+const DeviceTransform& Placement(RenderView view) {
+    return view == RenderView::Design ? kDesignViewPlacement : kRugImagePlacement;
 }
 
-// The area, in twips, that a drawing of the view covers, found by drawing it once where
-// nothing is kept.
-std::optional<QRectF> MeasureView(RugDesign& design, RenderView view, int dpi,
-                                  std::string& problem) {
-    QImage scratch(1, 1, QImage::Format_RGB32);
-    SetLogicalDpi(scratch, dpi);
-    PainterSurface surface(scratch);
-    surface.TrackBounds();
-    if (auto reason = DrawView(design, surface, view)) {
-        problem = *reason;
-        return std::nullopt;
+QRectF Union(const QRectF& a, const QRectF& b) {
+    return QRectF(QPointF(std::min(a.left(), b.left()), std::min(a.top(), b.top())),
+                  QPointF(std::max(a.right(), b.right()), std::max(a.bottom(), b.bottom())));
+}
+
+QRectF WithMargin(const QRectF& drawn) {
+    return drawn.adjusted(-kMarginTwips, -kMarginTwips, kMarginTwips, kMarginTwips);
+}
+
+QSizeF InPixels(const QRectF& twips, int dpi) {
+    return QSizeF(twips.width() * dpi / kTwipsPerInch, twips.height() * dpi / kTwipsPerInch);
+}
+
+// A surface that only measures what is drawn on it, as a picture at `dpi` would hold it.
+class Measure {
+public:
+    explicit Measure(int dpi) : m_scratch(1, 1, QImage::Format_RGB32) {
+        SetLogicalDpi(m_scratch, dpi);
+        m_surface.emplace(m_scratch);
+        m_surface->TrackBounds();
     }
-    return surface.DrawnBounds().adjusted(-kMarginTwips, -kMarginTwips, kMarginTwips, kMarginTwips);
+    PainterSurface& Surface() { return *m_surface; }
+
+private:
+    QImage m_scratch;
+    std::optional<PainterSurface> m_surface;
+};
+
+// Draws what comes before the rug: the panel of the design view, or a white page.
+void DrawBeforeRug(const RugDesign& design, DrawingSurface& surface, RenderView view) {
+    if (view == RenderView::Design)
+        DrawDesignPanel(design, surface);
+    else
+        surface.Clear();
 }
 
-// Draws the view on a device whose top-left corner shows the top-left corner of `area`.
-std::optional<std::string> Paint(QPaintDevice& device, RugDesign& design, RenderView view,
-                                 const QRectF& area) {
-    PainterSurface surface(device, area.topLeft());
-    auto problem = DrawView(design, surface, view);
-    if (!surface.Finish() && !problem)
-        problem = "cannot draw on the output";
-    return problem;
+// What the picture covers, in twips, before the summary lines: everything but their far ends,
+// found without laying the strip. The summary's words wait on the repeat the strip ends in.
+QRectF DrawnBeforeSummary(const RugDesign& design, const PreparedRug& rug, RenderView view,
+                          int dpi) {
+    Measure measure(dpi);
+    DrawBeforeRug(design, measure.Surface(), view);
+    QRectF drawn = measure.Surface().DrawnBounds();
+    const SurfaceBox box = *RugExtent(rug, Placement(view));
+    const QRectF extent(QPointF(box.left, box.top), QPointF(box.right, box.bottom));
+    drawn = drawn.isNull() ? extent : Union(drawn, extent);
+    if (view == RenderView::Design)
+        drawn = Union(drawn, QRectF(kSummaryStart, kSummaryStart));
+    return drawn;
 }
 
+// What the picture covers once the summary lines are known.
+QRectF DrawnWithSummary(const QRectF& beforeSummary, const RugDesign& design,
+                        const PreparedRug& rug, double lastRepeat, int dpi) {
+    Measure measure(dpi);
+    PrintSummary(measure.Surface(), design, rug.schedule, lastRepeat);
+    return Union(beforeSummary, measure.Surface().DrawnBounds());
+}
+
+QImage MakeImage(const QRectF& area, int dpi) {
+    const QSizeF pixels = InPixels(area, dpi);
+    QImage image(static_cast<int>(std::ceil(pixels.width())),
+                 static_cast<int>(std::ceil(pixels.height())), QImage::Format_RGB32);
+    if (!image.isNull())
+        SetLogicalDpi(image, dpi);
+    return image;
+}
+
+// The picture so far in an image of another size with the same top-left corner, white where it
+// grew: what a picture of that size would have shown before the summary.
+QImage Resized(const QImage& image, const QRectF& area, int dpi) {
+    QImage resized = MakeImage(area, dpi);
+    if (resized.isNull())
+        return resized;
+    resized.fill(Qt::white);
+    QPainter painter(&resized);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(QPoint(0, 0), image);
+    return resized;
+}
+
+std::optional<std::string> Finished(PainterSurface& surface) {
+    if (!surface.Finish())
+        return std::string("cannot draw on the output");
+    return std::nullopt;
+}
+
+// A raster picture: the panel and the rug drawn into an image that holds all but the summary's
+// far ends, then the image made the size the summary needs, and the summary drawn.
 std::optional<std::string> WriteRaster(QSaveFile& file, const char* format, RugDesign& design,
-                                       RenderView view, const QRectF& area, int dpi) {
-    const QSize size(static_cast<int>(std::ceil(area.width() * dpi / kTwipsPerInch)),
-                     static_cast<int>(std::ceil(area.height() * dpi / kTwipsPerInch)));
-    QImage image(size, QImage::Format_RGB32);
+                                       const PreparedRug& rug, RenderView view, int dpi,
+                                       std::optional<DrawingFault>& fault) {
+    const QRectF beforeSummary = DrawnBeforeSummary(design, rug, view, dpi);
+    const QRectF area = WithMargin(beforeSummary);
+    QImage image = MakeImage(area, dpi);
     if (image.isNull())
         return std::string("the picture is too large to make");
-    SetLogicalDpi(image, dpi);
-    if (auto problem = Paint(image, design, view, area))
-        return problem;
+    RugTrace trace;
+    {
+        PainterSurface surface(image, area.topLeft());
+        DrawBeforeRug(design, surface, view);
+        DrawRugOutline(rug, surface, Placement(view));
+        trace = TraceRug(design, rug, surface, Placement(view));
+        if (auto problem = Finished(surface))
+            return problem;
+    }
+    if ((fault = trace.fault))
+        return fault->text;
+
+    if (view == RenderView::Design) {
+        const QRectF whole =
+            WithMargin(DrawnWithSummary(beforeSummary, design, rug, trace.lastRepeat, dpi));
+        if (whole.size() != area.size()) {
+            image = Resized(image, whole, dpi);
+            if (image.isNull())
+                return std::string("the picture is too large to make");
+        }
+        PainterSurface surface(image, whole.topLeft());
+        PrintSummary(surface, design, rug.schedule, trace.lastRepeat);
+        if (auto problem = Finished(surface))
+            return problem;
+    }
     if (!image.save(&file, format))
         return file.errorString().toStdString();
     return std::nullopt;
 }
 
-std::optional<std::string> WriteSvg(QSaveFile& file, RugDesign& design, RenderView view,
-                                    const QRectF& area, int dpi) {
-    QSvgGenerator svg;
-    svg.setOutputDevice(&file);
-    svg.setResolution(dpi);
-    const QSizeF pixels(area.width() * dpi / kTwipsPerInch, area.height() * dpi / kTwipsPerInch);
-    svg.setSize(pixels.toSize());
-    svg.setViewBox(QRectF(QPointF(0, 0), pixels));
-    svg.setTitle(QStringLiteral("Rug design"));
-    return Paint(svg, design, view, area);
-}
+// A vector file's page is sized before anything is drawn on it, and the summary's size waits on
+// the strip: so the strip is laid first, its boxes held aside, and the page drawn in its order
+// (panel, outline, boxes, summary) once its size is known.
+struct VectorPage {
+    virtual ~VectorPage() = default;
+    virtual QPaintDevice& Device(const QRectF& area) = 0;
+};
 
-std::optional<std::string> WritePdf(QSaveFile& file, RugDesign& design, RenderView view,
-                                    const QRectF& area, int dpi) {
-    QPdfWriter pdf(&file);
-    pdf.setResolution(dpi);
-    pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-    pdf.setPageSize(QPageSize(QSizeF(area.width() / kTwipsPerInch, area.height() / kTwipsPerInch),
-                              QPageSize::Inch));
-    pdf.setTitle(QStringLiteral("Rug design"));
-    return Paint(pdf, design, view, area);
+class SvgPage final : public VectorPage {
+public:
+    SvgPage(QSaveFile& file, int dpi) : m_dpi(dpi) {
+        m_svg.setOutputDevice(&file);
+        m_svg.setResolution(dpi);
+        m_svg.setTitle(QStringLiteral("Rug design"));
+    }
+    QPaintDevice& Device(const QRectF& area) override {
+        const QSizeF pixels = InPixels(area, m_dpi);
+        m_svg.setSize(pixels.toSize());
+        m_svg.setViewBox(QRectF(QPointF(0, 0), pixels));
+        return m_svg;
+    }
+
+private:
+    QSvgGenerator m_svg;
+    int m_dpi;
+};
+
+class PdfPage final : public VectorPage {
+public:
+    PdfPage(QSaveFile& file, int dpi) : m_pdf(&file) {
+        m_pdf.setResolution(dpi);
+        m_pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+        m_pdf.setTitle(QStringLiteral("Rug design"));
+    }
+    QPaintDevice& Device(const QRectF& area) override {
+        m_pdf.setPageSize(QPageSize(
+            QSizeF(area.width() / kTwipsPerInch, area.height() / kTwipsPerInch), QPageSize::Inch));
+        return m_pdf;
+    }
+
+private:
+    QPdfWriter m_pdf;
+};
+
+std::optional<std::string> WriteVector(VectorPage& page, RugDesign& design, const PreparedRug& rug,
+                                       RenderView view, int dpi,
+                                       std::optional<DrawingFault>& fault) {
+    const QRectF beforeSummary = DrawnBeforeSummary(design, rug, view, dpi);
+    const QRectF rugArea = WithMargin(beforeSummary);
+    QImage scratch(1, 1, QImage::Format_RGB32);
+    SetLogicalDpi(scratch, dpi);
+    PainterSurface strip(scratch, rugArea.topLeft(),
+                         std::make_unique<ShapeBoxFiller>(InPixels(rugArea, dpi), dpi));
+    const RugTrace trace = TraceRug(design, rug, strip, Placement(view));
+    if ((fault = trace.fault))
+        return fault->text;
+    std::unique_ptr<BoxFiller> boxes = strip.ExchangeBoxes(BoxFiller::For(scratch));
+
+    const QRectF whole =
+        view == RenderView::Design
+            ? WithMargin(DrawnWithSummary(beforeSummary, design, rug, trace.lastRepeat, dpi))
+            : rugArea;
+    PainterSurface surface(page.Device(whole), whole.topLeft());
+    DrawBeforeRug(design, surface, view);
+    DrawRugOutline(rug, surface, Placement(view));
+    surface.ExchangeBoxes(std::move(boxes));
+    if (view == RenderView::Design)
+        PrintSummary(surface, design, rug.schedule, trace.lastRepeat);
+    return Finished(surface);
 }
 
 } // namespace
@@ -99,23 +235,29 @@ std::optional<std::string> RenderDesignToFile(RugDesign& design, RenderView view
     if (dpi < 1 || dpi > 2400)
         return std::string("the resolution must be from 1 to 2400 dots per inch");
 
-    std::string problem;
-    const auto area = MeasureView(design, view, dpi, problem);
-    if (!area)
-        return problem;
+    const PreparedRug rug = PrepareRug(design);
+    if (rug.fault)
+        return rug.fault->text;
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return "cannot write " + path.toStdString() + ": " + file.errorString().toStdString();
+    // A repeat that shrinks to nothing is found only as the strip is laid.
+    std::optional<DrawingFault> fault;
     std::optional<std::string> failure;
-    if (kind == "svg")
-        failure = WriteSvg(file, design, view, *area, dpi);
-    else if (kind == "pdf")
-        failure = WritePdf(file, design, view, *area, dpi);
-    else
-        failure = WriteRaster(file, kind == "png" ? "PNG" : "BMP", design, view, *area, dpi);
+    if (kind == "svg") {
+        SvgPage page(file, dpi);
+        failure = WriteVector(page, design, rug, view, dpi, fault);
+    } else if (kind == "pdf") {
+        PdfPage page(file, dpi);
+        failure = WriteVector(page, design, rug, view, dpi, fault);
+    } else {
+        failure = WriteRaster(file, kind == "png" ? "PNG" : "BMP", design, rug, view, dpi, fault);
+    }
     if (failure) {
         file.cancelWriting();
+        if (fault)
+            return fault->text;
         return "cannot write " + path.toStdString() + ": " + *failure;
     }
     if (!file.commit())

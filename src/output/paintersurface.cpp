@@ -1,39 +1,28 @@
 #include "paintersurface.h"
 
-#include <QFontMetricsF>
+#include "qtdrawing.h"
+
 #include <QPaintDevice>
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-namespace {
-
-constexpr double kTwipsPerInch = 1440;
-
-} // namespace
-
-QColor ToQColor(Rgb color) {
-    return QColor(RedOf(color), GreenOf(color), BlueOf(color));
-}
-
-void SetLogicalDpi(QImage& image, double dpi) {
-    const int dotsPerMeter = static_cast<int>(std::lround(dpi / 0.0254));
-    image.setDotsPerMeterX(dotsPerMeter);
-    image.setDotsPerMeterY(dotsPerMeter);
-}
-
-QFont DesignFont(float points, bool italic) {
-    QFont font(QStringLiteral("Times New Roman"));
-    font.setPointSizeF(points);
-    font.setItalic(italic);
-    return font;
-}
-
 PainterSurface::PainterSurface(QPaintDevice& device, QPointF origin)
+    : PainterSurface(device, origin, BoxFiller::For(device)) {}
+
+PainterSurface::PainterSurface(QPaintDevice& device, QPointF origin,
+                               std::unique_ptr<BoxFiller> boxes)
     : m_device(device), m_origin(origin), m_pixelsPerTwipX(device.logicalDpiX() / kTwipsPerInch),
-      m_pixelsPerTwipY(device.logicalDpiY() / kTwipsPerInch), m_boxes(BoxFiller::For(device)),
+      m_pixelsPerTwipY(device.logicalDpiY() / kTwipsPerInch), m_boxes(std::move(boxes)),
       m_font(DesignFont()), m_metrics(m_font, &device) {
     m_raster = dynamic_cast<RasterBoxFiller*>(m_boxes.get());
+}
+
+std::unique_ptr<BoxFiller> PainterSurface::ExchangeBoxes(std::unique_ptr<BoxFiller> boxes) {
+    std::swap(m_boxes, boxes);
+    m_raster = dynamic_cast<RasterBoxFiller*>(m_boxes.get());
+    m_hiddenPickY1 = m_hiddenPickY2 = std::numeric_limits<float>::quiet_NaN();
+    return boxes;
 }
 
 PainterSurface::~PainterSurface() {

@@ -2,10 +2,10 @@
 
 #include "boxfiller.h"
 #include "engine/drawingsurface.h"
+#include "qtdrawing.h"
 
 #include <QFont>
 #include <QFontMetricsF>
-#include <QImage>
 #include <QPainter>
 #include <QPointF>
 #include <QRectF>
@@ -22,6 +22,8 @@ class PainterSurface final : public DrawingSurface {
 public:
     // `origin` is the point, in twips, that lands on the device's top-left corner.
     explicit PainterSurface(QPaintDevice& device, QPointF origin = {});
+    // With the filler that takes the filled boxes, in place of the one that suits the device.
+    PainterSurface(QPaintDevice& device, QPointF origin, std::unique_ptr<BoxFiller> boxes);
     ~PainterSurface() override;
     PainterSurface(const PainterSurface&) = delete;
     PainterSurface& operator=(const PainterSurface&) = delete;
@@ -29,6 +31,10 @@ public:
     // Ends the painter, which completes the device's output (a printer sends its document).
     // False when the device could not be drawn on or completed.
     bool Finish();
+
+    // Puts `boxes` in place of the filler and gives the one it held, with any boxes still in it:
+    // boxes laid aside this way are drawn where the next drawing or Finish would draw them.
+    std::unique_ptr<BoxFiller> ExchangeBoxes(std::unique_ptr<BoxFiller> boxes);
 
     // From now on, keeps the bounds of everything drawn, for DrawnBounds. A drawing that only
     // shows is spared the cost: every box of a rug would pass through it.
@@ -89,12 +95,3 @@ private:
     float m_right = std::numeric_limits<float>::lowest();
     float m_bottom = std::numeric_limits<float>::lowest();
 };
-
-QColor ToQColor(Rgb color);
-
-// Gives an image a logical resolution, so that twips and font sizes map onto it as onto a
-// screen or a page of that many dots per inch.
-void SetLogicalDpi(QImage& image, double dpi);
-
-// The font the window and the images draw text in.
-QFont DesignFont(float points = 12, bool italic = false);

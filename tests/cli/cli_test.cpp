@@ -138,13 +138,16 @@ std::string DesignOfManyPieces() {
 
 TEST_F(CliTest, SummaryOfAHugeDesignRunsInLittleMemory) {
 #if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit allows";
+    constexpr bool kAddressSanitizer = true;
 #else
+    constexpr bool kAddressSanitizer = false;
+#endif
+    if (kAddressSanitizer)
+        GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit allows";
     WriteBytes(m_dir / "rugdata.txt", DesignOfManyPieces());
     const Outcome o = Run({"--as=1000000000", TAVORIN_CLI, "summary"}, "/usr/bin/prlimit");
     EXPECT_EQ(o.status, 0) << o.err;
     EXPECT_NE(o.out.find("Fabric requirements:"), std::string::npos) << o.out;
-#endif
 }
 
 TEST_F(CliTest, FaultsShowControlBytesEscapedAndOddFilesAreRefusedAtOnce) {

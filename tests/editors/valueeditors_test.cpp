@@ -1,5 +1,7 @@
 #include "editors/lifecycle.h"
 #include "editors/valueeditors.h"
+#include "engine/designview.h"
+#include "model/designfile.h"
 #include "scriptedservices.h"
 #include "support/tempdir.h"
 
@@ -7,7 +9,8 @@
 
 namespace {
 
-const std::filesystem::path kExample = std::filesystem::path(TAVORIN_TEST_DATA) / "shwoosh.txt";
+const std::filesystem::path kData = TAVORIN_TEST_DATA;
+const std::filesystem::path kExample = kData / "shwoosh.txt";
 
 class ValueEditorTest : public testing::Test {
 protected:
@@ -84,11 +87,37 @@ TEST_F(ValueEditorTest, EveryFieldHasItsTitleAndLine) {
     }
 }
 
+TEST_F(ValueEditorTest, AnAcceptedValueIsDrawnOnceAndThatDrawingIsKept) {
+    // What saving, reading back and drawing the design anew would leave, down to what the
+    // halving of the segments leaves in the lists.
+    RugDesign expected = f.design;
+    expected.RepeatRatio = DesignValue::Text("0.75");
+    TempDir elsewhere;
+    ASSERT_EQ(SaveAndReload(expected, elsewhere / "rugdata.txt"), std::nullopt);
+    ListingSurface reference;
+    ShowDesign(expected, reference);
+
+    const std::size_t boxesBefore = f.window.Boxes().size();
+    f.services.Answer({"0.75"});
+    EditValue(f.Context(), ValueField::RepeatRatio);
+
+    EXPECT_EQ(f.Redraws(), 2);
+    EXPECT_EQ(f.window.Boxes().size() - boxesBefore, reference.Boxes().size());
+    EXPECT_EQ(f.design.RepeatRatio, DesignValue::Number(0.75));
+    for (auto list : {&RugDesign::SegmentSizes, &RugDesign::ColorNumbers, &RugDesign::SplitSizes,
+                      &RugDesign::SplitColors, &RugDesign::HeldSizes, &RugDesign::HeldColors})
+        EXPECT_EQ(f.design.*list, expected.*list);
+    EXPECT_EQ(f.design.SegmentCount, expected.SegmentCount);
+}
+
 struct RefusedCase {
     const char* name;
     ValueField field;
     const char* answer;
     const char* message;
+    // Found only by drawing the design with the answer, after which the window shows the design
+    // as it was again: two drawings more.
+    bool foundByDrawing = false;
 };
 
 std::ostream& operator<<(std::ostream& out, const RefusedCase& c) {
@@ -113,7 +142,10 @@ TEST_P(RefusedValue, IsRefusedLikeAListAndAskedAgainWithTheOldValue) {
     EXPECT_EQ(f.design.RugWidth, design.RugWidth);
     EXPECT_EQ(f.design.PicksPerInch, design.PicksPerInch);
     EXPECT_EQ(f.design.Shwoosh, design.Shwoosh);
-    EXPECT_EQ(f.Redraws(), 1);
+    EXPECT_EQ(f.Redraws(), c.foundByDrawing ? 3 : 1);
+    // The window shows the design as it was.
+    const std::string summary = ReadBytes(kData / "shwoosh.summary");
+    EXPECT_EQ(f.window.Lines().back() + "\n", summary.substr(summary.rfind("If weft")));
 }
 
 // clang-format off
@@ -123,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(ValueEditor, RefusedValue, testing::Values(
     RefusedCase{"ZeroPicks", ValueField::PicksPerInch, "0", "Must be more than 0  Re-enter value"},
     RefusedCase{"NegativeStrip", ValueField::StripWidth, "-1", "Must be more than 0  Re-enter value"},
     RefusedCase{"ZeroRatio", ValueField::RepeatRatio, "0", "Must be more than 0  Re-enter value"},
-    RefusedCase{"VanishingRepeats", ValueField::Shwoosh, "-50", "Repeats shrink to nothing  Re-enter value"},
+    RefusedCase{"VanishingRepeats", ValueField::Shwoosh, "-50", "Repeats shrink to nothing  Re-enter value", true},
     RefusedCase{"TooManyPieces", ValueField::PicksPerInch, "2000000", "Over 100 million pieces to draw  Re-enter value"}
 ), [](const testing::TestParamInfo<RefusedCase>& info) { return info.param.name; });
 // clang-format on
@@ -143,7 +175,7 @@ TEST_F(ValueEditorTest, FailedSaveIsToldAndTheEditIsKept) {
     ASSERT_FALSE(f.services.log.empty());
     EXPECT_EQ(f.services.log.back().rfind("notice Design not saved: ", 0), 0u);
     EXPECT_EQ(f.design.RugLength.ToNumber(), 30);
-    EXPECT_EQ(f.Redraws(), 2);
+    EXPECT_EQ(f.Redraws(), 3); // the trial drawing, then the design as typed
     const auto& lines = f.window.Lines();
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Rug is 30 by  20  inches with  4  picks/inch"),
               lines.end());

@@ -1,8 +1,10 @@
 // How fast Tavorin draws a design: the trace alone (the arithmetic a design requires), the
-// design view into the window's image, the high-resolution rug image, and SVG and PDF files.
+// design view into the window's image, the high-resolution rug image, the listing of boxes, and
+// PNG, SVG and PDF files.
 #include "engine/countingsurface.h"
 #include "engine/designview.h"
 #include "engine/drawrug.h"
+#include "engine/listingsurface.h"
 #include "model/designfile.h"
 #include "model/palette.h"
 #include "output/imageexport.h"
@@ -11,8 +13,10 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <benchmark/benchmark.h>
+#include <charconv>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 namespace {
@@ -96,6 +100,49 @@ void File(benchmark::State& state, const std::string& name, const char* kind) {
     std::filesystem::remove(path);
 }
 
+// The lines of `tavorin-cli boxes`, to a stream that throws them away.
+void Boxes(benchmark::State& state, const std::string& name) {
+    RugDesign design = Load(name);
+    std::ofstream sink("/dev/null", std::ios::binary);
+    for (auto _ : state) {
+        ListingSurface listing(&sink);
+        DrawRug(design, listing, kDesignViewPlacement, false);
+        listing.FlushBoxes();
+    }
+    Rate(state, BoxesOf(design));
+}
+
+// What writing the same lines costs at best: boxes already at hand, formatted with to_chars into
+// a buffer that goes to the same stream in large writes.
+void BoxesReference(benchmark::State& state, const std::string& name) {
+    RugDesign design = Load(name);
+    ListingSurface kept;
+    DrawRug(design, kept, kDesignViewPlacement, false);
+    std::ofstream sink("/dev/null", std::ios::binary);
+    std::vector<char> buffer(1 << 16);
+    for (auto _ : state) {
+        char* at = buffer.data();
+        for (const ListingSurface::Box& box : kept.Boxes()) {
+            if (buffer.data() + buffer.size() - at < 100) {
+                sink.write(buffer.data(), at - buffer.data());
+                at = buffer.data();
+            }
+            *at++ = box.filled ? 'F' : 'O';
+            for (const float value : {box.x1, box.y1, box.x2, box.y2}) {
+                *at++ = ' ';
+                at = std::to_chars(at, buffer.data() + buffer.size(), value).ptr;
+            }
+            if (box.filled) {
+                *at++ = ' ';
+                at = std::to_chars(at, buffer.data() + buffer.size(), box.color).ptr;
+            }
+            *at++ = '\n';
+        }
+        sink.write(buffer.data(), at - buffer.data());
+    }
+    Rate(state, static_cast<double>(kept.Boxes().size()));
+}
+
 void Register() {
     for (const char* name : {"example", "dense", "extreme"}) {
         const std::string design = name;
@@ -104,6 +151,10 @@ void Register() {
         benchmark::RegisterBenchmark(("DesignView/" + design).c_str(), DesignView, design)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("RugImage/" + design).c_str(), RugImage, design)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("Boxes/" + design).c_str(), Boxes, design)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("BoxesReference/" + design).c_str(), BoxesReference, design)
             ->Unit(benchmark::kMillisecond);
         for (const char* kind : {"png", "svg", "pdf"})
             benchmark::RegisterBenchmark(("File/" + design + "/" + kind).c_str(), File, design,

@@ -147,7 +147,9 @@ int Boxes(const Options& options, const std::string& path) {
         return 1;
     std::ios::sync_with_stdio(false);
     ListingSurface listing(&std::cout);
-    if (auto problem = DrawRug(*design, listing, DeviceTransform{scale, x, y}, false)) {
+    const auto problem = DrawRug(*design, listing, DeviceTransform{scale, x, y}, false);
+    listing.FlushBoxes();
+    if (problem) {
         std::cout.flush();
         std::cerr << *problem << '\n';
         return 1;

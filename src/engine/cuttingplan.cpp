@@ -35,7 +35,7 @@ std::vector<PlanBand> Bands(const RugDesign& d) {
     for (int i = 1; i <= d.SegmentCount; ++i) {
         const int color = ColorOf(d.ColorNumbers[i]);
         if (bands.empty() || bands.back().color != color)
-            bands.push_back({i, i, color, 0, 0, 0, 0, 0});
+            bands.push_back({i, i, color, PaletteEntryColor(d, color), 0, 0, 0, 0, 0});
         else
             bands.back().lastSegment = i;
     }
@@ -139,7 +139,7 @@ std::optional<CuttingPlan> MakeCuttingPlan(const RugDesign& design, const PlanOp
         auto color = std::find_if(plan.colors.begin(), plan.colors.end(),
                                   [&](const PlanColor& c) { return c.color == band.color; });
         if (color == plan.colors.end())
-            color = plan.colors.insert(plan.colors.end(), PlanColor{band.color, 0, 0});
+            color = plan.colors.insert(plan.colors.end(), PlanColor{band.color, band.rgb, 0, 0});
         color->area += band.area;
     }
     for (PlanColor& color : plan.colors) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/palette.h"
 #include "model/rugdesign.h"
 
 #include <optional>
@@ -23,6 +24,7 @@ struct PlanBand {
     int firstSegment = 0; // the design's segments the band is made of
     int lastSegment = 0;
     int color = 0;         // palette number
+    Rgb rgb = kBlack;      // the color it shows
     double firstWidth = 0; // across the banner at the first strip
     double lastWidth = 0;  // and at the last
     double length = 0;     // the banner's length
@@ -32,13 +34,15 @@ struct PlanBand {
 
 struct PlanColor {
     int color = 0;
+    Rgb rgb = kBlack;
     double area = 0;        // of all its bands, without seams
     double fabricToBuy = 0; // length of fabric, `fabricWidth` wide, that its pieces are cut from
 };
 
 struct PlanStrip {
     double length = 0;
-    // Where each color starts along the strip, from its first end.
+    // Where each color starts along the strip, from its first end: one start for each band, in
+    // the bands' order.
     std::vector<std::pair<int, double>> colorStarts;
 };
 

@@ -10,12 +10,6 @@ constexpr float kLineHeightEm = 1.11f;
 
 } // namespace
 
-std::string ShortestFloatText(float value) {
-    char buffer[32];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, end);
-}
-
 void ListingSurface::Clear() {
     ++m_clears;
     m_x = 0;
@@ -39,24 +33,47 @@ float ListingSurface::LineHeight() const {
     return kLineHeightEm * m_points * kTwipsPerPoint;
 }
 
+ListingSurface::~ListingSurface() {
+    FlushBoxes();
+}
+
+void ListingSurface::FlushBoxes() {
+    if (m_boxStream && m_at != m_buffer.data())
+        m_boxStream->write(m_buffer.data(), m_at - m_buffer.data());
+    m_at = m_buffer.data();
+}
+
 void ListingSurface::BoxOutline(float x1, float y1, float x2, float y2) {
-    Add({false, x1, y1, x2, y2, m_foreColor});
+    if (m_keepBoxes)
+        m_boxes.push_back({false, x1, y1, x2, y2, m_foreColor});
+    if (m_boxStream)
+        WriteBox('O', x1, y1, x2, y2, nullptr);
 }
 
 void ListingSurface::FilledBox(float x1, float y1, float x2, float y2, Rgb color) {
-    Add({true, x1, y1, x2, y2, color});
+    if (m_keepBoxes)
+        m_boxes.push_back({true, x1, y1, x2, y2, color});
+    if (m_boxStream)
+        WriteBox('F', x1, y1, x2, y2, &color);
 }
 
-void ListingSurface::Add(const Box& box) {
-    if (m_keepBoxes)
-        m_boxes.push_back(box);
-    if (!m_boxStream)
-        return;
-    std::ostream& out = *m_boxStream;
-    out << (box.filled ? 'F' : 'O') << ' ' << ShortestFloatText(box.x1) << ' '
-        << ShortestFloatText(box.y1) << ' ' << ShortestFloatText(box.x2) << ' '
-        << ShortestFloatText(box.y2);
-    if (box.filled)
-        out << ' ' << box.color;
-    out << '\n';
+void ListingSurface::WriteBox(char kind, float x1, float y1, float x2, float y2, const Rgb* color) {
+    // A rug lists millions of boxes: they are formatted straight into a buffer, which goes to
+    // the stream in large writes.
+    constexpr std::ptrdiff_t kLongestLine = 2 + 4 * 16 + 12;
+    char* const end = m_buffer.data() + m_buffer.size();
+    if (end - m_at < kLongestLine)
+        FlushBoxes();
+    char* at = m_at;
+    *at++ = kind;
+    for (const float value : {x1, y1, x2, y2}) {
+        *at++ = ' ';
+        at = std::to_chars(at, end, value).ptr;
+    }
+    if (color) {
+        *at++ = ' ';
+        at = std::to_chars(at, end, *color).ptr;
+    }
+    *at++ = '\n';
+    m_at = at;
 }

@@ -33,8 +33,15 @@ public:
 
     // Every box is written to `boxes` as it is drawn ("O x1 y1 x2 y2" for an outline,
     // "F x1 y1 x2 y2 C" for a filled box, coordinates in their shortest exact form) and none is
-    // kept.
-    explicit ListingSurface(std::ostream* boxes) : m_boxStream(boxes), m_keepBoxes(false) {}
+    // kept. The lines reach the stream in large writes: at FlushBoxes, and at the end.
+    explicit ListingSurface(std::ostream* boxes)
+        : m_boxStream(boxes), m_keepBoxes(false), m_buffer(1 << 16), m_at(m_buffer.data()) {}
+    ~ListingSurface() override;
+    ListingSurface(const ListingSurface&) = delete;
+    ListingSurface& operator=(const ListingSurface&) = delete;
+
+    // Writes the lines of the boxes drawn so far to the stream.
+    void FlushBoxes();
 
     struct Box {
         bool filled = false;
@@ -67,10 +74,12 @@ public:
     bool Italic() const { return m_italic; }
 
 private:
-    void Add(const Box& box);
+    void WriteBox(char kind, float x1, float y1, float x2, float y2, const Rgb* color);
 
     std::ostream* m_boxStream = nullptr;
     bool m_keepBoxes = true;
+    std::vector<char> m_buffer;
+    char* m_at = nullptr;
     std::vector<Text> m_texts;
     std::vector<Box> m_boxes;
     std::vector<std::string> m_lines;
@@ -82,6 +91,3 @@ private:
     bool m_italic = false;
     Rgb m_foreColor = kBlack;
 };
-
-// The shortest decimal text that reads back to the same single-precision value.
-std::string ShortestFloatText(float value);

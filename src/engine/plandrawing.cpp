@@ -1,7 +1,5 @@
 #include "plandrawing.h"
 
-#include "model/palette.h"
-
 #include <algorithm>
 
 namespace {
@@ -21,8 +19,7 @@ void Line(DrawingSurface& page, float y, const std::string& text) {
 
 } // namespace
 
-void DrawCuttingPlan(const CuttingPlan& plan, const RugDesign& palette, DrawingSurface& page,
-                     PlanUnits units) {
+void DrawCuttingPlan(const CuttingPlan& plan, DrawingSurface& page, PlanUnits units) {
     auto length = [units](double inches) { return PlanLength(inches, units); };
     page.SetFontSize(14);
     Line(page, 300, "Cutting plan");
@@ -44,8 +41,7 @@ void DrawCuttingPlan(const CuttingPlan& plan, const RugDesign& palette, DrawingS
             const double end =
                 b + 1 < strip.colorStarts.size() ? strip.colorStarts[b + 1].second : strip.length;
             page.FilledBox(static_cast<float>(kLeft + start * scale), top,
-                           static_cast<float>(kLeft + end * scale), bottom,
-                           PaletteEntryColor(palette, strip.colorStarts[b].first));
+                           static_cast<float>(kLeft + end * scale), bottom, plan.bands[b].rgb);
         }
         if (stripHeight >= kThinnestCutStrip)
             page.BoxOutline(kLeft, top, static_cast<float>(kLeft + strip.length * scale), bottom);
@@ -73,7 +69,7 @@ void DrawCuttingPlan(const CuttingPlan& plan, const RugDesign& palette, DrawingS
     for (std::size_t b = 0; b < plan.bands.size(); ++b) {
         const PlanBand& band = plan.bands[b];
         y += kRowHeight;
-        page.FilledBox(kLeft, y + 40, kLeft + 160, y + 200, PaletteEntryColor(palette, band.color));
+        page.FilledBox(kLeft, y + 40, kLeft + 160, y + 200, band.rgb);
         MoveTo(page, kLeft + 250, y);
         PrintLine(page, {std::to_string(b + 1) + ". color " + std::to_string(band.color) + ": " +
                          length(band.firstWidth) + " to " + length(band.lastWidth) + " wide, " +
@@ -85,8 +81,7 @@ void DrawCuttingPlan(const CuttingPlan& plan, const RugDesign& palette, DrawingS
              length(plan.options.seam) + ":");
     for (const PlanColor& color : plan.colors) {
         y += kRowHeight;
-        page.FilledBox(kLeft, y + 40, kLeft + 160, y + 200,
-                       PaletteEntryColor(palette, color.color));
+        page.FilledBox(kLeft, y + 40, kLeft + 160, y + 200, color.rgb);
         MoveTo(page, kLeft + 250, y);
         PrintLine(page,
                   {"color " + std::to_string(color.color) + ": " + length(color.fabricToBuy)});

@@ -5,7 +5,6 @@
 #include "planreport.h"
 
 // Draws the cutting plan on a page: a heading, the banner to scale with its bands in their
-// palette colors and the cuts between strips, the banner's measures, and tables of the bands and
-// of the fabric to buy per color. Fits a letter or A4 page.
-void DrawCuttingPlan(const CuttingPlan& plan, const RugDesign& palette, DrawingSurface& page,
-                     PlanUnits units);
+// colors and the cuts between strips, the banner's measures, and tables of the bands and of the
+// fabric to buy per color. Fits a letter or A4 page.
+void DrawCuttingPlan(const CuttingPlan& plan, DrawingSurface& page, PlanUnits units);

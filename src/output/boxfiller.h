@@ -32,6 +32,10 @@ public:
     // Forgets what it worked out for the device as it was: the device may have changed size.
     virtual void Restart() {}
 
+    // Whether the pick of the last box may cover any pixel's row: the other boxes of a pick that
+    // covers none can be passed over.
+    virtual bool PickCoversRows() const { return true; }
+
     // The filler that suits the device: pixels written straight into a 32-bit image, or shapes
     // for any other device.
     static std::unique_ptr<BoxFiller> For(QPaintDevice& device);
@@ -56,9 +60,7 @@ public:
     bool HoldsBoxes() const override { return false; }
     void Restart() override { m_y1 = m_y2 = std::numeric_limits<double>::quiet_NaN(); }
 
-    // Whether the pick of the last box covers any pixel's row: boxes of a pick that covers none
-    // can be passed over.
-    bool PickCoversRows() const { return m_firstRow < m_endRow; }
+    bool PickCoversRows() const override { return m_firstRow < m_endRow; }
 
 private:
     void StartPick(double y1, double y2);
@@ -87,6 +89,9 @@ public:
     void Fill(double x1, double y1, double x2, double y2, Rgb color) override;
     void Flush(QPainter& painter) override;
     bool HoldsBoxes() const override { return !m_shapes.empty() || m_layerFiller; }
+    bool PickCoversRows() const override {
+        return !m_layerFiller || m_layerFiller->PickCoversRows();
+    }
 
 private:
     struct Shape {

@@ -174,4 +174,8 @@ void PainterSurface::FilledBox(float x1, float y1, float x2, float y2, Rgb color
         return;
     }
     m_boxes->Fill(dx1, dy1, dx2, dy2, color);
+    if (!m_boxes->PickCoversRows()) {
+        m_hiddenPickY1 = y1;
+        m_hiddenPickY2 = y2;
+    }
 }

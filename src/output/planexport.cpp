@@ -16,19 +16,19 @@ const QPageSize kPlanPage(QPageSize::Letter);
 
 } // namespace
 
-QImage PlanPageImage(const CuttingPlan& plan, const RugDesign& palette, PlanUnits units, int dpi) {
+QImage PlanPageImage(const CuttingPlan& plan, PlanUnits units, int dpi) {
     const QSize size = kPlanPage.sizePixels(dpi);
     QImage image(size, QImage::Format_RGB32);
     SetLogicalDpi(image, dpi);
     image.fill(Qt::white);
     PainterSurface page(image);
-    DrawCuttingPlan(plan, palette, page, units);
+    DrawCuttingPlan(plan, page, units);
     page.Finish();
     return image;
 }
 
-std::optional<std::string> SavePlanPdf(const CuttingPlan& plan, const RugDesign& palette,
-                                       PlanUnits units, const QString& path) {
+std::optional<std::string> SavePlanPdf(const CuttingPlan& plan, PlanUnits units,
+                                       const QString& path) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return file.errorString().toStdString();
@@ -41,7 +41,7 @@ std::optional<std::string> SavePlanPdf(const CuttingPlan& plan, const RugDesign&
         pdf.setResolution(300);
         pdf.setTitle(QStringLiteral("Cutting plan"));
         PainterSurface page(pdf);
-        DrawCuttingPlan(plan, palette, page, units);
+        DrawCuttingPlan(plan, page, units);
         drawn = page.Finish();
     }
     if (!drawn) {
@@ -53,10 +53,9 @@ std::optional<std::string> SavePlanPdf(const CuttingPlan& plan, const RugDesign&
     return std::nullopt;
 }
 
-std::optional<std::string> PrintPlan(const CuttingPlan& plan, const RugDesign& palette,
-                                     PlanUnits units, QPrinter& printer) {
+std::optional<std::string> PrintPlan(const CuttingPlan& plan, PlanUnits units, QPrinter& printer) {
     PainterSurface page(printer);
-    DrawCuttingPlan(plan, palette, page, units);
+    DrawCuttingPlan(plan, page, units);
     if (!page.Finish())
         return std::string("The page could not be printed.");
     return std::nullopt;

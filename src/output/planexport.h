@@ -10,15 +10,14 @@
 #include <string>
 
 // The cutting plan's page as an image at `dpi`, for the window to show.
-QImage PlanPageImage(const CuttingPlan& plan, const RugDesign& palette, PlanUnits units, int dpi);
+QImage PlanPageImage(const CuttingPlan& plan, PlanUnits units, int dpi);
 
 // The plan's page written as a PDF file, whole or not at all. Gives why it could not be written.
-std::optional<std::string> SavePlanPdf(const CuttingPlan& plan, const RugDesign& palette,
-                                       PlanUnits units, const QString& path);
+std::optional<std::string> SavePlanPdf(const CuttingPlan& plan, PlanUnits units,
+                                       const QString& path);
 
 // The plan's page sent to a printer. Gives what went wrong, if anything.
-std::optional<std::string> PrintPlan(const CuttingPlan& plan, const RugDesign& palette,
-                                     PlanUnits units, QPrinter& printer);
+std::optional<std::string> PrintPlan(const CuttingPlan& plan, PlanUnits units, QPrinter& printer);
 
 // The plan as CSV, written whole or not at all. Gives why it could not be written.
 std::optional<std::string> SavePlanCsv(const CuttingPlan& plan, PlanUnits units,

@@ -22,10 +22,10 @@ const QString kUnitsKey = QStringLiteral("cuttingPlan/units");
 
 } // namespace
 
-CuttingPlanDialog::CuttingPlanDialog(const RugDesign& design, CuttingPlan plan, QSettings& settings,
+CuttingPlanDialog::CuttingPlanDialog(CuttingPlan plan, QSettings& settings,
                                      PrinterChooser& printers, Notice& notice, QWidget* parent)
-    : QDialog(parent), m_design(design), m_plan(std::move(plan)), m_settings(settings),
-      m_printers(printers), m_notice(notice) {
+    : QDialog(parent), m_plan(std::move(plan)), m_settings(settings), m_printers(printers),
+      m_notice(notice) {
     setWindowTitle(QStringLiteral("Cutting plan"));
     setObjectName(QStringLiteral("CuttingPlan"));
 
@@ -79,8 +79,7 @@ void CuttingPlanDialog::SetUnits(PlanUnits units) {
 }
 
 void CuttingPlanDialog::Redraw() {
-    const QImage page =
-        PlanPageImage(m_plan, m_design, Units(), static_cast<int>(LogicalDpi(*this)));
+    const QImage page = PlanPageImage(m_plan, Units(), static_cast<int>(LogicalDpi(*this)));
     m_page->setPixmap(QPixmap::fromImage(page));
     m_page->resize(page.size());
 }
@@ -94,7 +93,7 @@ std::optional<std::string> CuttingPlanDialog::Told(std::optional<std::string> pr
 }
 
 std::optional<std::string> CuttingPlanDialog::SaveAsPdf(const QString& path) {
-    return Told(SavePlanPdf(m_plan, m_design, Units(), path), path);
+    return Told(SavePlanPdf(m_plan, Units(), path), path);
 }
 
 std::optional<std::string> CuttingPlanDialog::SaveAsCsv(const QString& path) {
@@ -118,6 +117,6 @@ void CuttingPlanDialog::Print() {
     QPrinter printer(QPrinter::HighResolution);
     if (!m_printers.Choose(printer, QStringLiteral("Print the cutting plan")))
         return;
-    if (auto problem = PrintPlan(m_plan, m_design, Units(), printer))
+    if (auto problem = PrintPlan(m_plan, Units(), printer))
         m_notice.Tell("Cutting plan", *problem);
 }

@@ -16,8 +16,8 @@ class QSettings;
 // it as PDF or CSV.
 class CuttingPlanDialog final : public QDialog {
 public:
-    CuttingPlanDialog(const RugDesign& design, CuttingPlan plan, QSettings& settings,
-                      PrinterChooser& printers, Notice& notice, QWidget* parent = nullptr);
+    CuttingPlanDialog(CuttingPlan plan, QSettings& settings, PrinterChooser& printers,
+                      Notice& notice, QWidget* parent = nullptr);
 
     PlanUnits Units() const;
     void SetUnits(PlanUnits units);
@@ -32,7 +32,6 @@ private:
     void AskAndSave(const QString& filter, const QString& suffix, bool pdf);
     std::optional<std::string> Told(std::optional<std::string> problem, const QString& path);
 
-    const RugDesign& m_design;
     CuttingPlan m_plan;
     QSettings& m_settings;
     PrinterChooser& m_printers;

@@ -262,7 +262,6 @@ void MainWindow::CuttingPlanCommand() {
         m_context->notice.Tell("Cutting plan", problem);
         return;
     }
-    CuttingPlanDialog dialog(m_design, std::move(*plan), *m_settings, *m_printers,
-                             m_context->notice, this);
+    CuttingPlanDialog dialog(std::move(*plan), *m_settings, *m_printers, m_context->notice, this);
     dialog.exec();
 }

@@ -37,7 +37,7 @@ protected:
     }
 
     std::unique_ptr<CuttingPlanDialog> Dialog() {
-        return std::make_unique<CuttingPlanDialog>(design, Plan(), settings, printer, services);
+        return std::make_unique<CuttingPlanDialog>(Plan(), settings, printer, services);
     }
 
     TempDir dir;

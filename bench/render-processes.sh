@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# The cost of `tavorin-cli render` and `summary` as whole processes: for each kind of picture and
+# each view, the extreme design's time over the example design's (which leaves out the start of
+# the process and of Qt), the fastest of ROUNDS interleaved rounds, and that cost as a multiple
+# of the trace alone, which `tavorin-bench` measures. Peak memory of `summary` for a design of
+# some 8 million boxes against the example's.
+#   bench/render-processes.sh [BUILD_DIR] [ROUNDS]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build/dev}
+rounds=${2:-15}
+cli=$build/cli/tavorin-cli
+designs=bench/designs
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+trace_ms=$("$build/bench/tavorin-bench" --benchmark_filter='^Trace/extreme$' \
+    --benchmark_min_time=1 --benchmark_format=csv 2>/dev/null |
+    awk -F, '/Trace\/extreme/ { print $3 }')
+echo "trace alone, extreme design: $trace_ms ms"
+
+fastest() { # prints the fastest wall time in ms of the command, over $rounds runs
+    local best=999999 start end ms
+    for _ in $(seq "$rounds"); do
+        start=$(date +%s%N); "$@" >/dev/null; end=$(date +%s%N)
+        ms=$(( (end - start) / 1000 ))
+        (( ms < best )) && best=$ms
+    done
+    echo "$best"
+}
+
+for view in design rug; do
+    for kind in png bmp svg pdf; do
+        example=$(fastest "$cli" render --design $designs/example.txt --view $view --out "$work/x.$kind")
+        extreme=$(fastest "$cli" render --design $designs/extreme.txt --view $view --out "$work/x.$kind")
+        awk -v v=$view -v k=$kind -v a="$example" -v b="$extreme" -v t="$trace_ms" \
+            'BEGIN { printf "render %-6s %-3s  %7.1f ms over the example, %.2f times the trace\n", v, k, (b - a) / 1000, (b - a) / 1000 / t }'
+    done
+done
+
+# Some 8 million boxes: the extreme design at 80 picks per inch.
+awk 'NR == 6 { $0 = " 80 \r" } { print }' $designs/extreme.txt > "$work/huge.txt"
+peak() { /usr/bin/time -f %M "$cli" summary --design "$1" 2>&1 >/dev/null | tail -1; }
+small=$(peak $designs/example.txt)
+large=$(peak "$work/huge.txt")
+boxes=$("$cli" boxes --design "$work/huge.txt" | wc -l)
+echo "summary peak memory: example $small KB, $boxes boxes $large KB"

@@ -7,6 +7,8 @@
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Tavorin"));
+    QApplication::setApplicationName(QStringLiteral("Tavorin"));
     MainWindow window(kDesignFileName);
     window.showMaximized();
     return QApplication::exec();

@@ -2,6 +2,13 @@
 
 namespace {
 
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
 std::string EntryText(const DesignValue& entry) {
     if (const auto number = entry.ToNumber())
         return NumberText(*number);
@@ -62,4 +69,20 @@ ParsedList ParseNumberList(std::string_view answer, DesignList& list, const Item
             return parsed;
         rest = WithoutLeadingSpaces(rest.substr(end + 1));
     }
+}
+
+std::optional<double> LeadingNumber(std::string_view answer) {
+    std::string compact;
+    for (char c : answer) {
+        if (IsBlank(c))
+            continue;
+        if (!IsDigit(c) && c != '+' && c != '-' && c != '.' && c != 'e' && c != 'E')
+            break;
+        compact += c;
+    }
+    // The longest beginning that is a number: "3e" reads as 3, "4.5.6" as 4.5.
+    for (std::size_t length = compact.size(); length > 0; --length)
+        if (auto number = ParseDecimalNumber(std::string_view(compact).substr(0, length)))
+            return number;
+    return std::nullopt;
 }

@@ -3,6 +3,7 @@
 #include "model/rugdesign.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,3 +30,8 @@ using ItemTest = std::function<bool(const DesignValue& item)>;
 // entry i. The first "/" ends the list. With an item test, storing stops at the first item that
 // fails it. Entries above the items stored keep what they held.
 ParsedList ParseNumberList(std::string_view answer, DesignList& list, const ItemTest& test = {});
+
+// The number an answer begins with, read as the count prompt reads it: blanks are ignored and
+// reading ends at the first character that cannot continue the number. Nothing when the answer
+// does not begin with a number.
+std::optional<double> LeadingNumber(std::string_view answer);

@@ -1,19 +1,13 @@
 #include "segmentcounteditor.h"
 
 #include "coloreditor.h"
+#include "numberlist.h"
 #include "segmentsizeseditor.h"
 
 #include <cmath>
 #include <string>
 
 namespace {
-
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
 
 // The refusal of a count, if any.
 std::optional<std::string> CountRefusal(const RugDesign& design, std::optional<double> count) {
@@ -27,22 +21,6 @@ std::optional<std::string> CountRefusal(const RugDesign& design, std::optional<d
 }
 
 } // namespace
-
-std::optional<double> LeadingNumber(std::string_view answer) {
-    std::string compact;
-    for (char c : answer) {
-        if (IsBlank(c))
-            continue;
-        if (!IsDigit(c) && c != '+' && c != '-' && c != '.' && c != 'e' && c != 'E')
-            break;
-        compact += c;
-    }
-    // The longest beginning that is a number: "3e" reads as 3, "4.5.6" as 4.5.
-    for (std::size_t length = compact.size(); length > 0; --length)
-        if (auto number = ParseDecimalNumber(std::string_view(compact).substr(0, length)))
-            return number;
-    return std::nullopt;
-}
 
 void EditSegmentCount(EditorContext& context) {
     RugDesign& d = context.design;

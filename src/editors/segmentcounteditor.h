@@ -2,14 +2,6 @@
 
 #include "editorcontext.h"
 
-#include <optional>
-#include <string_view>
-
-// The number an answer begins with, read as the count prompt reads it: blanks are ignored and
-// reading ends at the first character that cannot continue the number. Nothing when the answer
-// does not begin with a number.
-std::optional<double> LeadingNumber(std::string_view answer);
-
 // The segment count (Command6): asks for the number of segments, at most 10. A changed count
 // runs the sizes editor and then the color editor with the new count before anything is stored;
 // then the count is stored, saved and shown, also when it did not change. A count above 10,

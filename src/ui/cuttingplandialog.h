@@ -15,6 +15,8 @@ class QSettings;
 // fabric, in inches or centimeters (the choice is remembered), with buttons to print it or save
 // it as PDF or CSV.
 class CuttingPlanDialog final : public QDialog {
+    Q_OBJECT
+
 public:
     CuttingPlanDialog(CuttingPlan plan, QSettings& settings, PrinterChooser& printers,
                       Notice& notice, QWidget* parent = nullptr);

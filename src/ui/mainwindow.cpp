@@ -64,7 +64,7 @@ MainWindow::MainWindow(std::filesystem::path designFile, WindowServices services
     if (!services.printers)
         services.printers = (m_ownPrinters = std::make_unique<PrintDialogChooser>(this)).get();
     m_printers = services.printers;
-    m_settings = std::make_unique<QSettings>(QStringLiteral("Tavorin"), QStringLiteral("Tavorin"));
+    m_settings = std::make_unique<QSettings>();
     m_label2Service = std::make_unique<LabelMessage>(*m_label2);
     m_picture1Service = std::make_unique<CanvasPictureBox>(*m_picture1);
     m_context.reset(new EditorContext{m_design, std::move(designFile), m_canvas->Surface(),

@@ -28,6 +28,8 @@ struct WindowServices {
 // design, the hint Label1, the message Label2, the palette chart's picture box Picture1, and the
 // Print, Save and Exit menus. It owns the design and saves it in `designFile`.
 class MainWindow final : public QMainWindow {
+    Q_OBJECT
+
 public:
     explicit MainWindow(std::filesystem::path designFile, WindowServices services = {});
     ~MainWindow() override;

@@ -12,6 +12,8 @@
 // and the widget repaints from the image by itself, never by drawing the design again. The
 // window's drawing area and the palette chart's picture box are canvases.
 class PersistentCanvas final : public QWidget {
+    Q_OBJECT
+
 public:
     explicit PersistentCanvas(QWidget* parent = nullptr);
 

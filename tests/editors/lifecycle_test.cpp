@@ -1,6 +1,6 @@
 #include "editors/lifecycle.h"
 #include "model/designfile.h"
-#include "scriptedservices.h"
+#include "support/scriptedservices.h"
 #include "support/tempdir.h"
 
 #include <gtest/gtest.h>

@@ -101,4 +101,14 @@ TEST(ParseNumberList, NeverWritesPastTheLastEntry) {
     EXPECT_TRUE(list[0].IsEmpty());
 }
 
+TEST(LeadingNumber, ReadsTheNumberAnAnswerBeginsWith) {
+    EXPECT_EQ(LeadingNumber("3 words"), 3);
+    EXPECT_EQ(LeadingNumber("  4.5"), 4.5);
+    EXPECT_EQ(LeadingNumber("1 2"), 12); // blanks are ignored
+    EXPECT_EQ(LeadingNumber("7e"), 7);
+    EXPECT_EQ(LeadingNumber("-2x"), -2);
+    EXPECT_EQ(LeadingNumber("x7"), std::nullopt);
+    EXPECT_EQ(LeadingNumber("."), std::nullopt);
+}
+
 } // namespace

@@ -2,8 +2,8 @@
 #include "editors/segmentcounteditor.h"
 #include "editors/segmentsizeseditor.h"
 #include "model/designfile.h"
-#include "scriptedservices.h"
 #include "support/designs.h"
+#include "support/scriptedservices.h"
 
 #include <gtest/gtest.h>
 
@@ -325,16 +325,6 @@ TEST_F(SegmentEditorTest, SizesAndColorsButtonsSaveAndRedraw) {
     ASSERT_EQ(ReadDesignFile(saved, f.File()), std::nullopt);
     EXPECT_EQ(saved.ColorNumbers[4], DesignValue::Number(4));
     EXPECT_EQ(f.Redraws(), 3); // the color editor's own redraw, then the one after saving
-}
-
-TEST(LeadingNumber, ReadsTheNumberAnAnswerBeginsWith) {
-    EXPECT_EQ(LeadingNumber("3 words"), 3);
-    EXPECT_EQ(LeadingNumber("  4.5"), 4.5);
-    EXPECT_EQ(LeadingNumber("1 2"), 12); // blanks are ignored
-    EXPECT_EQ(LeadingNumber("7e"), 7);
-    EXPECT_EQ(LeadingNumber("-2x"), -2);
-    EXPECT_EQ(LeadingNumber("x7"), std::nullopt);
-    EXPECT_EQ(LeadingNumber("."), std::nullopt);
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 #include "editors/valueeditors.h"
 #include "engine/designview.h"
 #include "model/designfile.h"
-#include "scriptedservices.h"
+#include "support/scriptedservices.h"
 #include "support/tempdir.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "editors/scriptedservices.h"
 #include "engine/planreport.h"
 #include "support/designs.h"
 #include "support/process.h"
+#include "support/scriptedservices.h"
 #include "support/tempdir.h"
 #include "ui/cuttingplandialog.h"
 #include "ui/printerchooser.h"

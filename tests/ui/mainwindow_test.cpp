@@ -1,4 +1,4 @@
-#include "editors/scriptedservices.h"
+#include "support/scriptedservices.h"
 #include "support/tempdir.h"
 #include "ui/mainwindow.h"
 #include "ui/persistentcanvas.h"

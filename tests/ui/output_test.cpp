@@ -1,6 +1,6 @@
 // The Print and Save menus of the window, through the real widgets, painter and files.
-#include "editors/scriptedservices.h"
 #include "support/process.h"
+#include "support/scriptedservices.h"
 #include "support/tempdir.h"
 #include "ui/mainwindow.h"
 #include "ui/persistentcanvas.h"

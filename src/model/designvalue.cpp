@@ -76,8 +76,10 @@ std::string Digits(double magnitude, bool zeroBeforePoint) {
 
     if (exponent >= 15 || exponent < -4) {
         std::string out(1, mantissa[0]);
-        if (mantissa.size() > 1)
-            out += "." + mantissa.substr(1);
+        if (mantissa.size() > 1) {
+            out += '.';
+            out.append(mantissa, 1);
+        }
         const int shown = exponent < 0 ? -exponent : exponent;
         out += exponent < 0 ? "E-" : "E+";
         if (shown < 10)
@@ -94,6 +96,16 @@ std::string Digits(double magnitude, bool zeroBeforePoint) {
     if (mantissa.size() <= wholeDigits)
         return mantissa + std::string(wholeDigits - mantissa.size(), '0');
     return mantissa.substr(0, wholeDigits) + "." + mantissa.substr(wholeDigits);
+}
+
+// The sign place before the digits, built front to back: prepending to a string makes GCC 12
+// warn of overlapping copies that cannot happen.
+std::string SignedDigits(std::string_view sign, const std::string& digits) {
+    std::string text;
+    text.reserve(sign.size() + digits.size());
+    text += sign;
+    text += digits;
+    return text;
 }
 
 } // namespace
@@ -130,7 +142,7 @@ std::string DesignValue::PlainForm() const {
     if (IsEmpty())
         return {};
     if (const double* number = std::get_if<double>(&m_value))
-        return (*number < 0 ? "-" : "") + Digits(std::fabs(*number), true);
+        return SignedDigits(*number < 0 ? "-" : "", Digits(std::fabs(*number), true));
     return std::get<std::string>(m_value);
 }
 
@@ -153,7 +165,7 @@ std::string PrintedNumber(double value) {
 }
 
 std::string NumberText(double value) {
-    return (value < 0 ? "-" : " ") + Digits(std::fabs(value), false);
+    return SignedDigits(value < 0 ? "-" : " ", Digits(std::fabs(value), false));
 }
 
 double RoundHalfEven(double value) {

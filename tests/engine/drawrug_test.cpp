@@ -3,6 +3,7 @@
 #include "engine/listingsurface.h"
 #include "support/designs.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -243,6 +244,62 @@ TEST(DrawRug, SizesTypedAsTextDrawAsTheNumbersTheySpell) {
     RugDesign numbers = ExampleRug();
     EXPECT_EQ(Draw(typed)->surface.Boxes(), Draw(numbers)->surface.Boxes());
     EXPECT_EQ(typed.SegmentSizes[1], DesignValue::Text(" 50"));
+}
+
+TEST(DrawRug, ExtentWorkedOutWithoutDrawingIsTheDrawnBounds) {
+    // clang-format off
+    const struct { const char* name; double shwoosh; double picksPerInch; double length; } cases[] = {
+        {"example",              0,    4,    36},
+        {"growing repeats",      5,    4,    36},
+        {"shrinking repeats",   -0.1,  4,    36},
+        {"picks that do not divide the length", 0, 3.7, 35.3},
+        {"fine picks",           1,    47.3, 12.1},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        RugDesign design = ExampleRug(c.shwoosh);
+        design.PicksPerInch = DesignValue::Number(c.picksPerInch);
+        design.RugLength = DesignValue::Number(c.length);
+        for (const DeviceTransform& placement : {kDesignViewPlacement, kRugImagePlacement}) {
+            const auto extent = RugExtent(PrepareRug(design), placement);
+            ASSERT_TRUE(extent) << c.name;
+            ListingSurface surface;
+            ASSERT_EQ(DrawRug(design, surface, placement, false), std::nullopt) << c.name;
+            SurfaceBox drawn{1e30f, 1e30f, -1e30f, -1e30f};
+            for (const Box& box : surface.Boxes()) {
+                drawn.left = std::min({drawn.left, box.x1, box.x2});
+                drawn.right = std::max({drawn.right, box.x1, box.x2});
+                drawn.top = std::min({drawn.top, box.y1, box.y2});
+                drawn.bottom = std::max({drawn.bottom, box.y1, box.y2});
+            }
+            EXPECT_EQ(extent->left, drawn.left) << c.name;
+            EXPECT_EQ(extent->right, drawn.right) << c.name;
+            EXPECT_EQ(extent->top, drawn.top) << c.name;
+            EXPECT_EQ(extent->bottom, drawn.bottom) << c.name;
+        }
+    }
+}
+
+TEST(DrawRug, AStopRequestedEndsTheDrawingAtTheNextPick) {
+    RugDesign design = ExampleRug(5);
+    const RugDesign before = design;
+    ListingSurface whole;
+    DrawRug(design, whole, kDesignViewPlacement, false);
+
+    DrawingStop stop;
+    stop.Request();
+    ListingSurface stopped;
+    const PreparedRug rug = PrepareRug(design);
+    const RugTrace trace = TraceRug(design, rug, stopped, kDesignViewPlacement, &stop);
+    EXPECT_TRUE(trace.stopped);
+    ASSERT_TRUE(trace.fault);
+    EXPECT_EQ(trace.fault->text, "The drawing was stopped");
+    // Only the first pick is laid: its boxes all share one row.
+    EXPECT_EQ(PickCount(Pieces(stopped)), 1u);
+    EXPECT_LT(Pieces(stopped).size(), Pieces(whole).size());
+    ASSERT_EQ(design.SegmentCount, before.SegmentCount);
+    for (int i = 1; i <= design.SegmentCount; ++i)
+        EXPECT_EQ(design.SegmentSizes[i], before.SegmentSizes[i]);
 }
 
 } // namespace

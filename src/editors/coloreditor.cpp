@@ -1,14 +1,10 @@
 #include "coloreditor.h"
 
+#include "designrules.h"
 #include "engine/designview.h"
 #include "numberlist.h"
 
 namespace {
-
-bool IsColorNumber(const DesignValue& item) {
-    const auto number = item.ToNumber();
-    return number && *number >= 1 && *number <= 64;
-}
 
 int Component(const DesignValue& value) {
     return static_cast<int>(value.ToNumber().value_or(0));

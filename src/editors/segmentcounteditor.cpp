@@ -1,26 +1,12 @@
 #include "segmentcounteditor.h"
 
 #include "coloreditor.h"
+#include "designrules.h"
 #include "numberlist.h"
 #include "segmentsizeseditor.h"
 
 #include <cmath>
 #include <string>
-
-namespace {
-
-// The refusal of a count, if any.
-std::optional<std::string> CountRefusal(const RugDesign& design, std::optional<double> count) {
-    if (!count)
-        return std::string(kMsgCountNotANumber);
-    if (*count > 10)
-        return design.MsgTooManySegments.PrintedForm();
-    if (*count < 1)
-        return std::string(kMsgTooFewSegments);
-    return std::nullopt;
-}
-
-} // namespace
 
 void EditSegmentCount(EditorContext& context) {
     RugDesign& d = context.design;

@@ -14,6 +14,3 @@ void EditSizesAndSave(EditorContext& context);
 
 // Command9: the color editor, then save and show.
 void EditColorsAndSave(EditorContext& context);
-
-inline constexpr const char* kMsgTooFewSegments = "Too few segments (at least 1)       Try again";
-inline constexpr const char* kMsgCountNotANumber = "Not a number of segments       Try again";

@@ -1,14 +1,9 @@
 #include "segmentsizeseditor.h"
 
+#include "designrules.h"
 #include "numberlist.h"
 
 namespace {
-
-// An item may stand in a list of sizes when it spells a number that is not negative.
-bool IsSize(const DesignValue& item) {
-    const auto number = item.ToNumber();
-    return number && *number >= 0;
-}
 
 // Refuses what the sizes editor itself cannot take: items that are no numbers or negative, or
 // more items than the list holds. All entries the answer reached are put back.
@@ -16,23 +11,9 @@ bool TakesAllItems(const ParsedList& parsed, const DesignList& sizes) {
     if (parsed.stop != ListStop::None)
         return false;
     for (int i = 1; i <= parsed.count; ++i)
-        if (!IsSize(sizes[i]))
+        if (!IsSegmentSize(sizes[i]))
             return false;
     return true;
-}
-
-// The test of the entries the design uses: no zero among them, and a total of exactly 100.
-bool TotalsHundredWithoutZero(const DesignList& sizes, int n) {
-    double total = 0;
-    for (int i = 1; i <= n; ++i) {
-        const auto size = sizes[i].ToNumber();
-        if (!size)
-            return false;
-        total = total + *size;
-        if (*size == 0)
-            return false;
-    }
-    return total == 100;
 }
 
 } // namespace
@@ -59,7 +40,7 @@ void EditSegmentSizes(EditorContext& context) {
 
         const ParsedList parsed = ParseNumberList(answer, d.SegmentSizes);
         const bool takesAll = TakesAllItems(parsed, d.SegmentSizes);
-        if (takesAll && TotalsHundredWithoutZero(d.SegmentSizes, n)) {
+        if (takesAll && SizesTotalHundredWithoutZero(d.SegmentSizes, n)) {
             context.label2.SetVisible(false);
             return;
         }

@@ -1,9 +1,7 @@
 #pragma once
 
+#include "designrules.h"
 #include "editorcontext.h"
-
-// The six values edited through a single prompt each, by the red buttons beside their rows.
-enum class ValueField { RugWidth, RugLength, PicksPerInch, StripWidth, RepeatRatio, Shwoosh };
 
 // Asks for a new value with the current one as the default. Cancel changes nothing. An answer
 // that the rug cannot be drawn with (no number; a width, length, picks per inch, strip width or

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "engine/preparedrug.h"
+#include "model/rugdesign.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The rules by which an edit of the design is taken or refused, whichever way it is made: through
+// the red buttons' prompts or through the workbench's controls. Refusals are the messages that
+// Label2 shows.
+
+// The six values edited one at a time.
+enum class ValueField { RugWidth, RugLength, PicksPerInch, StripWidth, RepeatRatio, Shwoosh };
+
+DesignValue& FieldOf(RugDesign& design, ValueField field);
+const DesignValue& FieldOf(const RugDesign& design, ValueField field);
+
+// Whether the field must be a number above 0 (all but the shwoosh).
+bool MustBeAboveZero(ValueField field);
+
+// An answer that is no value for the field at all: no number, or not above 0 where it must be.
+std::optional<std::string> NumberRefusal(ValueField field, std::string_view answer);
+
+// The refusal of a change that `fault` keeps the rug from being drawn with; none when there is
+// no fault, or when the design as it is cannot be drawn either: the weaver may be mending another
+// value first.
+std::optional<std::string> DrawingRefusal(const RugDesign& current,
+                                          const std::optional<DrawingFault>& fault);
+
+// The whole rule for a value, found without drawing on any surface (the trace runs only where it
+// alone can tell, with a shwoosh below 0).
+std::optional<std::string> ValueRefusal(const RugDesign& design, ValueField field,
+                                        std::string_view answer);
+
+// A size may stand in a list of sizes when it spells a number that is not negative.
+bool IsSegmentSize(const DesignValue& item);
+
+// Entries 1 to n hold no zero and total exactly 100.
+bool SizesTotalHundredWithoutZero(const DesignList& sizes, int n);
+
+// A color number is a number from 1 to 64.
+bool IsColorNumber(const DesignValue& item);
+
+// The refusal of a segment count (read as a number, or nothing), if any: 1 to 10 segments.
+std::optional<std::string> CountRefusal(const RugDesign& design, std::optional<double> count);
+
+inline constexpr const char* kMsgTooFewSegments = "Too few segments (at least 1)       Try again";
+inline constexpr const char* kMsgCountNotANumber = "Not a number of segments       Try again";

@@ -85,3 +85,37 @@ std::optional<std::string> CountRefusal(const RugDesign& design, std::optional<d
         return std::string(kMsgTooFewSegments);
     return std::nullopt;
 }
+
+std::optional<std::string> ApplyValue(RugDesign& design, ValueField field, double value) {
+    const std::string text = DesignValue::Number(value).PlainForm();
+    if (auto refusal = ValueRefusal(design, field, text))
+        return refusal;
+    FieldOf(design, field) = DesignValue::Number(value);
+    return std::nullopt;
+}
+
+std::optional<std::string> ApplySegments(RugDesign& design,
+                                         const std::vector<SegmentEdit>& segments) {
+    if (auto refusal = CountRefusal(design, static_cast<double>(segments.size())))
+        return refusal;
+    const int n = static_cast<int>(segments.size());
+    DesignList sizes = design.SegmentSizes;
+    DesignList colors = design.ColorNumbers;
+    for (int i = 1; i <= n; ++i) {
+        sizes[i] = DesignValue::Number(segments[i - 1].size);
+        colors[i] = DesignValue::Number(segments[i - 1].color);
+        if (!IsColorNumber(colors[i]))
+            return design.MsgColorRange.PrintedForm();
+    }
+    for (int i = 1; i <= n; ++i)
+        if (!IsSegmentSize(sizes[i]))
+            return design.MsgBadSizes.PrintedForm();
+    if (!SizesTotalHundredWithoutZero(sizes, n))
+        return design.MsgBadSizes.PrintedForm();
+    design.SegmentCount = static_cast<std::int16_t>(n);
+    for (int i = 1; i <= n; ++i) {
+        design.SegmentSizes[i] = sizes[i];
+        design.ColorNumbers[i] = colors[i];
+    }
+    return std::nullopt;
+}

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The rules by which an edit of the design is taken or refused, whichever way it is made: through
 // the red buttons' prompts or through the workbench's controls. Refusals are the messages that
@@ -48,3 +49,18 @@ std::optional<std::string> CountRefusal(const RugDesign& design, std::optional<d
 
 inline constexpr const char* kMsgTooFewSegments = "Too few segments (at least 1)       Try again";
 inline constexpr const char* kMsgCountNotANumber = "Not a number of segments       Try again";
+
+// A value set from a control that holds numbers, taken by the same rule as a typed answer: the
+// design holds the number afterwards, or is left as it was and the refusal is given.
+std::optional<std::string> ApplyValue(RugDesign& design, ValueField field, double value);
+
+// The segments as a table edits them: the count, and each segment's size and color number. Taken
+// when the count, the colors and the sizes all pass the rules (refused in that order, with the
+// count editor's, color editor's and sizes editor's messages); entries above the new count keep
+// what they held, as they do when the red buttons change the count.
+struct SegmentEdit {
+    double size = 0;
+    double color = 0;
+};
+std::optional<std::string> ApplySegments(RugDesign& design,
+                                         const std::vector<SegmentEdit>& segments);

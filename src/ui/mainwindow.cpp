@@ -6,15 +6,20 @@
 #include "editors/valueeditors.h"
 #include "engine/designview.h"
 #include "engine/drawrug.h"
+#include "model/designfile.h"
 #include "output/bitmapfile.h"
 #include "output/paintersurface.h"
 #include "output/printing.h"
 #include "persistentcanvas.h"
 #include "printerchooser.h"
 #include "qtservices.h"
+#include "rugview.h"
 #include "twips.h"
+#include "workbench.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QDockWidget>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
@@ -26,14 +31,26 @@ namespace {
 struct ButtonPlace {
     const char* name;
     int top;
+    const char* edits; // its accessible name and tooltip
 };
 
 // The red buttons, each level with the row of the design view whose value it edits.
 constexpr ButtonPlace kButtons[9] = {
-    {"Command1", 520},  {"Command2", 820},  {"Command3", 1120},
-    {"Command4", 1680}, {"Command5", 2000}, {"Command6", 2280},
-    {"Command7", 2600}, {"Command8", 3200}, {"Command9", 4360},
+    {"Command1", 520, "Edit rug width"},       {"Command2", 820, "Edit rug length"},
+    {"Command3", 1120, "Edit picks per inch"}, {"Command4", 1680, "Edit width of unwoven strips"},
+    {"Command5", 2000, "Edit repeat ratio"},   {"Command6", 2280, "Edit number of segments"},
+    {"Command7", 2600, "Edit shwoosh"},        {"Command8", 3200, "Edit segment sizes"},
+    {"Command9", 4360, "Edit color numbers"},
 };
+
+// How long a workbench change rests before it is saved: a value being nudged is not written at
+// every step.
+constexpr int kSettleMs = 700;
+
+// The width, in twips, that the design view needs beside the workbench.
+constexpr int kDesignViewTwips = 9900;
+
+constexpr const char* kWorkbenchShownKey = "view/workbench";
 
 constexpr int kButtonLeft = 200;
 constexpr int kButtonSize = 285;
@@ -48,9 +65,12 @@ MainWindow::MainWindow(std::filesystem::path designFile, WindowServices services
     m_canvas->setObjectName(QStringLiteral("Form1Canvas"));
     setCentralWidget(m_canvas);
     BuildControls();
+    BuildWorkbench();
     BuildMenus();
 
     const double dpi = LogicalDpi(*this);
+    // The workbench never squeezes the design view: the window grows by the workbench instead.
+    m_canvas->setMinimumWidth(TwipsToPixels(kDesignViewTwips, dpi));
     resize(TwipsToPixels(6975, dpi), TwipsToPixels(9000, dpi) + menuBar()->sizeHint().height());
 
     if (!services.prompt)
@@ -65,6 +85,7 @@ MainWindow::MainWindow(std::filesystem::path designFile, WindowServices services
         services.printers = (m_ownPrinters = std::make_unique<PrintDialogChooser>(this)).get();
     m_printers = services.printers;
     m_settings = std::make_unique<QSettings>();
+    m_dock->setVisible(m_settings->value(kWorkbenchShownKey, true).toBool());
     m_label2Service = std::make_unique<LabelMessage>(*m_label2);
     m_picture1Service = std::make_unique<CanvasPictureBox>(*m_picture1);
     m_context.reset(new EditorContext{m_design, std::move(designFile), m_canvas->Surface(),
@@ -85,6 +106,8 @@ void MainWindow::BuildControls() {
             "QPushButton:focus { border: 2px solid black; }"
             "QPushButton:pressed { background-color: rgb(192, 0, 0); }"));
         button->setFocusPolicy(Qt::StrongFocus);
+        button->setAccessibleName(QString::fromLatin1(kButtons[i].edits));
+        button->setToolTip(QString::fromLatin1(kButtons[i].edits));
         m_buttons[i] = button;
     }
     for (int i = 1; i < 9; ++i)
@@ -150,6 +173,28 @@ void MainWindow::BuildMenus() {
     item(save, "Save screen to disk", "Fsave", &MainWindow::SaveScreenCommand);
     item(save, "Save high resolution image (rug only)", "Ssave", &MainWindow::SaveRugImageCommand);
 
+    QMenu* view = menuBar()->addMenu(QStringLiteral("View"));
+    view->setObjectName(QStringLiteral("ViewMenu"));
+    QAction* shown = m_dock->toggleViewAction();
+    shown->setText(QStringLiteral("Workbench"));
+    shown->setObjectName(QStringLiteral("ShowWorkbench"));
+    view->addAction(shown);
+    view->addSeparator();
+    RugView& rug = m_workbench->View();
+    auto zoom = [this, view](const char* caption, const char* name, QList<QKeySequence> keys,
+                             auto command) {
+        QAction* action = view->addAction(QString::fromLatin1(caption));
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcuts(keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this, command);
+    };
+    zoom("Zoom in", "ZoomIn", {QKeySequence(Qt::CTRL | Qt::Key_Equal), QKeySequence::ZoomIn},
+         [&rug] { rug.ZoomIn(); });
+    zoom("Zoom out", "ZoomOut", {QKeySequence(Qt::CTRL | Qt::Key_Minus)},
+         [&rug] { rug.ZoomOut(); });
+    zoom("Fit rug to view", "ZoomFit", {QKeySequence(Qt::CTRL | Qt::Key_0)}, [&rug] { rug.Fit(); });
+
     QAction* plan = menuBar()->addAction(QStringLiteral("Cutting plan"));
     plan->setObjectName(QStringLiteral("CuttingPlan"));
     connect(plan, &QAction::triggered, this, [this] { Run([this] { CuttingPlanCommand(); }); });
@@ -162,6 +207,53 @@ void MainWindow::BuildMenus() {
 template <typename Handler> void MainWindow::Run(Handler handler) {
     handler();
     PresentDrawings();
+    m_workbench->ShowDesignValues();
+}
+
+void MainWindow::BuildWorkbench() {
+    m_workbench = new Workbench(m_design, this);
+    m_dock = new QDockWidget(QStringLiteral("Workbench"), this);
+    m_dock->setObjectName(QStringLiteral("WorkbenchDock"));
+    m_dock->setWidget(m_workbench);
+    m_dock->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
+    addDockWidget(Qt::RightDockWidgetArea, m_dock);
+    connect(m_workbench, &Workbench::designChanged, this, &MainWindow::WorkbenchChanged);
+    m_saveTimer.setSingleShot(true);
+    m_saveTimer.setInterval(kSettleMs);
+    connect(&m_saveTimer, &QTimer::timeout, this, [this] { SavePendingChange(); });
+}
+
+void MainWindow::WorkbenchChanged() {
+    m_label2->hide();
+    ShowDesign(m_design, m_canvas->Surface());
+    PresentDrawings();
+    m_saveTimer.start();
+}
+
+bool MainWindow::SavePendingChange() {
+    m_saveTimer.stop();
+    if (auto error = WriteDesignFile(m_design, m_context->designFile)) {
+        m_workbench->SetSaveStatus(QStringLiteral("Not saved: ") +
+                                   QString::fromStdString(error->Describe()));
+        // Tried again at the next change, and when the window closes.
+        m_saveTimer.stop();
+        m_savePending = true;
+        return false;
+    }
+    m_savePending = false;
+    m_workbench->SetSaveStatus(QStringLiteral("Saved"));
+    return true;
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    m_settings->setValue(kWorkbenchShownKey, m_dock->isVisibleTo(this));
+    if ((m_savePending || m_saveTimer.isActive()) && !SavePendingChange()) {
+        m_context->notice.Tell("Design not saved",
+                               "The last change could not be saved, so Tavorin stays open.");
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
 }
 
 void MainWindow::PresentDrawings() {
@@ -175,7 +267,11 @@ void MainWindow::showEvent(QShowEvent* event) {
         return;
     m_activated = true;
     // Start-up runs once the window is on screen, as its activation.
-    QTimer::singleShot(0, this, [this] { Run([this] { Activate(); }); });
+    QTimer::singleShot(0, this, [this] {
+        const int designView = TwipsToPixels(kDesignViewTwips, LogicalDpi(*this));
+        resizeDocks({m_dock}, {std::max(320, width() - designView)}, Qt::Horizontal);
+        Run([this] { Activate(); });
+    });
 }
 
 void MainWindow::Activate() {
@@ -185,6 +281,8 @@ void MainWindow::Activate() {
 void MainWindow::Exit() {
     if (!ExitDesign(*m_context))
         return;
+    m_saveTimer.stop();
+    m_savePending = false;
     close();
     QApplication::quit();
 }

@@ -4,12 +4,15 @@
 #include "model/rugdesign.h"
 
 #include <QMainWindow>
+#include <QTimer>
 #include <array>
 #include <filesystem>
 #include <memory>
 #include <optional>
 
 class PersistentCanvas;
+class QDockWidget;
+class Workbench;
 class PrinterChooser;
 class QLabel;
 class QPushButton;
@@ -26,7 +29,9 @@ struct WindowServices {
 
 // Form1, the one window: the design view on a persistent image, nine red buttons that edit the
 // design, the hint Label1, the message Label2, the palette chart's picture box Picture1, and the
-// Print, Save and Exit menus. It owns the design and saves it in `designFile`.
+// Print, Save and Exit menus; beside them the workbench, a dock with live controls and the rug
+// large, shown or hidden from the View menu. It owns the design and saves it in `designFile`:
+// at once after an editor's change, once a workbench change has settled, and when it closes.
 class MainWindow final : public QMainWindow {
     Q_OBJECT
 
@@ -35,13 +40,21 @@ public:
     ~MainWindow() override;
 
     RugDesign& Design() { return m_design; }
+    Workbench& WorkbenchPanel() { return *m_workbench; }
+
+    // Writes a workbench change that has not settled yet; false, and said, when it failed.
+    bool SavePendingChange();
+    bool HasPendingChange() const { return m_saveTimer.isActive() || m_savePending; }
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void BuildControls();
     void BuildMenus();
+    void BuildWorkbench();
+    void WorkbenchChanged();
     // Runs an editor, then shows what it drew.
     template <typename Handler> void Run(Handler handler);
     void PresentDrawings();
@@ -74,4 +87,10 @@ private:
     std::unique_ptr<PictureBox> m_picture1Service;
     std::unique_ptr<EditorContext> m_context;
     bool m_activated = false;
+    Workbench* m_workbench = nullptr;
+    QDockWidget* m_dock = nullptr;
+    // Runs once a workbench change has settled, to save it.
+    QTimer m_saveTimer;
+    // A workbench change whose save failed, to be tried again.
+    bool m_savePending = false;
 };

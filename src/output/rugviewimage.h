@@ -1,0 +1,26 @@
+#pragma once
+
+#include "engine/drawrug.h"
+#include "model/rugdesign.h"
+
+#include <QImage>
+#include <QSize>
+#include <optional>
+
+// What an on-screen view of the rug shows: `size` logical pixels at `devicePixelRatio` device
+// pixels each, `logicalDpi` logical pixels to the inch, and the rug placed by `transform`, in
+// twips from the view's top-left corner.
+struct RugViewFrame {
+    QSize size;
+    double devicePixelRatio = 1;
+    double logicalDpi = 96;
+    DeviceTransform transform;
+};
+
+// The rug alone drawn for the view, at the device's own resolution: white around it, every box
+// of the strip that falls in the view, or the sentence that says why the rug cannot be drawn.
+// Only the part that shows is filled, but the whole strip is laid. Nothing when `stop` was
+// requested before the drawing ended. Takes its own copy of the design, so that another thread
+// may go on with the one it was given.
+std::optional<QImage> DrawRugViewImage(RugDesign design, const RugViewFrame& frame,
+                                       const DrawingStop* stop = nullptr);

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QDoubleSpinBox>
+
+// A spin box for a design's numbers: shown with as few digits as they need ("20", "1.5",
+// ".02" as "0.02"), nudged with the arrow keys and the wheel, and a typed value taken when Enter
+// is pressed or the box is left, not at every key.
+class NumberBox final : public QDoubleSpinBox {
+    Q_OBJECT
+
+public:
+    NumberBox(double minimum, double maximum, double step, QWidget* parent = nullptr);
+
+    QString textFromValue(double value) const override;
+};

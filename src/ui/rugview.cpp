@@ -1,0 +1,236 @@
+#include "rugview.h"
+
+#include "output/rugviewimage.h"
+#include "twips.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kMargin = 12;            // logical pixels of white around the rug
+constexpr double kMostPickPixels = 40; // the tallest a pick may be drawn
+constexpr double kZoomStep = 1.25;
+constexpr int kBusyAfterMs = 150;
+
+} // namespace
+
+RugView::RugView(QWidget* parent) : QAbstractScrollArea(parent) {
+    setFocusPolicy(Qt::StrongFocus);
+    setAccessibleName(QStringLiteral("Rug, large"));
+    setToolTip(QStringLiteral("The rug, large: Ctrl and the wheel zoom, a drag moves it"));
+    viewport()->setCursor(Qt::OpenHandCursor);
+    m_workers.setMaxThreadCount(2);
+    m_busyTimer.setSingleShot(true);
+    m_busyTimer.setInterval(kBusyAfterMs);
+    connect(&m_busyTimer, &QTimer::timeout, this, [this] {
+        m_showBusy = m_drawing;
+        viewport()->update();
+    });
+}
+
+RugView::~RugView() {
+    if (m_stop)
+        m_stop->Request();
+    m_workers.waitForDone();
+}
+
+void RugView::Show(const RugDesign& design) {
+    m_design = design;
+    const PreparedRug rug = PrepareRug(design);
+    m_hasOutline = rug.hasOutline;
+    m_rugWidth = rug.numbers.RugWidth;
+    m_rugLength = rug.numbers.RugLength;
+    m_picks = rug.fault ? 0 : rug.numbers.RugLength * rug.numbers.PicksPerInch;
+    m_zoom = std::min(m_zoom, MostZoom());
+    UpdateScrollBars();
+    Redraw();
+}
+
+double RugView::FitHeight() const {
+    if (!m_hasOutline)
+        return 0;
+    const double width = std::max(1, viewport()->width() - 2 * kMargin);
+    const double height = std::max(1, viewport()->height() - 2 * kMargin);
+    return std::min(height, width * m_rugLength / m_rugWidth);
+}
+
+double RugView::MostZoom() const {
+    const double fit = FitHeight();
+    if (fit <= 0 || m_picks <= 0)
+        return 1;
+    return std::max(1.0, kMostPickPixels * m_picks / fit);
+}
+
+void RugView::ZoomIn() {
+    ZoomTo(m_zoom * kZoomStep, QPointF(viewport()->width() / 2.0, viewport()->height() / 2.0));
+}
+
+void RugView::ZoomOut() {
+    ZoomTo(m_zoom / kZoomStep, QPointF(viewport()->width() / 2.0, viewport()->height() / 2.0));
+}
+
+void RugView::Fit() {
+    ZoomTo(1, QPointF());
+}
+
+void RugView::ZoomTo(double zoom, QPointF anchor) {
+    zoom = std::clamp(zoom, 1.0, MostZoom());
+    if (zoom == m_zoom)
+        return;
+    // The content point under the anchor stays under it.
+    const QPointF content(horizontalScrollBar()->value() + anchor.x(),
+                          verticalScrollBar()->value() + anchor.y());
+    const double ratio = zoom / m_zoom;
+    m_zoom = zoom;
+    UpdateScrollBars();
+    horizontalScrollBar()->setValue(
+        static_cast<int>(std::lround(content.x() * ratio - anchor.x())));
+    verticalScrollBar()->setValue(static_cast<int>(std::lround(content.y() * ratio - anchor.y())));
+    Redraw();
+}
+
+void RugView::UpdateScrollBars() {
+    const double height = FitHeight() * m_zoom;
+    const double width = m_rugLength > 0 ? height * m_rugWidth / m_rugLength : 0;
+    const double pick = m_picks > 0 ? height / m_picks : 0;
+    const QSize content(static_cast<int>(std::ceil(width)) + 2 * kMargin,
+                        static_cast<int>(std::ceil(height + pick)) + 2 * kMargin);
+    const QSize view = viewport()->size();
+    horizontalScrollBar()->setRange(0, std::max(0, content.width() - view.width()));
+    verticalScrollBar()->setRange(0, std::max(0, content.height() - view.height()));
+    horizontalScrollBar()->setPageStep(view.width());
+    verticalScrollBar()->setPageStep(view.height());
+    horizontalScrollBar()->setSingleStep(std::max(1, view.width() / 20));
+    verticalScrollBar()->setSingleStep(std::max(1, view.height() / 20));
+}
+
+void RugView::Redraw() {
+    if (m_stop)
+        m_stop->Request();
+    m_stop = std::make_shared<DrawingStop>();
+    const unsigned generation = ++m_generation;
+    const double dpi = LogicalDpi(*this);
+    const double twipsPerPixel = 1440 / dpi;
+    const double height = FitHeight() * m_zoom;
+    const double pick = m_picks > 0 ? height / m_picks : 0;
+    RugViewFrame frame;
+    frame.size = viewport()->size();
+    frame.devicePixelRatio = devicePixelRatioF();
+    frame.logicalDpi = dpi;
+    frame.transform = {height * twipsPerPixel,
+                       (kMargin - horizontalScrollBar()->value()) * twipsPerPixel,
+                       (kMargin + pick - verticalScrollBar()->value()) * twipsPerPixel};
+    m_drawing = true;
+    m_busyTimer.start();
+    QPointer<RugView> view(this);
+    m_workers.start([view, design = m_design, frame, stop = m_stop, generation] {
+        auto picture = DrawRugViewImage(design, frame, stop.get());
+        if (!picture)
+            return;
+        QMetaObject::invokeMethod(
+            view.data(),
+            [view, picture = std::move(*picture), generation] {
+                if (view)
+                    view->Drawn(picture, generation);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void RugView::Drawn(const QImage& picture, unsigned generation) {
+    if (generation != m_generation)
+        return;
+    m_picture = picture;
+    m_drawing = false;
+    m_showBusy = false;
+    m_busyTimer.stop();
+    viewport()->update();
+    emit drawn();
+}
+
+void RugView::paintEvent(QPaintEvent*) {
+    QPainter painter(viewport());
+    painter.fillRect(viewport()->rect(), Qt::white);
+    painter.drawImage(QPoint(0, 0), m_picture);
+    if (m_showBusy) {
+        const QString text = QStringLiteral("Drawing...");
+        const QRect box = painter.fontMetrics().boundingRect(text).adjusted(-6, -3, 6, 3);
+        const QRect place(QPoint(8, 8), box.size());
+        painter.fillRect(place, QColor(255, 255, 200));
+        painter.drawText(place, Qt::AlignCenter, text);
+    }
+}
+
+void RugView::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    m_zoom = std::min(m_zoom, MostZoom());
+    UpdateScrollBars();
+    Redraw();
+}
+
+void RugView::scrollContentsBy(int, int) {
+    Redraw();
+}
+
+void RugView::wheelEvent(QWheelEvent* event) {
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+        QAbstractScrollArea::wheelEvent(event);
+        return;
+    }
+    const double steps = event->angleDelta().y() / 120.0;
+    ZoomTo(m_zoom * std::pow(kZoomStep, steps), event->position());
+    event->accept();
+}
+
+void RugView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton)
+        return;
+    m_dragging = true;
+    m_dragFrom = event->position().toPoint();
+    viewport()->setCursor(Qt::ClosedHandCursor);
+}
+
+void RugView::mouseMoveEvent(QMouseEvent* event) {
+    if (!m_dragging)
+        return;
+    const QPoint at = event->position().toPoint();
+    const QPoint moved = at - m_dragFrom;
+    m_dragFrom = at;
+    horizontalScrollBar()->setValue(horizontalScrollBar()->value() - moved.x());
+    verticalScrollBar()->setValue(verticalScrollBar()->value() - moved.y());
+}
+
+void RugView::mouseReleaseEvent(QMouseEvent*) {
+    m_dragging = false;
+    viewport()->setCursor(Qt::OpenHandCursor);
+}
+
+void RugView::keyPressEvent(QKeyEvent* event) {
+    QScrollBar* bar = nullptr;
+    int sign = 1;
+    switch (event->key()) {
+    case Qt::Key_Left:
+        sign = -1;
+        [[fallthrough]];
+    case Qt::Key_Right:
+        bar = horizontalScrollBar();
+        break;
+    case Qt::Key_Up:
+        sign = -1;
+        [[fallthrough]];
+    case Qt::Key_Down:
+        bar = verticalScrollBar();
+        break;
+    default:
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    bar->setValue(bar->value() + sign * bar->singleStep());
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "engine/drawrug.h"
+#include "model/rugdesign.h"
+
+#include <QAbstractScrollArea>
+#include <QImage>
+#include <QPoint>
+#include <QThreadPool>
+#include <QTimer>
+#include <memory>
+
+// The rug alone, large: drawn to fill the view and drawn afresh at every size and zoom at the
+// screen's own resolution, never a scaled picture. Zoom with Ctrl and the wheel, ZoomIn, ZoomOut
+// and Fit, as far in as one pick 40 pixels tall; pan with a drag, the scroll bars or the arrow
+// keys. The drawing runs on a worker thread: a newer request stops the one in progress, and the
+// view says that it is drawing when that takes longer than a moment.
+class RugView final : public QAbstractScrollArea {
+    Q_OBJECT
+
+public:
+    explicit RugView(QWidget* parent = nullptr);
+    ~RugView() override;
+
+    // Draws the design anew (a copy of it: the design may change meanwhile).
+    void Show(const RugDesign& design);
+
+    void ZoomIn();
+    void ZoomOut();
+    void Fit();
+    double Zoom() const { return m_zoom; }
+
+    // Whether a drawing is under way; `drawn` is emitted when one has been shown.
+    bool IsDrawing() const { return m_drawing; }
+    // The picture shown now.
+    const QImage& Picture() const { return m_picture; }
+
+signals:
+    void drawn();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    // The rug's height, in logical pixels, that fits the view at zoom 1.
+    double FitHeight() const;
+    double MostZoom() const;
+    // Sets the zoom, keeping the rug's point under `anchor` (view pixels) where it is.
+    void ZoomTo(double zoom, QPointF anchor);
+    void UpdateScrollBars();
+    void Redraw();
+    void Drawn(const QImage& picture, unsigned generation);
+
+    RugDesign m_design;
+    double m_rugWidth = 0;
+    double m_rugLength = 0;
+    double m_picks = 0; // picks in the rug's length
+    bool m_hasOutline = false;
+    double m_zoom = 1;
+    QImage m_picture;
+    bool m_drawing = false;
+    bool m_showBusy = false;
+    unsigned m_generation = 0;
+    std::shared_ptr<DrawingStop> m_stop;
+    QThreadPool m_workers;
+    QTimer m_busyTimer;
+    QPoint m_dragFrom;
+    bool m_dragging = false;
+};

@@ -1,0 +1,275 @@
+#include "workbench.h"
+
+#include "model/palette.h"
+#include "numberbox.h"
+#include "output/qtdrawing.h"
+#include "rugview.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWidgetAction>
+
+namespace {
+
+struct ValueRow {
+    ValueField field;
+    const char* label;
+    const char* edits; // what the control edits, for its accessible name and tooltip
+    double minimum;
+    double maximum;
+    double step;
+};
+
+// Values that must be above 0 still go down to 0, so that a 0 typed is refused with the
+// editors' reason rather than silently made something else.
+constexpr ValueRow kValueRows[6] = {
+    {ValueField::RugWidth, "Width of rug (inches)", "rug width", 0, 1e9, 1},
+    {ValueField::RugLength, "Length of rug (inches)", "rug length", 0, 1e9, 1},
+    {ValueField::PicksPerInch, "Picks per inch", "picks per inch", 0, 1e9, 1},
+    {ValueField::StripWidth, "Width of unwoven weft (inches)", "width of unwoven strips", 0, 1e9,
+     0.25},
+    {ValueField::RepeatRatio, "Ratio: first repeat / rug width", "repeat ratio", 0, 1e9, 0.05},
+    {ValueField::Shwoosh, "Shwoosh (percent)", "shwoosh", -1e9, 1e9, 1},
+};
+
+constexpr int kMostSegments = 10;
+
+QLabel* ReasonLabel(QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setWordWrap(true);
+    label->setStyleSheet(QStringLiteral("color: rgb(192, 0, 0);"));
+    label->hide();
+    return label;
+}
+
+void ShowReason(QLabel& label, const std::optional<std::string>& reason) {
+    label.setText(reason ? QString::fromStdString(*reason) : QString());
+    label.setAccessibleDescription(label.text());
+    label.setVisible(reason.has_value());
+}
+
+double NumberOf(const DesignValue& value) {
+    return value.ToNumber().value_or(0);
+}
+
+} // namespace
+
+Workbench::Workbench(RugDesign& design, QWidget* parent) : QWidget(parent), m_design(design) {
+    auto* controls = new QWidget(this);
+    auto* column = new QVBoxLayout(controls);
+
+    auto* valuesBox = new QGroupBox(QStringLiteral("Values"), controls);
+    auto* grid = new QGridLayout(valuesBox);
+    BuildValues(*grid);
+    column->addWidget(valuesBox);
+
+    auto* segmentsBox = new QGroupBox(QStringLiteral("Segments"), controls);
+    auto* segments = new QVBoxLayout(segmentsBox);
+    m_segments = new QTableWidget(0, 2, segmentsBox);
+    m_segments->setHorizontalHeaderLabels({QStringLiteral("Size (%)"), QStringLiteral("Color")});
+    m_segments->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_segments->setAccessibleName(QStringLiteral("Segments"));
+    m_segments->setToolTip(QStringLiteral("Each segment's size in percent and its color"));
+    m_segments->setTabKeyNavigation(false);
+    segments->addWidget(m_segments);
+    auto* buttons = new QHBoxLayout;
+    m_add = new QPushButton(QStringLiteral("Add segment"), segmentsBox);
+    m_add->setToolTip(QStringLiteral("Split the last segment in two halves of its color"));
+    m_remove = new QPushButton(QStringLiteral("Remove segment"), segmentsBox);
+    m_remove->setToolTip(QStringLiteral("Join the last segment to the one before it"));
+    buttons->addWidget(m_add);
+    buttons->addWidget(m_remove);
+    segments->addLayout(buttons);
+    m_total = new QLabel(segmentsBox);
+    m_total->setAccessibleName(QStringLiteral("Total of the segment sizes"));
+    segments->addWidget(m_total);
+    m_segmentReason = ReasonLabel(segmentsBox);
+    segments->addWidget(m_segmentReason);
+    column->addWidget(segmentsBox, 1);
+
+    m_saveStatus = new QLabel(controls);
+    m_saveStatus->setWordWrap(true);
+    column->addWidget(m_saveStatus);
+
+    m_view = new RugView(this);
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(controls);
+    layout->addWidget(m_view, 1);
+    controls->setFixedWidth(340);
+
+    connect(m_add, &QPushButton::clicked, this, &Workbench::AddSegment);
+    connect(m_remove, &QPushButton::clicked, this, &Workbench::RemoveSegment);
+}
+
+void Workbench::BuildValues(QGridLayout& grid) {
+    for (int row = 0; row < 6; ++row) {
+        const ValueRow& info = kValueRows[row];
+        auto* label = new QLabel(QString::fromLatin1(info.label), this);
+        auto* box = new NumberBox(info.minimum, info.maximum, info.step, this);
+        const QString edits = QStringLiteral("Edit ") + QString::fromLatin1(info.edits);
+        box->setAccessibleName(edits);
+        box->setToolTip(edits);
+        label->setBuddy(box);
+        m_values[row] = box;
+        m_valueReasons[row] = ReasonLabel(this);
+        grid.addWidget(label, 2 * row, 0);
+        grid.addWidget(box, 2 * row, 1);
+        grid.addWidget(m_valueReasons[row], 2 * row + 1, 0, 1, 2);
+        connect(box, &QDoubleSpinBox::valueChanged, this, [this, row] { ValueEdited(row); });
+    }
+}
+
+void Workbench::ShowDesignValues() {
+    for (int row = 0; row < 6; ++row) {
+        const QSignalBlocker quiet(m_values[row]);
+        m_values[row]->setValue(NumberOf(FieldOf(m_design, kValueRows[row].field)));
+        ShowReason(*m_valueReasons[row], std::nullopt);
+    }
+    std::vector<SegmentEdit> segments;
+    for (int i = 1; i <= m_design.SegmentCount; ++i)
+        segments.push_back(
+            {NumberOf(m_design.SegmentSizes[i]), NumberOf(m_design.ColorNumbers[i])});
+    FillSegmentRows(segments);
+    ShowReason(*m_segmentReason, std::nullopt);
+    m_view->Show(m_design);
+}
+
+void Workbench::SetSaveStatus(const QString& text) {
+    m_saveStatus->setText(text);
+}
+
+void Workbench::ValueEdited(int row) {
+    const auto refusal = ApplyValue(m_design, kValueRows[row].field, m_values[row]->value());
+    ShowReason(*m_valueReasons[row], refusal);
+    if (refusal)
+        return;
+    m_view->Show(m_design);
+    emit designChanged();
+}
+
+void Workbench::FillSegmentRows(const std::vector<SegmentEdit>& segments) {
+    const QSignalBlocker quiet(m_segments);
+    m_segments->setRowCount(static_cast<int>(segments.size()));
+    for (int row = 0; row < static_cast<int>(segments.size()); ++row) {
+        const QString number = QString::number(row + 1);
+        auto* size = new NumberBox(0, 100, 1, m_segments);
+        size->setValue(segments[row].size);
+        size->setAccessibleName(QStringLiteral("Edit size of segment ") + number);
+        size->setToolTip(QStringLiteral("Size of segment ") + number +
+                         QStringLiteral(" (percent)"));
+        connect(size, &QDoubleSpinBox::valueChanged, this, &Workbench::SegmentsEdited);
+        m_segments->setCellWidget(row, 0, size);
+
+        auto* color = new QToolButton(m_segments);
+        color->setAccessibleName(QStringLiteral("Choose color of segment ") + number);
+        color->setToolTip(QStringLiteral("Color of segment ") + number +
+                          QStringLiteral(": choose from the palette"));
+        color->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        color->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        ShowColor(*color, segments[row].color);
+        connect(color, &QToolButton::clicked, this, [this, row] { ChooseColor(row); });
+        m_segments->setCellWidget(row, 1, color);
+    }
+    m_add->setEnabled(segments.size() < kMostSegments);
+    m_remove->setEnabled(segments.size() > 1);
+    ShowTotal();
+}
+
+std::vector<SegmentEdit> Workbench::SegmentsShown() const {
+    std::vector<SegmentEdit> segments;
+    for (int row = 0; row < m_segments->rowCount(); ++row) {
+        const auto* size = static_cast<const NumberBox*>(m_segments->cellWidget(row, 0));
+        const auto* color = m_segments->cellWidget(row, 1);
+        segments.push_back({size->value(), color->property("color").toDouble()});
+    }
+    return segments;
+}
+
+void Workbench::ShowTotal() {
+    double total = 0;
+    for (const SegmentEdit& segment : SegmentsShown())
+        total = total + segment.size;
+    m_total->setText(QStringLiteral("Total: ") + locale().toString(total, 'g', 12) +
+                     QStringLiteral(" %"));
+}
+
+void Workbench::SegmentsEdited() {
+    ShowTotal();
+    const auto refusal = ApplySegments(m_design, SegmentsShown());
+    ShowReason(*m_segmentReason, refusal);
+    if (refusal)
+        return;
+    m_view->Show(m_design);
+    emit designChanged();
+}
+
+void Workbench::AddSegment() {
+    std::vector<SegmentEdit> segments = SegmentsShown();
+    if (segments.empty() || segments.size() >= kMostSegments)
+        return;
+    // Two halves of one color pool as the whole did: the pattern stays until the weaver changes
+    // one of them.
+    segments.back().size = segments.back().size / 2;
+    segments.push_back(segments.back());
+    FillSegmentRows(segments);
+    SegmentsEdited();
+}
+
+void Workbench::RemoveSegment() {
+    std::vector<SegmentEdit> segments = SegmentsShown();
+    if (segments.size() < 2)
+        return;
+    const double last = segments.back().size;
+    segments.pop_back();
+    segments.back().size = segments.back().size + last;
+    FillSegmentRows(segments);
+    SegmentsEdited();
+}
+
+void Workbench::ShowColor(QToolButton& button, double color) {
+    const int number = static_cast<int>(RoundHalfEven(color));
+    QPixmap swatch(20, 14);
+    swatch.fill(ToQColor(PaletteEntryColor(m_design, number)));
+    button.setIcon(QIcon(swatch));
+    button.setText(QString::number(number));
+    button.setProperty("color", color);
+}
+
+void Workbench::ChooseColor(int row) {
+    auto* button = static_cast<QToolButton*>(m_segments->cellWidget(row, 1));
+    QMenu chart(this);
+    auto* grid = new QWidget(&chart);
+    auto* layout = new QGridLayout(grid);
+    layout->setSpacing(1);
+    for (int c = 1; c <= 64; ++c) {
+        auto* choice = new QToolButton(grid);
+        const QColor color = ToQColor(PaletteEntryColor(m_design, c));
+        choice->setText(QString::number(c));
+        choice->setAccessibleName(QStringLiteral("Color ") + QString::number(c));
+        choice->setFixedSize(34, 26);
+        choice->setStyleSheet(QStringLiteral("QToolButton { background: %1; color: %2; }")
+                                  .arg(color.name(), color.lightness() < 128
+                                                         ? QStringLiteral("white")
+                                                         : QStringLiteral("black")));
+        connect(choice, &QToolButton::clicked, &chart, [this, button, &chart, c] {
+            ShowColor(*button, c);
+            chart.close();
+            SegmentsEdited();
+        });
+        layout->addWidget(choice, (c - 1) / 8, (c - 1) % 8);
+    }
+    auto* action = new QWidgetAction(&chart);
+    action->setDefaultWidget(grid);
+    chart.addAction(action);
+    chart.exec(button->mapToGlobal(QPoint(0, button->height())));
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "editors/designrules.h"
+#include "model/rugdesign.h"
+
+#include <QWidget>
+#include <array>
+#include <vector>
+
+class NumberBox;
+class QLabel;
+class QPushButton;
+class QTableWidget;
+class QToolButton;
+class RugView;
+
+// The workbench beside the window's panel: live controls for the six values and a table of the
+// segments, each change checked by the editors' own rules and applied to the design at once, or
+// refused with the reason beside the control; and the rug, large. It edits the design it is given
+// and says so with designChanged(); saving is the window's business.
+class Workbench final : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit Workbench(RugDesign& design, QWidget* parent = nullptr);
+
+    // Shows the design's values in the controls and the design in the large view: after a change
+    // made elsewhere, or at start.
+    void ShowDesignValues();
+
+    // A line under the controls on how saving goes.
+    void SetSaveStatus(const QString& text);
+
+    RugView& View() { return *m_view; }
+
+signals:
+    // A change was applied to the design.
+    void designChanged();
+
+private:
+    void BuildValues(class QGridLayout& grid);
+    void ValueEdited(int row);
+    void SegmentsEdited();
+    void AddSegment();
+    void RemoveSegment();
+    void FillSegmentRows(const std::vector<SegmentEdit>& segments);
+    std::vector<SegmentEdit> SegmentsShown() const;
+    void ShowTotal();
+    void ChooseColor(int row);
+    void ShowColor(QToolButton& button, double color);
+
+    RugDesign& m_design;
+    std::array<NumberBox*, 6> m_values{};
+    std::array<QLabel*, 6> m_valueReasons{};
+    QTableWidget* m_segments = nullptr;
+    QPushButton* m_add = nullptr;
+    QPushButton* m_remove = nullptr;
+    QLabel* m_total = nullptr;
+    QLabel* m_segmentReason = nullptr;
+    QLabel* m_saveStatus = nullptr;
+    RugView* m_view = nullptr;
+};

@@ -1,0 +1,65 @@
+#include "editors/designrules.h"
+#include "support/designs.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(DesignRules, AValueFromAControlIsTakenOrRefusedAsATypedAnswerIs) {
+    // clang-format off
+    const struct { ValueField field; double value; const char* refusal; } cases[] = {
+        {ValueField::RugWidth,     40,      nullptr},
+        {ValueField::Shwoosh,      -0.1,    nullptr},
+        {ValueField::PicksPerInch, 0,       "Must be more than 0  Re-enter value"},
+        {ValueField::StripWidth,   -1,      "Must be more than 0  Re-enter value"},
+        {ValueField::Shwoosh,      -50,     "Repeats shrink to nothing  Re-enter value"},
+        {ValueField::PicksPerInch, 2000000, "Over 100 million pieces to draw  Re-enter value"},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        RugDesign design = ExampleRug(5);
+        const RugDesign before = design;
+        const auto refusal = ApplyValue(design, c.field, c.value);
+        if (!c.refusal) {
+            EXPECT_EQ(refusal, std::nullopt) << c.value;
+            EXPECT_EQ(FieldOf(design, c.field), DesignValue::Number(c.value));
+        } else {
+            EXPECT_EQ(refusal, c.refusal) << c.value;
+            EXPECT_EQ(FieldOf(design, c.field), FieldOf(before, c.field));
+        }
+    }
+}
+
+TEST(DesignRules, ATableOfSegmentsIsTakenWholeOrNotAtAll) {
+    const RugDesign example = ExampleRug();
+    // clang-format off
+    const struct { std::vector<SegmentEdit> segments; std::string refusal; } cases[] = {
+        {{{25, 9}, {25, 9}, {50, 25}},  ""},
+        {{{100, 64}},                   ""},
+        {{{60, 9}, {50, 25}},           example.MsgBadSizes.PrintedForm()},   // totals 110
+        {{{100, 9}, {0, 25}},           example.MsgBadSizes.PrintedForm()},   // a zero
+        {{{50, 9}, {50, 65}},           example.MsgColorRange.PrintedForm()},
+        {{},                            "Too few segments (at least 1)       Try again"},
+        {std::vector<SegmentEdit>(11, {100.0 / 11, 9}), example.MsgTooManySegments.PrintedForm()},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        RugDesign design = ExampleRug();
+        const auto refusal = ApplySegments(design, c.segments);
+        if (c.refusal.empty()) {
+            ASSERT_EQ(refusal, std::nullopt);
+            ASSERT_EQ(design.SegmentCount, static_cast<int>(c.segments.size()));
+            for (std::size_t i = 0; i < c.segments.size(); ++i) {
+                EXPECT_EQ(design.SegmentSizes[i + 1], DesignValue::Number(c.segments[i].size));
+                EXPECT_EQ(design.ColorNumbers[i + 1], DesignValue::Number(c.segments[i].color));
+            }
+        } else {
+            EXPECT_EQ(refusal, c.refusal);
+            EXPECT_EQ(design.SegmentCount, example.SegmentCount);
+            EXPECT_EQ(design.SegmentSizes, example.SegmentSizes);
+            EXPECT_EQ(design.ColorNumbers, example.ColorNumbers);
+        }
+    }
+}
+
+} // namespace

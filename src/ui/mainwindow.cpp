@@ -267,11 +267,19 @@ void MainWindow::showEvent(QShowEvent* event) {
         return;
     m_activated = true;
     // Start-up runs once the window is on screen, as its activation.
-    QTimer::singleShot(0, this, [this] {
-        const int designView = TwipsToPixels(kDesignViewTwips, LogicalDpi(*this));
-        resizeDocks({m_dock}, {std::max(320, width() - designView)}, Qt::Horizontal);
-        Run([this] { Activate(); });
-    });
+    QTimer::singleShot(0, this, [this] { Run([this] { Activate(); }); });
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    // Once the window is as large as it gets (maximized at start), the workbench takes all the
+    // room the design view does not need.
+    const int designView = TwipsToPixels(kDesignViewTwips, LogicalDpi(*this));
+    const int room = width() - designView - 20;
+    if (!m_dockSized && isVisible() && room > m_dock->sizeHint().width()) {
+        resizeDocks({m_dock}, {room}, Qt::Horizontal);
+        m_dockSized = true;
+    }
 }
 
 void MainWindow::Activate() {

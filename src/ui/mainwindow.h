@@ -49,6 +49,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void BuildControls();
@@ -93,4 +94,5 @@ private:
     QTimer m_saveTimer;
     // A workbench change whose save failed, to be tried again.
     bool m_savePending = false;
+    bool m_dockSized = false;
 };

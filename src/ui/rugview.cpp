@@ -57,7 +57,9 @@ double RugView::FitHeight() const {
     if (!m_hasOutline)
         return 0;
     const double width = std::max(1, viewport()->width() - 2 * kMargin);
-    const double height = std::max(1, viewport()->height() - 2 * kMargin);
+    // The last pick reaches one pick over the rug's top edge.
+    const double picks = std::max(m_picks, 1.0);
+    const double height = std::max(1, viewport()->height() - 2 * kMargin) * picks / (picks + 1);
     return std::min(height, width * m_rugLength / m_rugWidth);
 }
 

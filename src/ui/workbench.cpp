@@ -36,9 +36,8 @@ constexpr ValueRow kValueRows[6] = {
     {ValueField::RugWidth, "Width of rug (inches)", "rug width", 0, 1e9, 1},
     {ValueField::RugLength, "Length of rug (inches)", "rug length", 0, 1e9, 1},
     {ValueField::PicksPerInch, "Picks per inch", "picks per inch", 0, 1e9, 1},
-    {ValueField::StripWidth, "Width of unwoven weft (inches)", "width of unwoven strips", 0, 1e9,
-     0.25},
-    {ValueField::RepeatRatio, "Ratio: first repeat / rug width", "repeat ratio", 0, 1e9, 0.05},
+    {ValueField::StripWidth, "Strip width (inches)", "width of unwoven strips", 0, 1e9, 0.25},
+    {ValueField::RepeatRatio, "First repeat / rug width", "repeat ratio", 0, 1e9, 0.05},
     {ValueField::Shwoosh, "Shwoosh (percent)", "shwoosh", -1e9, 1e9, 1},
 };
 
@@ -84,8 +83,10 @@ Workbench::Workbench(RugDesign& design, QWidget* parent) : QWidget(parent), m_de
     segments->addWidget(m_segments);
     auto* buttons = new QHBoxLayout;
     m_add = new QPushButton(QStringLiteral("Add segment"), segmentsBox);
+    m_add->setAccessibleName(m_add->text());
     m_add->setToolTip(QStringLiteral("Split the last segment in two halves of its color"));
     m_remove = new QPushButton(QStringLiteral("Remove segment"), segmentsBox);
+    m_remove->setAccessibleName(m_remove->text());
     m_remove->setToolTip(QStringLiteral("Join the last segment to the one before it"));
     buttons->addWidget(m_add);
     buttons->addWidget(m_remove);
@@ -105,7 +106,7 @@ Workbench::Workbench(RugDesign& design, QWidget* parent) : QWidget(parent), m_de
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(controls);
     layout->addWidget(m_view, 1);
-    controls->setFixedWidth(340);
+    controls->setFixedWidth(360);
 
     connect(m_add, &QPushButton::clicked, this, &Workbench::AddSegment);
     connect(m_remove, &QPushButton::clicked, this, &Workbench::RemoveSegment);
@@ -180,6 +181,16 @@ void Workbench::FillSegmentRows(const std::vector<SegmentEdit>& segments) {
         connect(color, &QToolButton::clicked, this, [this, row] { ChooseColor(row); });
         m_segments->setCellWidget(row, 1, color);
     }
+    // Tab goes from the values through each segment's size and color to the buttons below.
+    QWidget* previous = m_values.back();
+    for (int row = 0; row < m_segments->rowCount(); ++row)
+        for (int column = 0; column < 2; ++column) {
+            QWidget::setTabOrder(previous, m_segments->cellWidget(row, column));
+            previous = m_segments->cellWidget(row, column);
+        }
+    QWidget::setTabOrder(previous, m_add);
+    QWidget::setTabOrder(m_add, m_remove);
+    QWidget::setTabOrder(m_remove, m_view);
     m_add->setEnabled(segments.size() < kMostSegments);
     m_remove->setEnabled(segments.size() > 1);
     ShowTotal();

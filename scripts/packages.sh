@@ -2,7 +2,8 @@
 # ./run; asks apt only when something is missing, so a second run installs nothing.
 
 # Building, testing and running Tavorin. fonts-liberation2 stands in for "Times New Roman" with
-# the same metrics; the X tools run the end-to-end tests under Xvfb; poppler-utils reads PDFs.
+# the same metrics; the X tools run the end-to-end tests under Xvfb; poppler-utils reads PDFs;
+# dbus, at-spi2-core and python3-pyatspi let a test find controls as a screen reader does.
 TAVORIN_BUILD_PACKAGES=(
     g++ cmake ninja-build pkg-config
     qt6-base-dev qt6-svg-dev fonts-liberation2
@@ -10,6 +11,7 @@ TAVORIN_BUILD_PACKAGES=(
 TAVORIN_TEST_PACKAGES=(
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth xdotool x11-apps imagemagick openbox poppler-utils
+    dbus at-spi2-core python3-pyatspi
     cups printer-driver-cups-pdf
     clang libclang-rt-14-dev clang-format valgrind
 )

@@ -8,13 +8,11 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWidgetAction>
@@ -74,13 +72,14 @@ Workbench::Workbench(RugDesign& design, QWidget* parent) : QWidget(parent), m_de
 
     auto* segmentsBox = new QGroupBox(QStringLiteral("Segments"), controls);
     auto* segments = new QVBoxLayout(segmentsBox);
-    m_segments = new QTableWidget(0, 2, segmentsBox);
-    m_segments->setHorizontalHeaderLabels({QStringLiteral("Size (%)"), QStringLiteral("Color")});
-    m_segments->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    m_segments->setAccessibleName(QStringLiteral("Segments"));
-    m_segments->setToolTip(QStringLiteral("Each segment's size in percent and its color"));
-    m_segments->setTabKeyNavigation(false);
-    segments->addWidget(m_segments);
+    m_segmentRows = new QWidget(segmentsBox);
+    m_segmentGrid = new QGridLayout(m_segmentRows);
+    m_segmentGrid->setContentsMargins(0, 0, 0, 0);
+    m_segmentGrid->addWidget(new QLabel(QStringLiteral("Segment"), m_segmentRows), 0, 0);
+    m_segmentGrid->addWidget(new QLabel(QStringLiteral("Size (%)"), m_segmentRows), 0, 1);
+    m_segmentGrid->addWidget(new QLabel(QStringLiteral("Color"), m_segmentRows), 0, 2);
+    segments->addWidget(m_segmentRows);
+    segments->addStretch(1);
     auto* buttons = new QHBoxLayout;
     m_add = new QPushButton(QStringLiteral("Add segment"), segmentsBox);
     m_add->setAccessibleName(m_add->text());
@@ -159,35 +158,48 @@ void Workbench::ValueEdited(int row) {
 }
 
 void Workbench::FillSegmentRows(const std::vector<SegmentEdit>& segments) {
-    const QSignalBlocker quiet(m_segments);
-    m_segments->setRowCount(static_cast<int>(segments.size()));
+    // Deleted once the signal that may have led here is done with them.
+    for (QWidget* widget : m_rowWidgets) {
+        widget->hide();
+        m_segmentGrid->removeWidget(widget);
+        widget->deleteLater();
+    }
+    m_rowWidgets.clear();
+    m_sizes.clear();
+    m_colors.clear();
+    QWidget* previous = m_values.back();
     for (int row = 0; row < static_cast<int>(segments.size()); ++row) {
         const QString number = QString::number(row + 1);
-        auto* size = new NumberBox(0, 100, 1, m_segments);
+        auto* label = new QLabel(number, m_segmentRows);
+        auto* size = new NumberBox(0, 100, 1, m_segmentRows);
         size->setValue(segments[row].size);
         size->setAccessibleName(QStringLiteral("Edit size of segment ") + number);
         size->setToolTip(QStringLiteral("Size of segment ") + number +
                          QStringLiteral(" (percent)"));
+        label->setBuddy(size);
         connect(size, &QDoubleSpinBox::valueChanged, this, &Workbench::SegmentsEdited);
-        m_segments->setCellWidget(row, 0, size);
 
-        auto* color = new QToolButton(m_segments);
+        auto* color = new QToolButton(m_segmentRows);
         color->setAccessibleName(QStringLiteral("Choose color of segment ") + number);
         color->setToolTip(QStringLiteral("Color of segment ") + number +
                           QStringLiteral(": choose from the palette"));
         color->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        color->setFocusPolicy(Qt::StrongFocus);
         color->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         ShowColor(*color, segments[row].color);
         connect(color, &QToolButton::clicked, this, [this, row] { ChooseColor(row); });
-        m_segments->setCellWidget(row, 1, color);
+
+        m_segmentGrid->addWidget(label, row + 1, 0);
+        m_segmentGrid->addWidget(size, row + 1, 1);
+        m_segmentGrid->addWidget(color, row + 1, 2);
+        m_rowWidgets.insert(m_rowWidgets.end(), {label, size, color});
+        m_sizes.push_back(size);
+        m_colors.push_back(color);
+        // Tab goes from the values through each segment's size and color to the buttons below.
+        QWidget::setTabOrder(previous, size);
+        QWidget::setTabOrder(size, color);
+        previous = color;
     }
-    // Tab goes from the values through each segment's size and color to the buttons below.
-    QWidget* previous = m_values.back();
-    for (int row = 0; row < m_segments->rowCount(); ++row)
-        for (int column = 0; column < 2; ++column) {
-            QWidget::setTabOrder(previous, m_segments->cellWidget(row, column));
-            previous = m_segments->cellWidget(row, column);
-        }
     QWidget::setTabOrder(previous, m_add);
     QWidget::setTabOrder(m_add, m_remove);
     QWidget::setTabOrder(m_remove, m_view);
@@ -198,11 +210,8 @@ void Workbench::FillSegmentRows(const std::vector<SegmentEdit>& segments) {
 
 std::vector<SegmentEdit> Workbench::SegmentsShown() const {
     std::vector<SegmentEdit> segments;
-    for (int row = 0; row < m_segments->rowCount(); ++row) {
-        const auto* size = static_cast<const NumberBox*>(m_segments->cellWidget(row, 0));
-        const auto* color = m_segments->cellWidget(row, 1);
-        segments.push_back({size->value(), color->property("color").toDouble()});
-    }
+    for (std::size_t row = 0; row < m_sizes.size(); ++row)
+        segments.push_back({m_sizes[row]->value(), m_colors[row]->property("color").toDouble()});
     return segments;
 }
 
@@ -257,7 +266,7 @@ void Workbench::ShowColor(QToolButton& button, double color) {
 }
 
 void Workbench::ChooseColor(int row) {
-    auto* button = static_cast<QToolButton*>(m_segments->cellWidget(row, 1));
+    QToolButton* button = m_colors[static_cast<std::size_t>(row)];
     QMenu chart(this);
     auto* grid = new QWidget(&chart);
     auto* layout = new QGridLayout(grid);

@@ -10,7 +10,7 @@
 class NumberBox;
 class QLabel;
 class QPushButton;
-class QTableWidget;
+class QGridLayout;
 class QToolButton;
 class RugView;
 
@@ -38,7 +38,7 @@ signals:
     void designChanged();
 
 private:
-    void BuildValues(class QGridLayout& grid);
+    void BuildValues(QGridLayout& grid);
     void ValueEdited(int row);
     void SegmentsEdited();
     void AddSegment();
@@ -52,7 +52,12 @@ private:
     RugDesign& m_design;
     std::array<NumberBox*, 6> m_values{};
     std::array<QLabel*, 6> m_valueReasons{};
-    QTableWidget* m_segments = nullptr;
+    // One row a segment: its number, its size and its color.
+    QWidget* m_segmentRows = nullptr;
+    QGridLayout* m_segmentGrid = nullptr;
+    std::vector<QWidget*> m_rowWidgets;
+    std::vector<NumberBox*> m_sizes;
+    std::vector<QToolButton*> m_colors;
     QPushButton* m_add = nullptr;
     QPushButton* m_remove = nullptr;
     QLabel* m_total = nullptr;

@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# The workbench with real input under Xvfb, its controls found by their accessible names through
+# AT-SPI as a screen reader finds them: the shwoosh nudged with the arrow key changes the large
+# view and, once it settles, the file; a refused value leaves the file as it was; a red-button
+# edit shows in the workbench; closing the window with a change pending writes it.
+set -euo pipefail
+if [ -z "${TAVORIN_E2E_BUS:-}" ]; then
+    # A session bus of its own, for the accessibility bus to hang on.
+    exec env TAVORIN_E2E_BUS=1 dbus-run-session -- bash "$0" "$@"
+fi
+tavorin=$(realpath "$1")
+design=$(realpath "$2")
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../../scripts/display.sh"
+source "$here/window.sh"
+
+begin_e2e
+cp "$design" rugdata.txt
+/usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
+bus=$!
+trap 'kill $bus 2>/dev/null; stop_display; rm -rf "$E2E_FOLDER"' EXIT
+sleep 1
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+atspi() { /usr/bin/python3 "$here/atspi.py" "$@"; }
+
+"$tavorin" >log 2>&1 &
+app=$!
+find_window
+
+# Every red button and workbench control by name.
+for name in "Edit rug width" "Edit rug length" "Edit picks per inch" \
+    "Edit width of unwoven strips" "Edit repeat ratio" "Edit number of segments" \
+    "Edit shwoosh" "Edit segment sizes" "Edit color numbers"; do
+    atspi extents "$name" button >/dev/null || fail "no red button named $name"
+done
+for name in "Edit rug width" "Edit rug length" "Edit picks per inch" \
+    "Edit width of unwoven strips" "Edit repeat ratio" "Edit shwoosh" "Edit size of segment 1"; do
+    atspi extents "$name" spin >/dev/null || fail "no workbench control named $name"
+done
+for name in "Rug, large" "Choose color of segment 2" "Add segment" "Remove segment"; do
+    atspi extents "$name" >/dev/null || fail "no workbench control named $name"
+done
+
+# Clicks into the workbench's spin box named $1.
+click_control() {
+    local x y w h
+    read -r x y w h <<<"$(atspi extents "$1" spin)"
+    xdotool mousemove "$((x + w / 3))" "$((y + h / 2))" click 1
+    sleep 0.3
+}
+
+# A picture of the large view.
+view_shot() {
+    local x y w h
+    read -r x y w h <<<"$(atspi extents "Rug, large")"
+    import -window root -crop "${w}x${h}+${x}+${y}" +repage "$1"
+}
+
+sleep 1
+view_shot before.png
+click_control "Edit shwoosh"
+xdotool key Up
+sleep 1.5
+view_shot after.png
+[ "$(compare -metric AE before.png after.png null: 2>&1 || true)" != 0 ] ||
+    fail "the large view did not change"
+wait_for_line rugdata.txt 18 $' 6 \r'
+
+click_control "Edit picks per inch"
+xdotool key ctrl+a
+xdotool type --delay 10 0
+xdotool key Return
+atspi shown "Must be more than 0  Re-enter value" || fail "the refusal is not said"
+sleep 1.5
+[ "$(sed -n 6p rugdata.txt)" = $' 4 \r' ] || fail "a refused value reached the file"
+
+click_button 1
+type_answer "RUG WIDTH (inches)" 40
+wait_for_line rugdata.txt 2 $'40\r'
+[ "$(atspi value "Edit rug width")" = 40 ] || fail "the workbench does not show the new width"
+
+click_control "Edit rug length"
+xdotool key Up
+xdotool key alt+F4
+wait_for_exit "$app"
+wait_for_line rugdata.txt 4 $' 37 \r'
+echo "1 passed, 0 failed"

@@ -1,6 +1,7 @@
 // How fast Tavorin draws a design: the trace alone (the arithmetic a design requires), the
-// design view into the window's image, the high-resolution rug image, the listing of boxes, and
-// PNG, SVG and PDF files.
+// design view into the window's image, the high-resolution rug image, the listing of boxes, PNG,
+// SVG and PDF files, the workbench's large view, and how long the window's event loop waits
+// while that view draws a huge design on its worker.
 #include "engine/countingsurface.h"
 #include "engine/designview.h"
 #include "engine/drawrug.h"
@@ -9,9 +10,14 @@
 #include "model/palette.h"
 #include "output/imageexport.h"
 #include "output/paintersurface.h"
+#include "output/rugviewimage.h"
+#include "ui/rugview.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QImage>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 #include <charconv>
 #include <cmath>
@@ -143,7 +149,59 @@ void BoxesReference(benchmark::State& state, const std::string& name) {
     Rate(state, static_cast<double>(kept.Boxes().size()));
 }
 
+// The workbench's large view at 1920 x 1080, fitted: what a changed value costs until the view
+// is drawn anew, on the worker.
+void LiveView(benchmark::State& state, const std::string& name) {
+    RugDesign design = Load(name);
+    const PreparedRug rug = PrepareRug(design);
+    const double height = 1080 - 24;
+    RugViewFrame frame{{1920, 1080}, 1, 96, {height * 15, 12 * 15, 12 * 15}};
+    frame.transform.Scale =
+        std::min(height, (1920 - 24) * rug.numbers.RugLength / rug.numbers.RugWidth) * 15;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(DrawRugViewImage(design, frame));
+    Rate(state, BoxesOf(design));
+}
+
+// The longest the window's event loop waits while the large view draws the design on its worker:
+// a timer that should fire every millisecond notes the widest gap between its calls.
+void EventLoopGap(benchmark::State& state, const std::string& name) {
+    RugDesign design = Load(name);
+    RugView view;
+    view.resize(1920, 1080);
+    view.show();
+    // The first showing of the window is no drawing's doing.
+    QEventLoop settle;
+    QObject::connect(&view, &RugView::drawn, &settle, &QEventLoop::quit);
+    view.Show(design);
+    settle.exec();
+    double widest = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        qint64 last = 0;
+        QTimer tick;
+        tick.setInterval(1);
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            const qint64 now = clock.nsecsElapsed();
+            widest = std::max(widest, (now - last) / 1e6);
+            last = now;
+        });
+        QEventLoop loop;
+        QObject::connect(&view, &RugView::drawn, &loop, &QEventLoop::quit);
+        tick.start();
+        last = clock.nsecsElapsed();
+        view.Show(design);
+        loop.exec();
+    }
+    state.counters["widest_gap_ms"] = widest;
+    Rate(state, BoxesOf(design));
+}
+
 void Register() {
+    benchmark::RegisterBenchmark("EventLoopGap/huge", EventLoopGap, std::string("huge"))
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
     for (const char* name : {"example", "dense", "extreme"}) {
         const std::string design = name;
         benchmark::RegisterBenchmark(("Trace/" + design).c_str(), Trace, design)
@@ -155,6 +213,8 @@ void Register() {
         benchmark::RegisterBenchmark(("Boxes/" + design).c_str(), Boxes, design)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("BoxesReference/" + design).c_str(), BoxesReference, design)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("LiveView/" + design).c_str(), LiveView, design)
             ->Unit(benchmark::kMillisecond);
         for (const char* kind : {"png", "svg", "pdf"})
             benchmark::RegisterBenchmark(("File/" + design + "/" + kind).c_str(), File, design,
@@ -168,7 +228,7 @@ void Register() {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
+    QApplication application(argc, argv);
     Register();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

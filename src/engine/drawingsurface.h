@@ -41,6 +41,16 @@ public:
 
     virtual void BoxOutline(float x1, float y1, float x2, float y2) = 0;
     virtual void FilledBox(float x1, float y1, float x2, float y2, Rgb color) = 0;
+
+    // Whether filled boxes between y1 and y2 (a pick of the rug) would show at all. A drawing
+    // lays its strip all the same but hands over no box of a pick that would not: most picks of
+    // a dense rug cover no pixel's row of a screen. Every box is wanted unless a surface says
+    // otherwise.
+    virtual bool ShowsBoxesBetween(float y1, float y2) const {
+        (void)y1;
+        (void)y2;
+        return true;
+    }
 };
 
 // Prints the items one after another; the line continues after the last one.

@@ -42,6 +42,9 @@ public:
     void Filled(double x1, double y1, double x2, double y2, Rgb color) {
         m_surface.FilledBox(m_map.X(x1), m_map.Y(y1), m_map.X(x2), m_map.Y(y2), color);
     }
+    bool Shows(double y1, double y2) const {
+        return m_surface.ShowsBoxesBetween(m_map.Y(y1), m_map.Y(y2));
+    }
 
 private:
     DrawingSurface& m_surface;
@@ -89,6 +92,7 @@ public:
         int index = 0;
         m_penX = kRugLeft;
         m_pickY = m_bottom;
+        StartPick();
         m_rightward = true;
         for (;;) {
             if (index == count)
@@ -117,9 +121,12 @@ private:
     }
 
     void Box(double x2) {
-        m_place.Filled(m_penX, m_pickY, x2, m_pickY - m_s.PickHeight, m_color);
+        if (m_pickShown)
+            m_place.Filled(m_penX, m_pickY, x2, m_pickY - m_s.PickHeight, m_color);
         ++m_pieces;
     }
+
+    void StartPick() { m_pickShown = m_place.Shows(m_pickY, m_pickY - m_s.PickHeight); }
 
     // Runs to the edge, turns up into the next pick. False when the rug is full: the pick just
     // laid reaches above the top edge, and the rest of the piece is not drawn; or when a stop
@@ -132,6 +139,7 @@ private:
             return false;
         }
         m_pickY = m_pickY - m_s.PickHeight;
+        StartPick();
         m_penX = Edge();
         m_rightward = !m_rightward;
         return true;
@@ -175,6 +183,7 @@ private:
     std::vector<Rgb> m_colors;
     double m_penX = kRugLeft;
     double m_pickY = 0;
+    bool m_pickShown = true;
     bool m_rightward = true;
     Rgb m_color = kBlack;
     double m_pieces = 0;

@@ -40,11 +40,23 @@ std::unique_ptr<BoxFiller> BoxFiller::For(QPaintDevice& device) {
 
 RasterBoxFiller::RasterBoxFiller(QImage& image, double scale) : m_image(image), m_scale(scale) {}
 
+bool RasterBoxFiller::CoversRows(double y1, double y2) const {
+    const int first = std::max(NearestBoundary(std::min(y1, y2) * m_scale), 0);
+    const int end = std::min(NearestBoundary(std::max(y1, y2) * m_scale), m_image.height());
+    return first < end;
+}
+
 void RasterBoxFiller::StartPick(double y1, double y2) {
     m_y1 = y1;
     m_y2 = y2;
     m_firstRow = std::max(NearestBoundary(std::min(y1, y2) * m_scale), 0);
     m_endRow = std::min(NearestBoundary(std::max(y1, y2) * m_scale), m_image.height());
+    // Taken afresh for every pick: asking the image for its pixels makes it its own, should a
+    // copy of it have been taken since.
+    if (m_firstRow < m_endRow) {
+        m_pixels = reinterpret_cast<QRgb*>(m_image.bits());
+        m_pixelsPerLine = m_image.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+    }
 }
 
 void RasterBoxFiller::FillColumns(double x1, double x2, Rgb color) {
@@ -54,7 +66,7 @@ void RasterBoxFiller::FillColumns(double x1, double x2, Rgb color) {
         return;
     const QRgb pixel = Argb(color);
     for (int row = m_firstRow; row < m_endRow; ++row) {
-        auto* line = reinterpret_cast<QRgb*>(m_image.scanLine(row));
+        QRgb* line = m_pixels + row * m_pixelsPerLine;
         std::fill(line + first, line + end, pixel);
     }
 }

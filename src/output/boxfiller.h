@@ -62,6 +62,9 @@ public:
 
     bool PickCoversRows() const override { return m_firstRow < m_endRow; }
 
+    // Whether boxes between y1 and y2 would cover any pixel's row.
+    bool CoversRows(double y1, double y2) const;
+
 private:
     void StartPick(double y1, double y2);
     void FillColumns(double x1, double x2, Rgb color);
@@ -74,6 +77,8 @@ private:
     double m_y2 = std::numeric_limits<double>::quiet_NaN();
     int m_firstRow = 0;
     int m_endRow = 0;
+    QRgb* m_pixels = nullptr;
+    qsizetype m_pixelsPerLine = 0;
 };
 
 // Draws boxes as shapes, joining abutting boxes of one color in one pick into one shape. Past a

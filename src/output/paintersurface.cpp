@@ -153,6 +153,14 @@ void PainterSurface::BoxOutline(float x1, float y1, float x2, float y2) {
     Extend(QRectF(QPointF(x1, y1), QPointF(x2, y2)).normalized());
 }
 
+bool PainterSurface::ShowsBoxesBetween(float y1, float y2) const {
+    // Bounds want every box; other fillers keep shapes that may be drawn at any size.
+    if (!m_raster || m_trackBounds)
+        return true;
+    return m_raster->CoversRows((y1 - m_origin.y()) * m_pixelsPerTwipY,
+                                (y2 - m_origin.y()) * m_pixelsPerTwipY);
+}
+
 void PainterSurface::FilledBox(float x1, float y1, float x2, float y2, Rgb color) {
     if (y1 == m_hiddenPickY1 && y2 == m_hiddenPickY2 && !m_trackBounds)
         return;

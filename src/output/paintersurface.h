@@ -57,6 +57,7 @@ public:
     void SetForeColor(Rgb color) override { m_foreColor = color; }
     void BoxOutline(float x1, float y1, float x2, float y2) override;
     void FilledBox(float x1, float y1, float x2, float y2, Rgb color) override;
+    bool ShowsBoxesBetween(float y1, float y2) const override;
 
 private:
     // The painter, begun if need be, with every box handed over so far drawn.

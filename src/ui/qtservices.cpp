@@ -4,11 +4,14 @@
 #include "twips.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QScreen>
+#include <algorithm>
 
 namespace {
 
@@ -26,6 +29,14 @@ std::string InputPrompt::Ask(const PromptRequest& request) {
     dialog.setWindowTitle(ToQString(request.title));
     dialog.setLabelText(ToQString(request.text));
     dialog.setTextValue(ToQString(request.defaultText));
+    // Wide enough for the whole title, beside the frame's buttons, and the whole question.
+    constexpr int kFrameButtons = 160;
+    const QFontMetrics metrics(dialog.font());
+    const int wide = std::max(metrics.horizontalAdvance(dialog.windowTitle()) + kFrameButtons,
+                              metrics.horizontalAdvance(dialog.labelText()));
+    // The dialog takes its size from its layout, so the field is what is made wide.
+    if (auto* field = dialog.findChild<QLineEdit*>())
+        field->setMinimumWidth(wide);
     const QScreen* screen = m_parent ? m_parent->screen() : QGuiApplication::primaryScreen();
     if (screen) {
         const double dpi = screen->logicalDotsPerInchX();

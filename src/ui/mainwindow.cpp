@@ -173,6 +173,19 @@ void MainWindow::BuildMenus() {
     item(save, "Save screen to disk", "Fsave", &MainWindow::SaveScreenCommand);
     item(save, "Save high resolution image (rug only)", "Ssave", &MainWindow::SaveRugImageCommand);
 
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("Edit"));
+    edit->setObjectName(QStringLiteral("EditMenu"));
+    m_undo = edit->addAction(QStringLiteral("Undo"));
+    m_undo->setObjectName(QStringLiteral("Undo"));
+    m_undo->setShortcuts(QKeySequence::Undo);
+    connect(m_undo, &QAction::triggered, this, &MainWindow::Undo);
+    m_redo = edit->addAction(QStringLiteral("Redo"));
+    m_redo->setObjectName(QStringLiteral("Redo"));
+    m_redo->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    connect(m_redo, &QAction::triggered, this, &MainWindow::Redo);
+    ShowUndoRedo();
+
     QMenu* view = menuBar()->addMenu(QStringLiteral("View"));
     view->setObjectName(QStringLiteral("ViewMenu"));
     QAction* shown = m_dock->toggleViewAction();
@@ -205,9 +218,58 @@ void MainWindow::BuildMenus() {
 }
 
 template <typename Handler> void MainWindow::Run(Handler handler) {
+    if (HasPendingChange())
+        SavePendingChange();
     handler();
     PresentDrawings();
+    RecordChange();
     m_workbench->ShowDesignValues();
+}
+
+void MainWindow::RecordChange() {
+    const DesignValues now = DesignValues::Of(m_design);
+    m_history.Record(m_settled, now);
+    m_settled = now;
+    ShowUndoRedo();
+}
+
+void MainWindow::ShowUndoRedo() {
+    m_undo->setEnabled(m_history.CanUndo());
+    m_undo->setText(m_history.CanUndo()
+                        ? QStringLiteral("Undo ") + QString::fromStdString(m_history.UndoText())
+                        : QStringLiteral("Undo"));
+    m_redo->setEnabled(m_history.CanRedo());
+    m_redo->setText(m_history.CanRedo()
+                        ? QStringLiteral("Redo ") + QString::fromStdString(m_history.RedoText())
+                        : QStringLiteral("Redo"));
+}
+
+void MainWindow::Undo() {
+    if (HasPendingChange())
+        SavePendingChange();
+    if (auto values = m_history.Undo())
+        Restore(*values);
+}
+
+void MainWindow::Redo() {
+    if (HasPendingChange())
+        SavePendingChange();
+    if (auto values = m_history.Redo())
+        Restore(*values);
+}
+
+void MainWindow::Restore(const DesignValues& values) {
+    values.ApplyTo(m_design);
+    m_settled = values;
+    m_label2->hide();
+    if (auto error = WriteDesignFile(m_design, m_context->designFile))
+        m_context->notice.Tell("Design not saved",
+                               error->Describe() + "\n\nThe design is kept in the window; it is "
+                                                   "saved with the next change or at Exit.");
+    ShowDesign(m_design, m_canvas->Surface());
+    PresentDrawings();
+    m_workbench->ShowDesignValues();
+    ShowUndoRedo();
 }
 
 void MainWindow::BuildWorkbench() {
@@ -232,6 +294,8 @@ void MainWindow::WorkbenchChanged() {
 
 bool MainWindow::SavePendingChange() {
     m_saveTimer.stop();
+    // The changes that settled together are one step.
+    RecordChange();
     if (auto error = WriteDesignFile(m_design, m_context->designFile)) {
         m_workbench->SetSaveStatus(QStringLiteral("Not saved: ") +
                                    QString::fromStdString(error->Describe()));
@@ -267,7 +331,12 @@ void MainWindow::showEvent(QShowEvent* event) {
         return;
     m_activated = true;
     // Start-up runs once the window is on screen, as its activation.
-    QTimer::singleShot(0, this, [this] { Run([this] { Activate(); }); });
+    QTimer::singleShot(0, this, [this] {
+        Activate();
+        PresentDrawings();
+        m_settled = DesignValues::Of(m_design);
+        m_workbench->ShowDesignValues();
+    });
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {

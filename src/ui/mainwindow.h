@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editors/designhistory.h"
 #include "editors/editorcontext.h"
 #include "model/rugdesign.h"
 
@@ -44,6 +45,11 @@ public:
 
     // Writes a workbench change that has not settled yet; false, and said, when it failed.
     bool SavePendingChange();
+
+    // Edit > Undo and Redo: the design as it was before the last change, or after the change
+    // last undone, shown and saved.
+    void Undo();
+    void Redo();
     bool HasPendingChange() const { return m_saveTimer.isActive() || m_savePending; }
 
 protected:
@@ -56,6 +62,10 @@ private:
     void BuildMenus();
     void BuildWorkbench();
     void WorkbenchChanged();
+    // Makes the design's values since the last step one step of the history.
+    void RecordChange();
+    void Restore(const DesignValues& values);
+    void ShowUndoRedo();
     // Runs an editor, then shows what it drew.
     template <typename Handler> void Run(Handler handler);
     void PresentDrawings();
@@ -95,4 +105,9 @@ private:
     // A workbench change whose save failed, to be tried again.
     bool m_savePending = false;
     bool m_dockSized = false;
+    DesignHistory m_history;
+    // The design's values as the last step of the history left them.
+    DesignValues m_settled;
+    QAction* m_undo = nullptr;
+    QAction* m_redo = nullptr;
 };

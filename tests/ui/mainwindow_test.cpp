@@ -102,13 +102,14 @@ TEST_F(MainWindowTest, MenusOfferPrintSaveAndExit) {
     Open("shwoosh.txt");
     // Print and Save first, Exit last; what came later stands between them.
     const QList<QAction*> bar = window->menuBar()->actions();
-    ASSERT_EQ(bar.size(), 5);
+    ASSERT_EQ(bar.size(), 6);
     EXPECT_EQ(bar[0]->text(), "Print");
     EXPECT_EQ(bar[1]->text(), "Save");
-    EXPECT_EQ(bar[2]->text(), "View");
-    EXPECT_EQ(bar[3]->text(), "Cutting plan");
-    EXPECT_EQ(bar[4]->text(), "Exit");
-    EXPECT_EQ(bar[4]->menu(), nullptr);
+    EXPECT_EQ(bar[2]->text(), "Edit");
+    EXPECT_EQ(bar[3]->text(), "View");
+    EXPECT_EQ(bar[4]->text(), "Cutting plan");
+    EXPECT_EQ(bar[5]->text(), "Exit");
+    EXPECT_EQ(bar[5]->menu(), nullptr);
 
     const QList<QAction*> print = Child<QMenu>("Zprint")->actions();
     ASSERT_EQ(print.size(), 3);

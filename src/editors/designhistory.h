@@ -1,0 +1,60 @@
+#pragma once
+
+#include "model/rugdesign.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// What the design file holds of a design: the six values, the segment count and the segments'
+// sizes and colors. A step of the history puts these back.
+struct DesignValues {
+    DesignValue RugWidth;
+    DesignValue RugLength;
+    DesignValue PicksPerInch;
+    DesignValue StripWidth;
+    DesignValue RepeatRatio;
+    DesignValue Shwoosh;
+    std::vector<DesignValue> SegmentSizes; // entries 1 to the count
+    std::vector<DesignValue> ColorNumbers;
+
+    static DesignValues Of(const RugDesign& design);
+
+    // Sets the values, the count and entries 1 to the count of both lists; entries above the
+    // count keep what they hold, as after any change of the count.
+    void ApplyTo(RugDesign& design) const;
+
+    friend bool operator==(const DesignValues&, const DesignValues&) = default;
+};
+
+// A change in words, for the Edit menu: "shwoosh 5 to 6", "rug width 20 to 40, repeat ratio 1 to
+// 0.9", "segments", or "changes" when more changed than two values.
+std::string DescribeChange(const DesignValues& before, const DesignValues& after);
+
+// The changes made to the design while the program runs, to be undone and redone in turn. It
+// holds values only: putting them back in the design, showing and saving it is the caller's.
+class DesignHistory {
+public:
+    // Records a change, unless nothing changed; what was undone can no longer be redone.
+    void Record(const DesignValues& before, const DesignValues& after);
+
+    bool CanUndo() const { return m_done > 0; }
+    bool CanRedo() const { return m_done < m_steps.size(); }
+    // "shwoosh 5 to 6": what Undo and Redo would change, in words.
+    std::string UndoText() const;
+    std::string RedoText() const;
+
+    // The values the design had before the last change, or after the change last undone;
+    // nothing when there is none.
+    std::optional<DesignValues> Undo();
+    std::optional<DesignValues> Redo();
+
+private:
+    struct Step {
+        DesignValues before;
+        DesignValues after;
+        std::string what;
+    };
+    std::vector<Step> m_steps;
+    std::size_t m_done = 0; // steps 0 to m_done - 1 are in effect
+};

@@ -9,12 +9,14 @@
 #include "model/designfile.h"
 #include "model/palette.h"
 #include "output/imageexport.h"
+#include "output/variationsexport.h"
 
 #include <QGuiApplication>
 #include <charconv>
 #include <cstdio>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,6 +31,9 @@ constexpr const char* kUsage =
     "  render --out PATH [--view design|rug] [--dpi N]\n"
     "                                         the design view or the rug alone as a picture\n"
     "                                         (.png, .bmp, .svg or .pdf)\n"
+    "  variations --out PATH [--shwoosh-step S] [--ratio-step R]\n"
+    "                                         the design with its shwoosh in five steps across\n"
+    "                                         and its ratio in three down, as a picture\n"
     "  plan [--csv] [--fabric-width W] [--seam S] [--units in|cm]\n"
     "                                         how to piece the banner and the fabric to buy\n"
     "                                         (W and S in the units; 45 in and 0.25 in)\n";
@@ -95,6 +100,21 @@ std::pair<double, double> PairOption(const Options& options, const std::string& 
     if (!x || !y)
         throw UsageError{name + " takes two numbers, X,Y"};
     return {*x, *y};
+}
+
+// The application that pictures need: drawing text needs a platform for fonts, never a display.
+// The platform's notes about the session (no runtime folder and the like) are no concern of a
+// picture.
+std::unique_ptr<QGuiApplication> StartPictureMaking() {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+        if (type == QtCriticalMsg || type == QtFatalMsg)
+            std::cerr << message.toStdString() << '\n';
+    });
+    static int argc = 1;
+    static char name[] = "tavorin-cli";
+    static char* argv[] = {name, nullptr};
+    return std::make_unique<QGuiApplication>(argc, argv);
 }
 
 // The design read from the file, ready to draw: palette and messages set as at start-up.
@@ -170,21 +190,28 @@ int Render(const Options& options, const std::string& path) {
     auto design = LoadDesign(path);
     if (!design)
         return 1;
-
-    // Drawing text needs a platform for fonts, never a display. The platform's notes about the
-    // session (no runtime folder and the like) are no concern of a picture.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
-        if (type == QtCriticalMsg || type == QtFatalMsg)
-            std::cerr << message.toStdString() << '\n';
-    });
-    int argc = 1;
-    char name[] = "tavorin-cli";
-    char* argv[] = {name, nullptr};
-    QGuiApplication application(argc, argv);
+    const auto application = StartPictureMaking();
     if (auto problem = RenderDesignToFile(
             *design, view == "rug" ? RenderView::Rug : RenderView::Design,
             QString::fromStdString(options.Value("--out", "")), static_cast<int>(dpi))) {
+        std::cerr << *problem << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+int Variations(const Options& options, const std::string& path) {
+    if (!options.Has("--out"))
+        throw UsageError{"variations needs --out PATH"};
+    auto design = LoadDesign(path);
+    if (!design)
+        return 1;
+    VariationSteps steps = DefaultVariationSteps(*design);
+    steps.shwoosh = NumberOption(options, "--shwoosh-step", steps.shwoosh);
+    steps.ratio = NumberOption(options, "--ratio-step", steps.ratio);
+    const auto application = StartPictureMaking();
+    if (auto problem = RenderVariationsToFile(*design, steps,
+                                              QString::fromStdString(options.Value("--out", "")))) {
         std::cerr << *problem << '\n';
         return 1;
     }
@@ -234,6 +261,10 @@ int Run(const std::vector<std::string>& args) {
     if (command == "render") {
         const Options options(rest, {}, {"--design", "--out", "--view", "--dpi"});
         return Render(options, options.Value("--design", kDesignFileName));
+    }
+    if (command == "variations") {
+        const Options options(rest, {}, {"--design", "--out", "--shwoosh-step", "--ratio-step"});
+        return Variations(options, options.Value("--design", kDesignFileName));
     }
     if (command == "plan") {
         const Options options(rest, {"--csv"}, {"--design", "--fabric-width", "--seam", "--units"});

@@ -231,4 +231,23 @@ TEST_F(CliTest, RenderOfTheDesignViewHoldsPanelRugAndSummary) {
     EXPECT_GT(image.height(), 6000 * 2 / 15);
 }
 
+TEST_F(CliTest, VariationsAreAGridOfFifteenRugsInAPicture) {
+    UseDesign("shwoosh.txt");
+    for (const char* name : {"v.png", "v.svg", "v.pdf"})
+        ASSERT_EQ(Run({"variations", "--out", name, "--shwoosh-step", "2"}).status, 0) << name;
+    const QImage grid(QString::fromStdString((m_dir / "v.png").string()));
+    ASSERT_EQ(grid.size(), QSize(5 * 192, 3 * 240)); // cells of 2 by 2.5 inches at 96 dpi
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 5; ++column) {
+            const QRgb inside = grid.pixel(column * 192 + 20, row * 240 + 100) & 0xFFFFFF;
+            EXPECT_TRUE(inside == 0xFF0000u || inside == 0x0000FFu) << row << " " << column;
+        }
+    QSvgRenderer svg(QString::fromStdString((m_dir / "v.svg").string()));
+    EXPECT_TRUE(svg.isValid());
+
+    const Outcome refused = Run({"variations", "--out", "v.gif"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(Run({"variations"}).status, 2);
+}
+
 } // namespace

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "engine/variations.h"
+
+#include <QString>
+#include <optional>
+#include <string>
+
+// The grid of pooling variations written as a picture whose kind follows the name's ending: .png,
+// .bmp, .svg or .pdf; each cell two inches wide and two and a half high, at 96 dots per inch for
+// the raster kinds. Written whole or not at all; gives why it could not be written.
+std::optional<std::string> RenderVariationsToFile(const RugDesign& design,
+                                                  const VariationSteps& steps, const QString& path);

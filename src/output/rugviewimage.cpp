@@ -1,10 +1,25 @@
 #include "rugviewimage.h"
 
+#include "engine/listingsurface.h"
 #include "paintersurface.h"
 #include "qtdrawing.h"
 
+DeviceTransform FittedTransform(const PreparedRug& rug, QSizeF size, double logicalDpi,
+                                double margin) {
+    const double twipsPerPixel = kTwipsPerInch / logicalDpi;
+    if (!rug.hasOutline)
+        return {0, margin * twipsPerPixel, margin * twipsPerPixel};
+    const RugNumbers& n = rug.numbers;
+    const double picks = rug.fault ? 1 : std::max(1.0, n.RugLength * n.PicksPerInch);
+    const double width = std::max(1.0, size.width() - 2 * margin);
+    const double height = std::max(1.0, size.height() - 2 * margin) * picks / (picks + 1);
+    const double fitted = std::min(height, width * n.RugLength / n.RugWidth);
+    return {fitted * twipsPerPixel, margin * twipsPerPixel,
+            (margin + fitted / picks) * twipsPerPixel};
+}
+
 std::optional<QImage> DrawRugViewImage(RugDesign design, const RugViewFrame& frame,
-                                       const DrawingStop* stop) {
+                                       const DrawingStop* stop, std::vector<std::string>* summary) {
     QImage image(frame.size * frame.devicePixelRatio, QImage::Format_RGB32);
     if (image.isNull())
         return std::nullopt;
@@ -15,17 +30,23 @@ std::optional<QImage> DrawRugViewImage(RugDesign design, const RugViewFrame& fra
     const PreparedRug rug = PrepareRug(design);
     if (rug.hasOutline)
         DrawRugOutline(rug, surface, frame.transform);
-    if (rug.fault) {
-        MoveTo(surface, 200, 200);
-        PrintLine(surface, {rug.fault->text});
-    } else {
+    std::optional<DrawingFault> fault = rug.fault;
+    if (!fault) {
         const RugTrace trace = TraceRug(design, rug, surface, frame.transform, stop);
         if (trace.stopped)
             return std::nullopt;
-        if (trace.fault) {
-            MoveTo(surface, 200, 200);
-            PrintLine(surface, {trace.fault->text});
+        fault = trace.fault;
+        if (summary && !fault) {
+            ListingSurface lines(ListingSurface::BoxKeeping::Drop);
+            PrintSummary(lines, design, rug.schedule, trace.lastRepeat);
+            *summary = lines.Lines();
         }
+    }
+    if (fault) {
+        MoveTo(surface, 200, 200);
+        PrintLine(surface, {fault->text});
+        if (summary)
+            *summary = {fault->text};
     }
     if (!surface.Finish())
         return std::nullopt;

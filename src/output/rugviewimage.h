@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QSize>
 #include <optional>
+#include <string>
+#include <vector>
 
 // What an on-screen view of the rug shows: `size` logical pixels at `devicePixelRatio` device
 // pixels each, `logicalDpi` logical pixels to the inch, and the rug placed by `transform`, in
@@ -23,4 +25,13 @@ struct RugViewFrame {
 // requested before the drawing ended. Takes its own copy of the design, so that another thread
 // may go on with the one it was given.
 std::optional<QImage> DrawRugViewImage(RugDesign design, const RugViewFrame& frame,
-                                       const DrawingStop* stop = nullptr);
+                                       const DrawingStop* stop = nullptr,
+                                       std::vector<std::string>* summary = nullptr);
+
+// With `summary`, the summary lines of the drawing are given there too, or the sentence that says
+// why the rug cannot be drawn.
+
+// The placement that fits the whole rug, and its last pick over the top edge, in a view of
+// `size` logical pixels with `margin` pixels around it.
+DeviceTransform FittedTransform(const PreparedRug& rug, QSizeF size, double logicalDpi,
+                                double margin);

@@ -258,6 +258,16 @@ void MainWindow::Redo() {
         Restore(*values);
 }
 
+void MainWindow::AdoptVariation(double shwoosh, double ratio) {
+    if (HasPendingChange())
+        SavePendingChange();
+    DesignValues values = m_settled;
+    values.Shwoosh = DesignValue::Number(shwoosh);
+    values.RepeatRatio = DesignValue::Number(ratio);
+    m_history.Record(m_settled, values);
+    Restore(values);
+}
+
 void MainWindow::Restore(const DesignValues& values) {
     values.ApplyTo(m_design);
     m_settled = values;
@@ -280,6 +290,7 @@ void MainWindow::BuildWorkbench() {
     m_dock->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
     addDockWidget(Qt::RightDockWidgetArea, m_dock);
     connect(m_workbench, &Workbench::designChanged, this, &MainWindow::WorkbenchChanged);
+    connect(m_workbench, &Workbench::variationChosen, this, &MainWindow::AdoptVariation);
     m_saveTimer.setSingleShot(true);
     m_saveTimer.setInterval(kSettleMs);
     connect(&m_saveTimer, &QTimer::timeout, this, [this] { SavePendingChange(); });

@@ -65,6 +65,7 @@ private:
     // Makes the design's values since the last step one step of the history.
     void RecordChange();
     void Restore(const DesignValues& values);
+    void AdoptVariation(double shwoosh, double ratio);
     void ShowUndoRedo();
     // Runs an editor, then shows what it drew.
     template <typename Handler> void Run(Handler handler);

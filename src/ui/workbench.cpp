@@ -4,6 +4,7 @@
 #include "numberbox.h"
 #include "output/qtdrawing.h"
 #include "rugview.h"
+#include "variationsgrid.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -13,6 +14,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWidgetAction>
@@ -101,10 +103,17 @@ Workbench::Workbench(RugDesign& design, QWidget* parent) : QWidget(parent), m_de
     m_saveStatus->setWordWrap(true);
     column->addWidget(m_saveStatus);
 
-    m_view = new RugView(this);
+    auto* pictures = new QSplitter(Qt::Vertical, this);
+    m_view = new RugView(pictures);
+    m_variations = new VariationsGrid(pictures);
+    pictures->addWidget(m_view);
+    pictures->addWidget(m_variations);
+    pictures->setStretchFactor(0, 3);
+    pictures->setStretchFactor(1, 2);
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(controls);
-    layout->addWidget(m_view, 1);
+    layout->addWidget(pictures, 1);
+    connect(m_variations, &VariationsGrid::adopted, this, &Workbench::variationChosen);
     controls->setFixedWidth(360);
 
     connect(m_add, &QPushButton::clicked, this, &Workbench::AddSegment);
@@ -142,6 +151,7 @@ void Workbench::ShowDesignValues() {
     FillSegmentRows(segments);
     ShowReason(*m_segmentReason, std::nullopt);
     m_view->Show(m_design);
+    m_variations->Show(m_design);
 }
 
 void Workbench::SetSaveStatus(const QString& text) {
@@ -154,6 +164,7 @@ void Workbench::ValueEdited(int row) {
     if (refusal)
         return;
     m_view->Show(m_design);
+    m_variations->Show(m_design);
     emit designChanged();
 }
 
@@ -203,6 +214,7 @@ void Workbench::FillSegmentRows(const std::vector<SegmentEdit>& segments) {
     QWidget::setTabOrder(previous, m_add);
     QWidget::setTabOrder(m_add, m_remove);
     QWidget::setTabOrder(m_remove, m_view);
+    QWidget::setTabOrder(m_view, m_variations);
     m_add->setEnabled(segments.size() < kMostSegments);
     m_remove->setEnabled(segments.size() > 1);
     ShowTotal();
@@ -230,6 +242,7 @@ void Workbench::SegmentsEdited() {
     if (refusal)
         return;
     m_view->Show(m_design);
+    m_variations->Show(m_design);
     emit designChanged();
 }
 

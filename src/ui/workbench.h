@@ -13,6 +13,7 @@ class QPushButton;
 class QGridLayout;
 class QToolButton;
 class RugView;
+class VariationsGrid;
 
 // The workbench beside the window's panel: live controls for the six values and a table of the
 // segments, each change checked by the editors' own rules and applied to the design at once, or
@@ -32,10 +33,13 @@ public:
     void SetSaveStatus(const QString& text);
 
     RugView& View() { return *m_view; }
+    VariationsGrid& Grid() { return *m_variations; }
 
 signals:
     // A change was applied to the design.
     void designChanged();
+    // The weaver chose a variation.
+    void variationChosen(double shwoosh, double ratio);
 
 private:
     void BuildValues(QGridLayout& grid);
@@ -64,4 +68,5 @@ private:
     QLabel* m_segmentReason = nullptr;
     QLabel* m_saveStatus = nullptr;
     RugView* m_view = nullptr;
+    VariationsGrid* m_variations = nullptr;
 };

@@ -1,14 +1,18 @@
 // Undo and redo in the window, whatever made the change: the red buttons' editors, the workbench,
 // or several settling together.
+#include "engine/listingsurface.h"
 #include "model/designfile.h"
 #include "support/scriptedservices.h"
 #include "support/tempdir.h"
 #include "ui/mainwindow.h"
+#include "ui/variationsgrid.h"
+#include "ui/workbench.h"
 
 #include <QAction>
 #include <QDoubleSpinBox>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace fs = std::filesystem;
@@ -97,6 +101,39 @@ TEST_F(UndoTest, ASegmentCountChangeWithItsSizesAndColorsIsOneStep) {
     EXPECT_EQ(DesignValues::Of(window->Design()), start);
     EXPECT_FALSE(Action("Undo")->isEnabled());
     EXPECT_EQ(Action("Redo")->text(), "Redo segments");
+}
+
+TEST_F(UndoTest, AnAdoptedVariationIsTheDesignItsThumbnailShowedAndOneStep) {
+    VariationsGrid& grid = window->WorkbenchPanel().Grid();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !grid.IsDrawing(); }, 5000));
+    QToolButton* corner = nullptr;
+    for (auto* cell : grid.findChildren<QToolButton*>())
+        if (cell->accessibleName() == "Adopt variation shwoosh 3, ratio 0.9")
+            corner = cell;
+    ASSERT_NE(corner, nullptr);
+    const QString shown = corner->toolTip();
+    const DesignValues before = DesignValues::Of(window->Design());
+
+    QTest::mouseClick(corner, Qt::LeftButton);
+    EXPECT_EQ(window->Design().Shwoosh, DesignValue::Number(3));
+    EXPECT_EQ(window->Design().RepeatRatio, DesignValue::Number(0.9));
+    // Its summary is the summary of the design now adopted, as tavorin-cli prints it.
+    RugDesign adopted = window->Design();
+    ListingSurface summary(ListingSurface::BoxKeeping::Drop);
+    ASSERT_EQ(DrawRug(adopted, summary, kDesignViewPlacement, true), std::nullopt);
+    QString expected;
+    for (const std::string& line : summary.Lines())
+        expected +=
+            (expected.isEmpty() ? QString() : QStringLiteral("\n")) + QString::fromStdString(line);
+    EXPECT_EQ(shown, expected);
+    RugDesign saved;
+    ASSERT_EQ(ReadDesignFile(saved, File()), std::nullopt);
+    EXPECT_EQ(saved.Shwoosh, DesignValue::Number(3));
+
+    EXPECT_EQ(Action("Undo")->text(), "Undo repeat ratio 1 to 0.9, shwoosh 5 to 3");
+    Action("Undo")->trigger();
+    EXPECT_EQ(DesignValues::Of(window->Design()), before);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !grid.IsDrawing(); }, 5000));
 }
 
 } // namespace

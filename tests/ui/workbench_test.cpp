@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace fs = std::filesystem;
@@ -187,7 +188,11 @@ TEST_F(WorkbenchTest, EveryControlIsNamedAndReachedWithTab) {
     // Tab from the first value goes through every control.
     controls.front()->setFocus();
     std::set<QWidget*> reached;
-    for (int step = 0; step < 200 && reached.size() < controls.size(); ++step) {
+    auto allReached = [&] {
+        return std::all_of(controls.begin(), controls.end(),
+                           [&](QWidget* control) { return reached.count(control) > 0; });
+    };
+    for (int step = 0; step < 300 && !allReached(); ++step) {
         QWidget* focus = QApplication::focusWidget();
         reached.insert(focus);
         QTest::keyClick(focus, Qt::Key_Tab);

@@ -1,0 +1,121 @@
+#include "variationsgrid.h"
+
+#include "numberbox.h"
+#include "output/rugviewimage.h"
+#include "twips.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr QSize kThumbnail(96, 120); // logical pixels
+
+} // namespace
+
+VariationsGrid::VariationsGrid(QWidget* parent) : QWidget(parent) {
+    auto* layout = new QVBoxLayout(this);
+    auto* steps = new QHBoxLayout;
+    steps->addWidget(new QLabel(QStringLiteral("Variations: shwoosh step"), this));
+    m_shwooshStep = new NumberBox(0, 1e6, 0.5, this);
+    m_shwooshStep->setAccessibleName(QStringLiteral("Edit shwoosh step of the variations"));
+    m_shwooshStep->setToolTip(m_shwooshStep->accessibleName());
+    steps->addWidget(m_shwooshStep);
+    steps->addWidget(new QLabel(QStringLiteral("ratio step"), this));
+    m_ratioStep = new NumberBox(0, 1e6, 0.01, this);
+    m_ratioStep->setAccessibleName(QStringLiteral("Edit ratio step of the variations"));
+    m_ratioStep->setToolTip(m_ratioStep->accessibleName());
+    steps->addWidget(m_ratioStep);
+    steps->addStretch(1);
+    layout->addLayout(steps);
+
+    auto* grid = new QGridLayout;
+    for (int i = 0; i < kCount; ++i) {
+        auto* cell = new QToolButton(this);
+        cell->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        cell->setIconSize(kThumbnail);
+        cell->setAutoRaise(true);
+        cell->setFocusPolicy(Qt::StrongFocus);
+        connect(cell, &QToolButton::clicked, this, [this, i] {
+            if (static_cast<std::size_t>(i) < m_variations.size())
+                emit adopted(m_variations[i].shwoosh, m_variations[i].ratio);
+        });
+        grid->addWidget(cell, i / kVariationColumns, i % kVariationColumns);
+        m_cells[i] = cell;
+    }
+    layout->addLayout(grid);
+    layout->addStretch(1);
+    m_workers.setMaxThreadCount(1);
+    for (NumberBox* step : {m_shwooshStep, m_ratioStep})
+        connect(step, &QDoubleSpinBox::valueChanged, this, [this] { Redraw(); });
+}
+
+VariationsGrid::~VariationsGrid() {
+    if (m_stop)
+        m_stop->Request();
+    m_workers.waitForDone();
+}
+
+void VariationsGrid::Show(const RugDesign& design) {
+    m_design = design;
+    if (!m_stepsSet) {
+        // The steps start where they make neighbours differ visibly; then they are the weaver's.
+        const VariationSteps steps = DefaultVariationSteps(design);
+        const QSignalBlocker quietShwoosh(m_shwooshStep);
+        const QSignalBlocker quietRatio(m_ratioStep);
+        m_shwooshStep->setValue(steps.shwoosh);
+        m_ratioStep->setValue(steps.ratio);
+        m_stepsSet = true;
+    }
+    Redraw();
+}
+
+void VariationsGrid::Redraw() {
+    if (m_stop)
+        m_stop->Request();
+    m_stop = std::make_shared<DrawingStop>();
+    const unsigned generation = ++m_generation;
+    m_variations = Variations(m_design, {m_shwooshStep->value(), m_ratioStep->value()});
+    m_pending = static_cast<int>(m_variations.size());
+    const double dpi = LogicalDpi(*this);
+    const double ratio = devicePixelRatioF();
+    for (std::size_t i = 0; i < m_variations.size(); ++i) {
+        const Variation& v = m_variations[i];
+        QToolButton* cell = m_cells[i];
+        cell->setText(QString::fromStdString(v.label));
+        cell->setToolTip(cell->text());
+        cell->setAccessibleName(QStringLiteral("Adopt variation ") +
+                                QString::fromStdString(v.label));
+        RugDesign varied = VariedDesign(m_design, v);
+        RugViewFrame frame{kThumbnail, ratio, dpi,
+                           FittedTransform(PrepareRug(varied), kThumbnail, dpi, 2)};
+        QPointer<VariationsGrid> grid(this);
+        m_workers.start([grid, varied = std::move(varied), frame, stop = m_stop, generation, i] {
+            std::vector<std::string> summary;
+            auto picture = DrawRugViewImage(varied, frame, stop.get(), &summary);
+            if (!picture)
+                return;
+            QString tip;
+            for (const std::string& line : summary)
+                tip += (tip.isEmpty() ? QString() : QStringLiteral("\n")) +
+                       QString::fromStdString(line);
+            QMetaObject::invokeMethod(
+                grid.data(),
+                [grid, picture = std::move(*picture), tip, generation, i] {
+                    if (!grid || generation != grid->m_generation)
+                        return;
+                    QToolButton* cell = grid->m_cells[i];
+                    cell->setIcon(QIcon(QPixmap::fromImage(picture)));
+                    cell->setToolTip(tip);
+                    cell->setEnabled(!tip.startsWith(QStringLiteral("Cannot draw")));
+                    if (--grid->m_pending == 0)
+                        emit grid->drawn();
+                },
+                Qt::QueuedConnection);
+        });
+    }
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "engine/drawrug.h"
+#include "engine/variations.h"
+
+#include <QThreadPool>
+#include <QWidget>
+#include <array>
+#include <memory>
+
+class NumberBox;
+class QToolButton;
+
+// Pooling variations around the design: fifteen small rugs, the shwoosh in five steps across and
+// the ratio in three down, each labelled with its values and with its summary in its tooltip; one
+// that cannot be drawn says why. The steps can be changed. The rugs are drawn on a worker, and a
+// newer design stops the drawing of the older. Clicking a rug asks for it with adopted().
+class VariationsGrid final : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit VariationsGrid(QWidget* parent = nullptr);
+    ~VariationsGrid() override;
+
+    // Draws the variations of the design (a copy of it).
+    void Show(const RugDesign& design);
+
+    bool IsDrawing() const { return m_pending > 0; }
+
+signals:
+    void adopted(double shwoosh, double ratio);
+    void drawn();
+
+private:
+    void Redraw();
+
+    static constexpr int kCount = kVariationColumns * kVariationRows;
+    RugDesign m_design;
+    NumberBox* m_shwooshStep = nullptr;
+    NumberBox* m_ratioStep = nullptr;
+    std::array<QToolButton*, kCount> m_cells{};
+    std::vector<Variation> m_variations;
+    std::shared_ptr<DrawingStop> m_stop;
+    unsigned m_generation = 0;
+    int m_pending = 0;
+    bool m_stepsSet = false;
+    QThreadPool m_workers;
+};

@@ -6,6 +6,7 @@
 #include "engine/designview.h"
 #include "engine/drawrug.h"
 #include "engine/listingsurface.h"
+#include "engine/variations.h"
 #include "model/designfile.h"
 #include "model/palette.h"
 #include "output/imageexport.h"
@@ -163,6 +164,21 @@ void LiveView(benchmark::State& state, const std::string& name) {
     Rate(state, BoxesOf(design));
 }
 
+// The fifteen pooling variations in a 1920 x 1080 image, each drawn by the engine at its size.
+void VariationGrid(benchmark::State& state, const std::string& name) {
+    RugDesign design = Load(name);
+    QImage window = ImageAt96Dpi({1920, 1080});
+    PainterSurface surface(window);
+    const VariationSteps steps = DefaultVariationSteps(design);
+    for (auto _ : state) {
+        surface.Clear();
+        DrawVariationsPage(design, steps, surface, 1920 * 15 / kVariationColumns,
+                           1080 * 15 / kVariationRows);
+        surface.Finish();
+    }
+    Rate(state, 15 * BoxesOf(design));
+}
+
 // The longest the window's event loop waits while the large view draws the design on its worker:
 // a timer that should fire every millisecond notes the widest gap between its calls.
 void EventLoopGap(benchmark::State& state, const std::string& name) {
@@ -215,6 +231,8 @@ void Register() {
         benchmark::RegisterBenchmark(("BoxesReference/" + design).c_str(), BoxesReference, design)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("LiveView/" + design).c_str(), LiveView, design)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("VariationGrid/" + design).c_str(), VariationGrid, design)
             ->Unit(benchmark::kMillisecond);
         for (const char* kind : {"png", "svg", "pdf"})
             benchmark::RegisterBenchmark(("File/" + design + "/" + kind).c_str(), File, design,

@@ -134,9 +134,12 @@ private:
     bool TurnAtEdge() {
         if (m_pickY - m_s.PickHeight < kRugTop)
             return false;
-        if (m_stop && m_stop->Requested()) {
-            m_stopped = true;
-            return false;
+        if (m_stop) {
+            if (m_stop->Requested()) {
+                m_stopped = true;
+                return false;
+            }
+            m_stop->CountPick();
         }
         m_pickY = m_pickY - m_s.PickHeight;
         StartPick();

@@ -23,14 +23,19 @@ inline constexpr DeviceTransform kDesignViewPlacement{4000, 4250, 500};
 inline constexpr DeviceTransform kRugImagePlacement{10000, 2000, 200};
 
 // A request to stop a drawing, made from any thread; the drawing sees it between picks and stops
-// there, so a drawing that nobody wants any more costs nothing further.
+// there, so a drawing that nobody wants any more costs nothing further. It also counts the picks
+// laid, for whoever shows how far a long drawing has come.
 class DrawingStop {
 public:
     void Request() { m_requested.store(true, std::memory_order_relaxed); }
     bool Requested() const { return m_requested.load(std::memory_order_relaxed); }
 
+    void CountPick() const { m_picks.fetch_add(1, std::memory_order_relaxed); }
+    long PicksLaid() const { return m_picks.load(std::memory_order_relaxed); }
+
 private:
     std::atomic<bool> m_requested{false};
+    mutable std::atomic<long> m_picks{0};
 };
 
 // How the laying of the strip ended.

@@ -115,9 +115,10 @@ std::optional<std::string> Finished(PainterSurface& surface) {
 
 // A raster picture: the panel and the rug drawn into an image that holds all but the summary's
 // far ends, then the image made the size the summary needs, and the summary drawn.
-std::optional<std::string> WriteRaster(QSaveFile& file, const char* format, RugDesign& design,
+std::optional<std::string> WriteRaster(QIODevice& file, const char* format, RugDesign& design,
                                        const PreparedRug& rug, RenderView view, int dpi,
-                                       std::optional<DrawingFault>& fault) {
+                                       std::optional<DrawingFault>& fault,
+                                       const DrawingStop* watch) {
     const QRectF beforeSummary = DrawnBeforeSummary(design, rug, view, dpi);
     const QRectF area = WithMargin(beforeSummary);
     QImage image = MakeImage(area, dpi);
@@ -128,7 +129,7 @@ std::optional<std::string> WriteRaster(QSaveFile& file, const char* format, RugD
         PainterSurface surface(image, area.topLeft());
         DrawBeforeRug(design, surface, view);
         DrawRugOutline(rug, surface, Placement(view));
-        trace = TraceRug(design, rug, surface, Placement(view));
+        trace = TraceRug(design, rug, surface, Placement(view), watch);
         if (auto problem = Finished(surface))
             return problem;
     }
@@ -149,7 +150,8 @@ std::optional<std::string> WriteRaster(QSaveFile& file, const char* format, RugD
             return problem;
     }
     if (!image.save(&file, format))
-        return file.errorString().toStdString();
+        return file.errorString().isEmpty() ? std::string("cannot encode the picture")
+                                            : file.errorString().toStdString();
     return std::nullopt;
 }
 
@@ -163,7 +165,7 @@ struct VectorPage {
 
 class SvgPage final : public VectorPage {
 public:
-    SvgPage(QSaveFile& file, int dpi) : m_dpi(dpi) {
+    SvgPage(QIODevice& file, int dpi) : m_dpi(dpi) {
         m_svg.setOutputDevice(&file);
         m_svg.setResolution(dpi);
         m_svg.setTitle(QStringLiteral("Rug design"));
@@ -182,7 +184,7 @@ private:
 
 class PdfPage final : public VectorPage {
 public:
-    PdfPage(QSaveFile& file, int dpi) : m_pdf(&file) {
+    PdfPage(QIODevice& file, int dpi) : m_pdf(&file) {
         m_pdf.setResolution(dpi);
         m_pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
         m_pdf.setTitle(QStringLiteral("Rug design"));
@@ -198,15 +200,15 @@ private:
 };
 
 std::optional<std::string> WriteVector(VectorPage& page, RugDesign& design, const PreparedRug& rug,
-                                       RenderView view, int dpi,
-                                       std::optional<DrawingFault>& fault) {
+                                       RenderView view, int dpi, std::optional<DrawingFault>& fault,
+                                       const DrawingStop* watch) {
     const QRectF beforeSummary = DrawnBeforeSummary(design, rug, view, dpi);
     const QRectF rugArea = WithMargin(beforeSummary);
     QImage scratch(1, 1, QImage::Format_RGB32);
     SetLogicalDpi(scratch, dpi);
     PainterSurface strip(scratch, rugArea.topLeft(),
                          std::make_unique<ShapeBoxFiller>(InPixels(rugArea, dpi), dpi));
-    const RugTrace trace = TraceRug(design, rug, strip, Placement(view));
+    const RugTrace trace = TraceRug(design, rug, strip, Placement(view), watch);
     if ((fault = trace.fault))
         return fault->text;
     std::unique_ptr<BoxFiller> boxes = strip.ExchangeBoxes(BoxFiller::For(scratch));
@@ -226,15 +228,49 @@ std::optional<std::string> WriteVector(VectorPage& page, RugDesign& design, cons
 
 } // namespace
 
+bool IsPictureKind(const QString& kind) {
+    return kind == "png" || kind == "bmp" || kind == "svg" || kind == "pdf";
+}
+
+std::optional<std::string> RenderDesignToDevice(RugDesign& design, RenderView view,
+                                                QIODevice& device, const QString& kind, int dpi,
+                                                const DrawingStop* watch) {
+    if (!IsPictureKind(kind))
+        return "cannot make a picture of the kind " + kind.toStdString() +
+               "; the kinds are png, bmp, svg and pdf";
+    if (dpi < 1 || dpi > 2400)
+        return std::string("the resolution must be from 1 to 2400 dots per inch");
+    const PreparedRug rug = PrepareRug(design);
+    if (rug.fault)
+        return rug.fault->text;
+    // A repeat that shrinks to nothing is found only as the strip is laid.
+    std::optional<DrawingFault> fault;
+    std::optional<std::string> failure;
+    if (kind == "svg") {
+        SvgPage page(device, dpi);
+        failure = WriteVector(page, design, rug, view, dpi, fault, watch);
+    } else if (kind == "pdf") {
+        PdfPage page(device, dpi);
+        failure = WriteVector(page, design, rug, view, dpi, fault, watch);
+    } else {
+        failure = WriteRaster(device, kind == "png" ? "PNG" : "BMP", design, rug, view, dpi, fault,
+                              watch);
+    }
+    if (fault)
+        return fault->text;
+    return failure;
+}
+
 std::optional<std::string> RenderDesignToFile(RugDesign& design, RenderView view,
-                                              const QString& path, int dpi) {
+                                              const QString& path, int dpi,
+                                              const DrawingStop* watch) {
     const QString kind = QFileInfo(path).suffix().toLower();
-    if (kind != "png" && kind != "bmp" && kind != "svg" && kind != "pdf")
+    if (!IsPictureKind(kind))
         return "cannot tell the kind of picture from the name " + path.toStdString() +
                "; end it in .png, .bmp, .svg or .pdf";
     if (dpi < 1 || dpi > 2400)
         return std::string("the resolution must be from 1 to 2400 dots per inch");
-
+    // Nothing is written for a design that cannot be drawn.
     const PreparedRug rug = PrepareRug(design);
     if (rug.fault)
         return rug.fault->text;
@@ -242,22 +278,10 @@ std::optional<std::string> RenderDesignToFile(RugDesign& design, RenderView view
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return "cannot write " + path.toStdString() + ": " + file.errorString().toStdString();
-    // A repeat that shrinks to nothing is found only as the strip is laid.
-    std::optional<DrawingFault> fault;
-    std::optional<std::string> failure;
-    if (kind == "svg") {
-        SvgPage page(file, dpi);
-        failure = WriteVector(page, design, rug, view, dpi, fault);
-    } else if (kind == "pdf") {
-        PdfPage page(file, dpi);
-        failure = WriteVector(page, design, rug, view, dpi, fault);
-    } else {
-        failure = WriteRaster(file, kind == "png" ? "PNG" : "BMP", design, rug, view, dpi, fault);
-    }
-    if (failure) {
+    if (auto failure = RenderDesignToDevice(design, view, file, kind, dpi, watch)) {
         file.cancelWriting();
-        if (fault)
-            return fault->text;
+        if (failure->rfind("Cannot draw the rug: ", 0) == 0)
+            return failure;
         return "cannot write " + path.toStdString() + ": " + *failure;
     }
     if (!file.commit())

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "engine/drawrug.h"
 #include "model/rugdesign.h"
 
+#include <QIODevice>
 #include <QString>
 #include <optional>
 #include <string>
@@ -15,4 +17,14 @@ enum class RenderView { Design, Rug };
 // the raster kinds. Gives the reason when nothing was written: the file is written whole or not
 // at all. The design is as it was afterwards.
 std::optional<std::string> RenderDesignToFile(RugDesign& design, RenderView view,
-                                              const QString& path, int dpi = 96);
+                                              const QString& path, int dpi = 96,
+                                              const DrawingStop* watch = nullptr);
+
+// The same picture written to an open device, of the kind named ("png", "bmp", "svg", "pdf").
+// `watch` counts the picks as they are laid.
+std::optional<std::string> RenderDesignToDevice(RugDesign& design, RenderView view,
+                                                QIODevice& device, const QString& kind,
+                                                int dpi = 96, const DrawingStop* watch = nullptr);
+
+// Whether pictures of this kind can be made: png, bmp, svg or pdf.
+bool IsPictureKind(const QString& kind);

@@ -1,5 +1,6 @@
 #include "variationsexport.h"
 
+#include "imageexport.h"
 #include "paintersurface.h"
 #include "qtdrawing.h"
 
@@ -27,43 +28,51 @@ std::optional<std::string> Draw(QPaintDevice& device, const RugDesign& design,
 
 } // namespace
 
-std::optional<std::string>
-RenderVariationsToFile(const RugDesign& design, const VariationSteps& steps, const QString& path) {
-    const QString kind = QFileInfo(path).suffix().toLower();
-    if (kind != "png" && kind != "bmp" && kind != "svg" && kind != "pdf")
-        return "cannot tell the kind of picture from the name " + path.toStdString() +
-               "; end it in .png, .bmp, .svg or .pdf";
+std::optional<std::string> RenderVariationsToDevice(const RugDesign& design,
+                                                    const VariationSteps& steps, QIODevice& device,
+                                                    const QString& kind) {
+    if (!IsPictureKind(kind))
+        return "cannot make a picture of the kind " + kind.toStdString() +
+               "; the kinds are png, bmp, svg and pdf";
     const QSizeF inches(kVariationColumns * kCellWidth / kTwipsPerInch,
                         kVariationRows * kCellHeight / kTwipsPerInch);
     const QSize pixels = (inches * kDpi).toSize();
-
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return "cannot write " + path.toStdString() + ": " + file.errorString().toStdString();
-    std::optional<std::string> failure;
     if (kind == "svg") {
         QSvgGenerator svg;
-        svg.setOutputDevice(&file);
+        svg.setOutputDevice(&device);
         svg.setResolution(kDpi);
         svg.setSize(pixels);
         svg.setViewBox(QRect(QPoint(0, 0), pixels));
         svg.setTitle(QStringLiteral("Pooling variations"));
-        failure = Draw(svg, design, steps);
-    } else if (kind == "pdf") {
-        QPdfWriter pdf(&file);
+        return Draw(svg, design, steps);
+    }
+    if (kind == "pdf") {
+        QPdfWriter pdf(&device);
         pdf.setResolution(kDpi);
         pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
         pdf.setPageSize(QPageSize(inches, QPageSize::Inch));
         pdf.setTitle(QStringLiteral("Pooling variations"));
-        failure = Draw(pdf, design, steps);
-    } else {
-        QImage image(pixels, QImage::Format_RGB32);
-        SetLogicalDpi(image, kDpi);
-        failure = Draw(image, design, steps);
-        if (!failure && !image.save(&file, kind == "png" ? "PNG" : "BMP"))
-            failure = file.errorString().toStdString();
+        return Draw(pdf, design, steps);
     }
-    if (failure) {
+    QImage image(pixels, QImage::Format_RGB32);
+    SetLogicalDpi(image, kDpi);
+    if (auto failure = Draw(image, design, steps))
+        return failure;
+    if (!image.save(&device, kind == "png" ? "PNG" : "BMP"))
+        return std::string("cannot encode the picture");
+    return std::nullopt;
+}
+
+std::optional<std::string>
+RenderVariationsToFile(const RugDesign& design, const VariationSteps& steps, const QString& path) {
+    const QString kind = QFileInfo(path).suffix().toLower();
+    if (!IsPictureKind(kind))
+        return "cannot tell the kind of picture from the name " + path.toStdString() +
+               "; end it in .png, .bmp, .svg or .pdf";
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return "cannot write " + path.toStdString() + ": " + file.errorString().toStdString();
+    if (auto failure = RenderVariationsToDevice(design, steps, file, kind)) {
         file.cancelWriting();
         return "cannot write " + path.toStdString() + ": " + *failure;
     }

@@ -2,6 +2,7 @@
 
 #include "engine/variations.h"
 
+#include <QIODevice>
 #include <QString>
 #include <optional>
 #include <string>
@@ -11,3 +12,8 @@
 // the raster kinds. Written whole or not at all; gives why it could not be written.
 std::optional<std::string> RenderVariationsToFile(const RugDesign& design,
                                                   const VariationSteps& steps, const QString& path);
+
+// The same picture written to an open device, of the kind named ("png", "bmp", "svg", "pdf").
+std::optional<std::string> RenderVariationsToDevice(const RugDesign& design,
+                                                    const VariationSteps& steps, QIODevice& device,
+                                                    const QString& kind);

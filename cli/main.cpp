@@ -1,115 +1,86 @@
 // tavorin-cli: the design file checked, and the rug's drawing listed or rendered, without a
 // window.
 
+#include "commandline.h"
 #include "engine/cuttingplan.h"
 #include "engine/drawrug.h"
 #include "engine/listingsurface.h"
 #include "engine/planreport.h"
-#include "engine/repeatschedule.h"
 #include "model/designfile.h"
 #include "model/palette.h"
 #include "output/imageexport.h"
 #include "output/variationsexport.h"
+#include "renderprogress.h"
+#include "tavorin/version.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
-#include <charconv>
+#include <QSaveFile>
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: tavorin-cli COMMAND [--design PATH] [options]\n"
-    "  check [--rewrite]                      read the design file; with --rewrite write it back\n"
-    "  summary                                the summary lines under the rug\n"
-    "  boxes [--scale S] [--origin X,Y]       every box of the rug's drawing\n"
-    "  render --out PATH [--view design|rug] [--dpi N]\n"
-    "                                         the design view or the rug alone as a picture\n"
-    "                                         (.png, .bmp, .svg or .pdf)\n"
-    "  variations --out PATH [--shwoosh-step S] [--ratio-step R]\n"
-    "                                         the design with its shwoosh in five steps across\n"
-    "                                         and its ratio in three down, as a picture\n"
-    "  plan [--csv] [--fabric-width W] [--seam S] [--units in|cm]\n"
-    "                                         how to piece the banner and the fabric to buy\n"
-    "                                         (W and S in the units; 45 in and 0.25 in)\n";
-
-struct UsageError {
+// A failure at run time: said on standard error, exit code 1.
+struct Failure {
     std::string what;
 };
 
-// Options after the command: flags alone, the others with one value each.
-class Options {
-public:
-    Options(const std::vector<std::string>& args, const std::vector<std::string>& flags,
-            const std::vector<std::string>& valued) {
-        for (std::size_t i = 0; i < args.size(); ++i) {
-            const std::string& arg = args[i];
-            if (Contains(flags, arg)) {
-                m_values[arg] = "";
-            } else if (Contains(valued, arg)) {
-                if (i + 1 == args.size())
-                    throw UsageError{arg + " needs a value"};
-                m_values[arg] = args[++i];
-            } else {
-                throw UsageError{"unknown option " + arg};
-            }
-        }
-    }
+constexpr const char* kStandardStream = "-";
 
-    bool Has(const std::string& name) const { return m_values.count(name) != 0; }
-    std::string Value(const std::string& name, const std::string& fallback) const {
-        const auto it = m_values.find(name);
-        return it == m_values.end() ? fallback : it->second;
-    }
+std::string Value(const QCommandLineParser& parser, const char* name,
+                  const std::string& fallback = {}) {
+    const QString option = QString::fromLatin1(name);
+    return parser.isSet(option) ? parser.value(option).toStdString() : fallback;
+}
 
-private:
-    static bool Contains(const std::vector<std::string>& list, const std::string& item) {
-        for (const std::string& entry : list)
-            if (entry == item)
-                return true;
-        return false;
-    }
-
-    std::map<std::string, std::string> m_values;
-};
-
-double NumberOption(const Options& options, const std::string& name, double fallback) {
-    if (!options.Has(name))
+double NumberOption(const QCommandLineParser& parser, const char* name, double fallback,
+                    const char* command) {
+    if (!parser.isSet(QString::fromLatin1(name)))
         return fallback;
-    const auto number = ParseDecimalNumber(options.Value(name, ""));
+    const auto number = ParseDecimalNumber(Value(parser, name));
     if (!number)
-        throw UsageError{name + " takes a number"};
+        throw UsageError{"--" + std::string(name) + " takes a number", command};
     return *number;
 }
 
-std::pair<double, double> PairOption(const Options& options, const std::string& name,
-                                     std::pair<double, double> fallback) {
-    if (!options.Has(name))
-        return fallback;
-    const std::string text = options.Value(name, "");
-    const std::size_t comma = text.find(',');
-    const auto x =
-        comma == std::string::npos ? std::nullopt : ParseDecimalNumber(text.substr(0, comma));
-    const auto y =
-        comma == std::string::npos ? std::nullopt : ParseDecimalNumber(text.substr(comma + 1));
-    if (!x || !y)
-        throw UsageError{name + " takes two numbers, X,Y"};
-    return {*x, *y};
+// The design named by --design (rugdata.txt by default; - is standard input), ready to draw:
+// palette and messages set as at start-up.
+RugDesign LoadDesign(const QCommandLineParser& parser) {
+    const std::string path = Value(parser, "design", kDesignFileName);
+    RugDesign design;
+    SetMessageTexts(design);
+    FillPalette(design);
+    if (path == kStandardStream) {
+        std::string bytes;
+        char buffer[65536];
+        std::size_t got = 0;
+        while ((got = std::fread(buffer, 1, sizeof buffer, stdin)) > 0) {
+            bytes.append(buffer, got);
+            if (bytes.size() > kLargestDesignFile)
+                throw Failure{"standard input: is too large to be a design file"};
+        }
+        if (auto error = ParseDesignFileText(bytes, design, "standard input"))
+            throw Failure{error->Describe()};
+        return design;
+    }
+    if (auto error = ReadDesignFile(design, path))
+        throw Failure{error->Describe()};
+    return design;
 }
 
-// The application that pictures need: drawing text needs a platform for fonts, never a display.
-// The platform's notes about the session (no runtime folder and the like) are no concern of a
-// picture.
+// Drawing text needs a platform for fonts, never a display. The platform's notes about the
+// session (no runtime folder and the like) are no concern of a picture.
 std::unique_ptr<QGuiApplication> StartPictureMaking() {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
         if (type == QtCriticalMsg || type == QtFatalMsg)
-            std::cerr << message.toStdString() << '\n';
+            std::cerr << "tavorin-cli: " << message.toStdString() << '\n';
     });
     static int argc = 1;
     static char name[] = "tavorin-cli";
@@ -117,173 +88,218 @@ std::unique_ptr<QGuiApplication> StartPictureMaking() {
     return std::make_unique<QGuiApplication>(argc, argv);
 }
 
-// The design read from the file, ready to draw: palette and messages set as at start-up.
-std::optional<RugDesign> LoadDesign(const std::string& path) {
-    RugDesign design;
-    SetMessageTexts(design);
-    FillPalette(design);
-    if (auto error = ReadDesignFile(design, path)) {
-        std::cerr << error->Describe() << '\n';
-        return std::nullopt;
-    }
-    return design;
+// The kind of picture: --format, or the ending of --out's name.
+QString PictureKind(const QCommandLineParser& parser, const char* command) {
+    const std::string out = Value(parser, "out");
+    const QString kind = parser.isSet(QStringLiteral("format"))
+                             ? parser.value(QStringLiteral("format")).toLower()
+                             : QFileInfo(QString::fromStdString(out)).suffix().toLower();
+    if (out == kStandardStream && !parser.isSet(QStringLiteral("format")))
+        throw UsageError{"--out - needs --format png, bmp, svg or pdf", command};
+    if (!IsPictureKind(kind))
+        throw UsageError{parser.isSet(QStringLiteral("format"))
+                             ? "--format is png, bmp, svg or pdf"
+                             : "cannot tell the kind of picture from the name " + out +
+                                   "; end it in .png, .bmp, .svg or .pdf, or give --format",
+                         command};
+    return kind;
 }
 
-int Check(const Options& options, const std::string& path) {
-    auto design = LoadDesign(path);
-    if (!design)
-        return 1;
-    if (options.Has("--rewrite")) {
-        if (auto error = WriteDesignFile(*design, path)) {
-            std::cerr << error->Describe() << '\n';
-            return 1;
-        }
+// Writes a picture to --out, whole or not at all, or to standard output.
+template <typename Draw>
+void WritePicture(const QCommandLineParser& parser, const QString& kind, Draw draw) {
+    const std::string out = Value(parser, "out");
+    if (out == kStandardStream) {
+        QFile standardOutput;
+        if (!standardOutput.open(stdout, QIODevice::WriteOnly))
+            throw Failure{"cannot write standard output"};
+        if (auto problem = draw(standardOutput, kind))
+            throw Failure{*problem};
+        return;
+    }
+    QSaveFile file(QString::fromStdString(out));
+    if (!file.open(QIODevice::WriteOnly))
+        throw Failure{"cannot write " + out + ": " + file.errorString().toStdString()};
+    if (auto problem = draw(file, kind)) {
+        file.cancelWriting();
+        throw Failure{problem->rfind("Cannot draw the rug: ", 0) == 0
+                          ? *problem
+                          : "cannot write " + out + ": " + *problem};
+    }
+    if (!file.commit())
+        throw Failure{"cannot write " + out + ": " + file.errorString().toStdString()};
+}
+
+int Check(const QCommandLineParser& parser) {
+    RugDesign design = LoadDesign(parser);
+    if (auto fault = TryDrawing(design)) {
+        constexpr std::string_view kCannot = "Cannot draw the rug: ";
+        std::string why = fault->text;
+        if (why.rfind(kCannot, 0) == 0)
+            why.erase(0, kCannot.size());
+        throw Failure{Value(parser, "design", kDesignFileName) +
+                      ": reads, but cannot be drawn: " + why};
+    }
+    if (parser.isSet(QStringLiteral("rewrite"))) {
+        const std::string path = Value(parser, "design", kDesignFileName);
+        if (path == kStandardStream)
+            throw UsageError{"--rewrite needs a design file, not standard input", "check"};
+        if (auto error = WriteDesignFile(design, path))
+            throw Failure{error->Describe()};
     }
     std::cout << "ok\n";
     return 0;
 }
 
-int Summary(const std::string& path) {
-    auto design = LoadDesign(path);
-    if (!design)
-        return 1;
+int Summary(const QCommandLineParser& parser) {
+    RugDesign design = LoadDesign(parser);
     ListingSurface listing(ListingSurface::BoxKeeping::Drop);
-    if (auto problem = DrawRug(*design, listing, kDesignViewPlacement, true)) {
-        std::cerr << *problem << '\n';
-        return 1;
-    }
+    if (auto problem = DrawRug(design, listing, kDesignViewPlacement, true))
+        throw Failure{*problem};
     // The summary lines are the lines the drawing printed; the rug itself prints none.
     for (const std::string& line : listing.Lines())
         std::cout << line << '\n';
     return 0;
 }
 
-int Boxes(const Options& options, const std::string& path) {
-    const double scale = NumberOption(options, "--scale", kDesignViewPlacement.Scale);
-    const auto [x, y] = PairOption(options, "--origin",
-                                   {kDesignViewPlacement.OriginX, kDesignViewPlacement.OriginY});
-    auto design = LoadDesign(path);
-    if (!design)
-        return 1;
+int Boxes(const QCommandLineParser& parser) {
+    const double scale = NumberOption(parser, "scale", kDesignViewPlacement.Scale, "boxes");
+    double x = kDesignViewPlacement.OriginX;
+    double y = kDesignViewPlacement.OriginY;
+    if (parser.isSet(QStringLiteral("origin"))) {
+        const std::string text = Value(parser, "origin");
+        const std::size_t comma = text.find(',');
+        const auto ox =
+            comma == std::string::npos ? std::nullopt : ParseDecimalNumber(text.substr(0, comma));
+        const auto oy =
+            comma == std::string::npos ? std::nullopt : ParseDecimalNumber(text.substr(comma + 1));
+        if (!ox || !oy)
+            throw UsageError{"--origin takes two numbers, X,Y", "boxes"};
+        x = *ox;
+        y = *oy;
+    }
+    RugDesign design = LoadDesign(parser);
+    // Found before a line is printed, so that a design that cannot be drawn lists nothing.
+    if (auto fault = TryDrawing(design))
+        throw Failure{fault->text};
     std::ios::sync_with_stdio(false);
     ListingSurface listing(&std::cout);
-    const auto problem = DrawRug(*design, listing, DeviceTransform{scale, x, y}, false);
+    const auto problem = DrawRug(design, listing, DeviceTransform{scale, x, y}, false);
     listing.FlushBoxes();
-    if (problem) {
-        std::cout.flush();
-        std::cerr << *problem << '\n';
-        return 1;
-    }
     std::cout.flush();
-    return std::cout ? 0 : 1;
+    if (problem)
+        throw Failure{*problem};
+    if (!std::cout)
+        throw Failure{"cannot write standard output"};
+    return 0;
 }
 
-int Render(const Options& options, const std::string& path) {
-    if (!options.Has("--out"))
-        throw UsageError{"render needs --out PATH"};
-    const std::string view = options.Value("--view", "design");
+int Render(const QCommandLineParser& parser) {
+    if (!parser.isSet(QStringLiteral("out")))
+        throw UsageError{"render needs --out PATH", "render"};
+    const QString kind = PictureKind(parser, "render");
+    const std::string view = Value(parser, "view", "design");
     if (view != "design" && view != "rug")
-        throw UsageError{"--view is design or rug"};
-    const double dpi = NumberOption(options, "--dpi", 96);
-    if (dpi != static_cast<int>(dpi))
-        throw UsageError{"--dpi takes a whole number"};
-    auto design = LoadDesign(path);
-    if (!design)
-        return 1;
+        throw UsageError{"--view is design or rug", "render"};
+    const double dpi = NumberOption(parser, "dpi", 96, "render");
+    if (dpi != static_cast<int>(dpi) || dpi < 1 || dpi > 2400)
+        throw UsageError{"--dpi takes a whole number from 1 to 2400", "render"};
+    RugDesign design = LoadDesign(parser);
     const auto application = StartPictureMaking();
-    if (auto problem = RenderDesignToFile(
-            *design, view == "rug" ? RenderView::Rug : RenderView::Design,
-            QString::fromStdString(options.Value("--out", "")), static_cast<int>(dpi))) {
-        std::cerr << *problem << '\n';
-        return 1;
-    }
+    DrawingStop watch;
+    const RenderProgress progress(watch, PrepareRug(design), Value(parser, "out"));
+    WritePicture(parser, kind, [&](QIODevice& device, const QString& pictureKind) {
+        return RenderDesignToDevice(design, view == "rug" ? RenderView::Rug : RenderView::Design,
+                                    device, pictureKind, static_cast<int>(dpi), &watch);
+    });
     return 0;
 }
 
-int Variations(const Options& options, const std::string& path) {
-    if (!options.Has("--out"))
-        throw UsageError{"variations needs --out PATH"};
-    auto design = LoadDesign(path);
-    if (!design)
-        return 1;
-    VariationSteps steps = DefaultVariationSteps(*design);
-    steps.shwoosh = NumberOption(options, "--shwoosh-step", steps.shwoosh);
-    steps.ratio = NumberOption(options, "--ratio-step", steps.ratio);
+int Variations(const QCommandLineParser& parser) {
+    if (!parser.isSet(QStringLiteral("out")))
+        throw UsageError{"variations needs --out PATH", "variations"};
+    const QString kind = PictureKind(parser, "variations");
+    RugDesign design = LoadDesign(parser);
+    VariationSteps steps = DefaultVariationSteps(design);
+    steps.shwoosh = NumberOption(parser, "shwoosh-step", steps.shwoosh, "variations");
+    steps.ratio = NumberOption(parser, "ratio-step", steps.ratio, "variations");
     const auto application = StartPictureMaking();
-    if (auto problem = RenderVariationsToFile(*design, steps,
-                                              QString::fromStdString(options.Value("--out", "")))) {
-        std::cerr << *problem << '\n';
-        return 1;
-    }
+    WritePicture(parser, kind, [&](QIODevice& device, const QString& pictureKind) {
+        return RenderVariationsToDevice(design, steps, device, pictureKind);
+    });
     return 0;
 }
 
-int Plan(const Options& options, const std::string& path) {
-    const std::string unitName = options.Value("--units", "in");
+int Plan(const QCommandLineParser& parser) {
+    const std::string unitName = Value(parser, "units", "in");
     if (unitName != "in" && unitName != "cm")
-        throw UsageError{"--units is in or cm"};
+        throw UsageError{"--units is in or cm", "plan"};
     const PlanUnits units = unitName == "cm" ? PlanUnits::Centimeters : PlanUnits::Inches;
     const double perInch = units == PlanUnits::Centimeters ? 2.54 : 1;
-    PlanOptions planOptions;
-    planOptions.fabricWidth =
-        NumberOption(options, "--fabric-width", planOptions.fabricWidth * perInch) / perInch;
-    planOptions.seam = NumberOption(options, "--seam", planOptions.seam * perInch) / perInch;
-    auto design = LoadDesign(path);
-    if (!design)
-        return 1;
+    PlanOptions options;
+    options.fabricWidth =
+        NumberOption(parser, "fabric-width", options.fabricWidth * perInch, "plan") / perInch;
+    options.seam = NumberOption(parser, "seam", options.seam * perInch, "plan") / perInch;
+    RugDesign design = LoadDesign(parser);
     std::string problem;
-    const auto plan = MakeCuttingPlan(*design, planOptions, problem);
-    if (!plan) {
-        std::cerr << problem << '\n';
-        return 1;
-    }
-    std::cout << (options.Has("--csv") ? PlanCsv(*plan, units) : PlanText(*plan, units));
+    const auto plan = MakeCuttingPlan(design, options, problem);
+    if (!plan)
+        throw Failure{problem};
+    std::cout << (parser.isSet(QStringLiteral("csv")) ? PlanCsv(*plan, units)
+                                                      : PlanText(*plan, units));
     return 0;
 }
 
-int Run(const std::vector<std::string>& args) {
-    if (args.empty())
-        throw UsageError{"no command given"};
-    const std::string& command = args[0];
-    const std::vector<std::string> rest(args.begin() + 1, args.end());
-    if (command == "check") {
-        const Options options(rest, {"--rewrite"}, {"--design"});
-        return Check(options, options.Value("--design", kDesignFileName));
-    }
-    if (command == "summary") {
-        const Options options(rest, {}, {"--design"});
-        return Summary(options.Value("--design", kDesignFileName));
-    }
-    if (command == "boxes") {
-        const Options options(rest, {}, {"--design", "--scale", "--origin"});
-        return Boxes(options, options.Value("--design", kDesignFileName));
-    }
-    if (command == "render") {
-        const Options options(rest, {}, {"--design", "--out", "--view", "--dpi"});
-        return Render(options, options.Value("--design", kDesignFileName));
-    }
-    if (command == "variations") {
-        const Options options(rest, {}, {"--design", "--out", "--shwoosh-step", "--ratio-step"});
-        return Variations(options, options.Value("--design", kDesignFileName));
-    }
-    if (command == "plan") {
-        const Options options(rest, {"--csv"}, {"--design", "--fabric-width", "--seam", "--units"});
-        return Plan(options, options.Value("--design", kDesignFileName));
-    }
-    if (command == "--help" || command == "help") {
-        std::cout << kUsage;
+int Run(const QStringList& arguments) {
+    if (arguments.isEmpty())
+        throw UsageError{"no command given", ""};
+    const QString first = arguments.front();
+    if (first == "-h" || first == "--help" || first == "help") {
+        std::cout << ProgramHelp();
         return 0;
     }
-    throw UsageError{"unknown command " + command};
+    if (first == "--version" || first == "-V") {
+        std::cout << "tavorin-cli " << kTavorinVersion << '\n';
+        return 0;
+    }
+    const auto& commands = Commands();
+    const auto command = std::find_if(commands.begin(), commands.end(), [&](const auto& c) {
+        return first == QString::fromLatin1(c.name);
+    });
+    if (command == commands.end())
+        throw UsageError{"unknown command " + first.toStdString(), ""};
+    QCommandLineParser parser;
+    if (!ParseCommand(*command, arguments.mid(1), parser))
+        return 0;
+    const std::string name = command->name;
+    if (name == "check")
+        return Check(parser);
+    if (name == "summary")
+        return Summary(parser);
+    if (name == "boxes")
+        return Boxes(parser);
+    if (name == "render")
+        return Render(parser);
+    if (name == "variations")
+        return Variations(parser);
+    return Plan(parser);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
     try {
-        return Run(std::vector<std::string>(argv + 1, argv + argc));
+        return Run(arguments);
     } catch (const UsageError& error) {
-        std::cerr << "tavorin-cli: " << error.what << '\n' << kUsage;
+        std::cerr << "tavorin-cli: " << error.what << "\nTry 'tavorin-cli "
+                  << (error.command.empty() ? std::string() : error.command + " ") << "--help'.\n";
         return 2;
+    } catch (const Failure& failure) {
+        std::cout.flush();
+        std::cerr << "tavorin-cli: " << failure.what << '\n';
+        return 1;
     }
 }

@@ -19,6 +19,8 @@ const fs::path kData = TAVORIN_TEST_DATA;
 
 using Outcome = ProcessOutcome;
 
+void ExpectRugPicture(const QImage& image);
+
 class CliTest : public testing::Test {
 protected:
     Outcome Run(const std::vector<std::string>& args, const std::string& command = TAVORIN_CLI) {
@@ -40,12 +42,20 @@ protected:
     TempDir m_dir;
 };
 
-TEST_F(CliTest, CheckSaysOkForAGoodFile) {
-    UseDesign("example.txt");
-    const Outcome o = Run({"check"});
+TEST_F(CliTest, CheckSaysOkForAGoodFileAndRefusesOneThatCannotBeDrawn) {
+    UseDesign("shwoosh.txt");
+    Outcome o = Run({"check"});
     EXPECT_EQ(o.status, 0);
     EXPECT_EQ(o.out, "ok\n");
     EXPECT_EQ(o.err, "");
+
+    // The example's shwoosh of -5 shrinks the repeats to nothing before its rug is full.
+    o = Run({"check", "--design", (kData / "example.txt").string()});
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.err, "tavorin-cli: " + (kData / "example.txt").string() +
+                         ": reads, but cannot be drawn: the shwoosh shrinks the repeats to nothing "
+                         "before the rug is full; raise it\n");
 }
 
 TEST_F(CliTest, CheckNamesTheFileAndLineOfAFault) {
@@ -53,24 +63,24 @@ TEST_F(CliTest, CheckNamesTheFileAndLineOfAFault) {
     const Outcome o = Run({"check", "--design", "bad.txt"});
     EXPECT_EQ(o.status, 1);
     EXPECT_EQ(o.out, "");
-    EXPECT_EQ(o.err, "bad.txt: line 6: picks per inch is \"four\", not a number\n");
+    EXPECT_EQ(o.err, "tavorin-cli: bad.txt: line 6: picks per inch is \"four\", not a number\n");
 }
 
 TEST_F(CliTest, CheckRewriteWritesTheFileAsExitDoes) {
     std::string handEdited;
-    for (char c : ReadBytes(kData / "example.txt"))
+    for (char c : ReadBytes(kData / "shwoosh.txt"))
         if (c != '\r')
             handEdited += c;
     WriteBytes(m_dir / "rugdata.txt", handEdited);
     ASSERT_EQ(Run({"check", "--rewrite"}).status, 0);
-    EXPECT_EQ(ReadBytes(m_dir / "rugdata.txt"), ReadBytes(kData / "example.txt"));
+    EXPECT_EQ(ReadBytes(m_dir / "rugdata.txt"), ReadBytes(kData / "shwoosh.txt"));
     EXPECT_EQ(Files(), std::vector<std::string>{"rugdata.txt"});
 }
 
 TEST_F(CliTest, CheckWithoutAFileSaysSo) {
     const Outcome o = Run({"check"});
     EXPECT_EQ(o.status, 1);
-    EXPECT_EQ(o.err, "rugdata.txt: cannot open: No such file or directory\n");
+    EXPECT_EQ(o.err, "tavorin-cli: rugdata.txt: cannot open: No such file or directory\n");
 }
 
 TEST_F(CliTest, SummaryAndBoxesMatchTheirRecordedOutput) {
@@ -101,27 +111,97 @@ TEST_F(CliTest, UndrawableDesignIsOneLineAndNoOutput) {
         const Outcome o = Run(args);
         EXPECT_EQ(o.status, 1) << args[0];
         EXPECT_EQ(o.out, "") << args[0];
-        EXPECT_EQ(o.err, "Cannot draw the rug: picks per inch must be above 0\n") << args[0];
+        EXPECT_EQ(o.err, "tavorin-cli: Cannot draw the rug: picks per inch must be above 0\n")
+            << args[0];
     }
     EXPECT_EQ(Files(), std::vector<std::string>{"rugdata.txt"});
 }
 
-TEST_F(CliTest, BadArgumentsAreRefused) {
-    UseDesign("example.txt");
-    for (const auto& args : {std::vector<std::string>{},
-                             {"weave"},
-                             {"boxes", "--scale"},
-                             {"boxes", "--origin", "12"},
-                             {"render"},
-                             {"render", "--out", "x.png", "--view", "side"}}) {
-        const Outcome o = Run(args);
-        EXPECT_EQ(o.status, 2);
-        EXPECT_EQ(o.err.rfind("tavorin-cli: ", 0), 0u) << o.err;
+TEST_F(CliTest, MistakesInTheCommandLineGetOneLineAndAHint) {
+    UseDesign("shwoosh.txt");
+    // clang-format off
+    const struct { std::vector<std::string> args; std::string err; } cases[] = {
+        {{},                                    "tavorin-cli: no command given\nTry 'tavorin-cli --help'.\n"},
+        {{"weave"},                             "tavorin-cli: unknown command weave\nTry 'tavorin-cli --help'.\n"},
+        {{"boxes", "--scale"},                  "tavorin-cli: Missing value after '--scale'.\nTry 'tavorin-cli boxes --help'.\n"},
+        {{"boxes", "--origin", "12"},           "tavorin-cli: --origin takes two numbers, X,Y\nTry 'tavorin-cli boxes --help'.\n"},
+        {{"render"},                            "tavorin-cli: render needs --out PATH\nTry 'tavorin-cli render --help'.\n"},
+        {{"render", "--out", "x.png", "--view", "side"}, "tavorin-cli: --view is design or rug\nTry 'tavorin-cli render --help'.\n"},
+        {{"render", "--out", "rug.gif"},        "tavorin-cli: cannot tell the kind of picture from the name rug.gif; end it in .png, .bmp, .svg or .pdf, or give --format\nTry 'tavorin-cli render --help'.\n"},
+        {{"render", "--out", "-"},              "tavorin-cli: --out - needs --format png, bmp, svg or pdf\nTry 'tavorin-cli render --help'.\n"},
+        {{"summary", "--colour"},               "tavorin-cli: Unknown option 'colour'.\nTry 'tavorin-cli summary --help'.\n"},
+        {{"summary", "extra"},                  "tavorin-cli: unexpected extra\nTry 'tavorin-cli summary --help'.\n"},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        const Outcome o = Run(c.args);
+        EXPECT_EQ(o.status, 2) << c.err;
+        EXPECT_EQ(o.err, c.err);
+        EXPECT_EQ(o.out, "");
     }
-    const Outcome o = Run({"render", "--out", "rug.gif"});
-    EXPECT_EQ(o.status, 1);
-    EXPECT_NE(o.err.find(".png, .bmp, .svg or .pdf"), std::string::npos);
     EXPECT_EQ(Files(), std::vector<std::string>{"rugdata.txt"});
+}
+
+TEST_F(CliTest, HelpVersionAndBothFormsOfOptions) {
+    UseDesign("shwoosh.txt");
+    for (const auto& args : {std::vector<std::string>{"-h"}, {"--help"}}) {
+        const Outcome o = Run(args);
+        EXPECT_EQ(o.status, 0);
+        EXPECT_EQ(o.out.rfind("usage: tavorin-cli COMMAND", 0), 0u) << o.out;
+        EXPECT_NE(o.out.find("Exit codes: 0 done; 1 the design cannot be read or drawn"),
+                  std::string::npos);
+    }
+    for (const char* command : {"check", "summary", "boxes", "render", "variations", "plan"}) {
+        const Outcome o = Run({command, "--help"});
+        EXPECT_EQ(o.status, 0) << command;
+        EXPECT_EQ(o.out.rfind("usage: tavorin-cli " + std::string(command), 0), 0u) << o.out;
+    }
+    const Outcome version = Run({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "tavorin-cli " + std::string(TAVORIN_VERSION) + "\n");
+
+    EXPECT_EQ(Run({"plan", "--units=cm", "--csv"}).out,
+              Run({"plan", "--units", "cm", "--csv"}).out);
+    EXPECT_NE(Run({"plan", "--units=cm"}).out.find(" cm"), std::string::npos);
+}
+
+TEST_F(CliTest, StandardInputAndOutputStandForFiles) {
+    const std::string design = (kData / "shwoosh.txt").string();
+    const Outcome summary =
+        Run({"-c", std::string(TAVORIN_CLI) + " summary --design - < " + design}, "/bin/sh");
+    EXPECT_EQ(summary.status, 0) << summary.err;
+    EXPECT_EQ(summary.out, ReadBytes(kData / "shwoosh.summary"));
+
+    UseDesign("shwoosh.txt");
+    const Outcome png = Run({"render", "--out", "-", "--format", "png", "--view", "rug"});
+    EXPECT_EQ(png.status, 0) << png.err;
+    ExpectRugPicture(QImage::fromData(reinterpret_cast<const uchar*>(png.out.data()),
+                                      static_cast<int>(png.out.size()), "PNG"));
+    EXPECT_EQ(Files(), std::vector<std::string>{"rugdata.txt"});
+}
+
+TEST_F(CliTest, ALongRenderShowsItsProgressOnATerminalOnly) {
+    // 8 million boxes at 1200 dots per inch: over a second. `script` gives it a terminal.
+    const std::string command =
+        std::string(TAVORIN_CLI) + " render --view rug --dpi 1200 --design " +
+        (fs::path(TAVORIN_BENCH_DESIGNS) / "huge.txt").string() + " --out huge.png";
+    const Outcome shown = Run({"-qfec", command, "/dev/null"}, "/usr/bin/script");
+    EXPECT_EQ(shown.status, 0) << shown.out;
+    EXPECT_NE(shown.out.find("\rtavorin-cli: drawing huge.png: "), std::string::npos) << shown.out;
+    EXPECT_NE(shown.out.find("\rtavorin-cli: drawing huge.png: done"), std::string::npos);
+
+    const Outcome quiet = Run({"-c", command + " 2>&1"}, "/bin/sh");
+    EXPECT_EQ(quiet.status, 0);
+    EXPECT_EQ(quiet.out, "");
+}
+
+TEST_F(CliTest, BoxesOfADesignThatCannotBeDrawnPrintNothing) {
+    // The example's repeats shrink to nothing part way up the rug: found before any line.
+    const Outcome o = Run({"boxes", "--design", (kData / "example.txt").string()});
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.err, "tavorin-cli: Cannot draw the rug: the shwoosh shrinks the repeats to nothing "
+                     "before the rug is full; raise it\n");
 }
 
 // The design of issue-sized faults: 400 segments of a quarter percent in 400 colors, 6900 picks per
@@ -154,12 +234,13 @@ TEST_F(CliTest, FaultsShowControlBytesEscapedAndOddFilesAreRefusedAtOnce) {
     WriteBytes(m_dir / "rugdata.txt", "W\n\x1b]0;x\x07\n");
     Outcome o = Run({"check"});
     EXPECT_EQ(o.status, 1);
-    EXPECT_EQ(o.err,
-              "rugdata.txt: line 2: the width of the rug is \"\\x1b]0;x\\x07\", not a number\n");
+    EXPECT_EQ(o.err, "tavorin-cli: rugdata.txt: line 2: the width of the rug is "
+                     "\"\\x1b]0;x\\x07\", not a number\n");
 
     o = Run({"check", "--design", "/dev/zero"});
     EXPECT_EQ(o.status, 1);
-    EXPECT_EQ(o.err, "/dev/zero: is not a regular file, so it cannot be a design file\n");
+    EXPECT_EQ(o.err, "tavorin-cli: /dev/zero: is not a regular file, so it cannot be a design "
+                     "file\n");
 }
 
 TEST_F(CliTest, RewriteLeavesAReadOnlyFileAsItIs) {
@@ -246,7 +327,7 @@ TEST_F(CliTest, VariationsAreAGridOfFifteenRugsInAPicture) {
     EXPECT_TRUE(svg.isValid());
 
     const Outcome refused = Run({"variations", "--out", "v.gif"});
-    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.status, 2);
     EXPECT_EQ(Run({"variations"}).status, 2);
 }
 

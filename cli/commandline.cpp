@@ -1,0 +1,115 @@
+#include "commandline.h"
+
+#include <iostream>
+
+namespace {
+
+QCommandLineOption Valued(const char* name, const char* description, const char* valueName) {
+    return QCommandLineOption(QString::fromLatin1(name), QString::fromLatin1(description),
+                              QString::fromLatin1(valueName));
+}
+
+QCommandLineOption Flag(const char* name, const char* description) {
+    return QCommandLineOption(QString::fromLatin1(name), QString::fromLatin1(description));
+}
+
+QCommandLineOption DesignOption() {
+    return Valued("design", "the design file (rugdata.txt); - reads standard input", "PATH");
+}
+
+QCommandLineOption OutOption() {
+    return Valued("out", "the picture to write; - writes standard output (give --format)", "PATH");
+}
+
+QCommandLineOption FormatOption() {
+    return Valued("format", "png, bmp, svg or pdf (else the ending of --out's name)", "KIND");
+}
+
+constexpr const char* kExitCodes = "Exit codes: 0 done; 1 the design cannot be read or drawn, or "
+                                   "the output cannot be written; 2 a mistake in the command "
+                                   "line.\n";
+
+} // namespace
+
+const std::vector<CommandSpec>& Commands() {
+    static const std::vector<CommandSpec> commands = {
+        {"check",
+         "[--design PATH] [--rewrite]",
+         "read the design file and say whether it can be drawn; with --rewrite write it back",
+         {DesignOption(), Flag("rewrite", "write the design file back as the program writes it")}},
+        {"summary", "[--design PATH]", "the summary lines under the rug", {DesignOption()}},
+        {"boxes",
+         "[--design PATH] [--scale S] [--origin X,Y]",
+         "every box of the rug's drawing, in twips",
+         {DesignOption(), Valued("scale", "the drawn height of the rug, in twips", "S"),
+          Valued("origin", "the rug's top-left corner, in twips", "X,Y")}},
+        {"render",
+         "--out PATH [--format KIND] [--view design|rug] [--dpi N] [--design PATH]",
+         "the design view or the rug alone as a picture",
+         {DesignOption(), OutOption(), FormatOption(),
+          Valued("view", "design (the window's view, the default) or rug", "VIEW"),
+          Valued("dpi", "dots per inch of a raster picture, 1 to 2400 (96)", "N")}},
+        {"variations",
+         "--out PATH [--format KIND] [--shwoosh-step S] [--ratio-step R] [--design PATH]",
+         "the design with its shwoosh in five steps across and its ratio in three down",
+         {DesignOption(), OutOption(), FormatOption(),
+          Valued("shwoosh-step", "percent between neighbours across (1)", "S"),
+          Valued("ratio-step", "between neighbours down (a tenth of the ratio)", "R")}},
+        {"plan",
+         "[--csv] [--fabric-width W] [--seam S] [--units in|cm] [--design PATH]",
+         "how to piece the banner, and the fabric to buy",
+         {DesignOption(), Flag("csv", "as CSV"),
+          Valued("fabric-width", "the fabric's width, in the units (45 in)", "W"),
+          Valued("seam", "the seam allowance, in the units (0.25 in)", "S"),
+          Valued("units", "in (the default) or cm", "UNITS")}},
+    };
+    return commands;
+}
+
+std::string ProgramHelp() {
+    std::string help = "usage: tavorin-cli COMMAND [options]\n"
+                       "       tavorin-cli --version | --help | COMMAND --help\n\n"
+                       "The Tavorin rug design engine without a window.\n\nCommands:\n";
+    for (const CommandSpec& command : Commands()) {
+        std::string name = "  " + std::string(command.name);
+        name.resize(14, ' ');
+        help += name + command.summary + "\n";
+    }
+    return help + "\n" + kExitCodes;
+}
+
+std::string CommandHelp(const CommandSpec& command) {
+    std::string help = "usage: tavorin-cli " + std::string(command.name) + " " + command.synopsis +
+                       "\n\n" + command.summary + ".\n\nOptions:\n";
+    for (const QCommandLineOption& option : command.options) {
+        std::string name = "  --" + option.names().front().toStdString();
+        if (!option.valueName().isEmpty())
+            name += " " + option.valueName().toStdString();
+        if (name.size() < 24)
+            name.resize(24, ' ');
+        else
+            name += "\n" + std::string(24, ' ');
+        help += name + option.description().toStdString() + "\n";
+    }
+    return help + "  -h, --help              this help\n\n" + kExitCodes;
+}
+
+bool ParseCommand(const CommandSpec& command, const QStringList& arguments,
+                  QCommandLineParser& parser) {
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    for (const QCommandLineOption& option : command.options)
+        parser.addOption(option);
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("this help"));
+    parser.addOption(help);
+    if (!parser.parse(QStringList{QStringLiteral("tavorin-cli")} + arguments))
+        throw UsageError{parser.errorText().toStdString(), command.name};
+    if (parser.isSet(help)) {
+        std::cout << CommandHelp(command);
+        return false;
+    }
+    if (!parser.positionalArguments().isEmpty())
+        throw UsageError{"unexpected " + parser.positionalArguments().front().toStdString(),
+                         command.name};
+    return true;
+}

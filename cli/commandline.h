@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QCommandLineParser>
+#include <QStringList>
+#include <string>
+#include <vector>
+
+// The command line of tavorin-cli: a command and its options, read with Qt's parser, so that
+// "--opt value" and "--opt=value" both work and every command answers -h and --help.
+
+// A mistake in the command line: said on standard error with a one-line hint, exit code 2.
+struct UsageError {
+    std::string what;
+    std::string command; // the command whose help the hint points to, if any
+};
+
+// What a command takes and says of itself.
+struct CommandSpec {
+    const char* name;
+    const char* synopsis; // the options, as the help shows them
+    const char* summary;  // one line
+    std::vector<QCommandLineOption> options;
+};
+
+// Every command, in the order the help lists them.
+const std::vector<CommandSpec>& Commands();
+
+// The help of the whole program, with the exit codes.
+std::string ProgramHelp();
+
+// The help of one command.
+std::string CommandHelp(const CommandSpec& command);
+
+// The options given to `command`; throws UsageError for unknown options, missing values and
+// stray words. Gives nothing when help was asked for (and printed).
+bool ParseCommand(const CommandSpec& command, const QStringList& arguments,
+                  QCommandLineParser& parser);

@@ -3,7 +3,8 @@
 
 # Building, testing and running Tavorin. fonts-liberation2 stands in for "Times New Roman" with
 # the same metrics; the X tools run the end-to-end tests under Xvfb; poppler-utils reads PDFs;
-# dbus, at-spi2-core and python3-pyatspi let a test find controls as a screen reader does.
+# dbus, at-spi2-core and python3-pyatspi let a test find controls as a screen reader does; the
+# package test makes a Debian package (dpkg-dev, file) and validates it offline.
 TAVORIN_BUILD_PACKAGES=(
     g++ cmake ninja-build pkg-config
     qt6-base-dev qt6-svg-dev fonts-liberation2
@@ -12,6 +13,7 @@ TAVORIN_TEST_PACKAGES=(
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth xdotool x11-apps imagemagick openbox poppler-utils
     dbus at-spi2-core python3-pyatspi
+    dpkg-dev file desktop-file-utils appstream man-db
     cups printer-driver-cups-pdf
     clang libclang-rt-14-dev clang-format valgrind
 )

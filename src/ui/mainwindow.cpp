@@ -6,6 +6,7 @@
 #include "editors/valueeditors.h"
 #include "engine/designview.h"
 #include "engine/drawrug.h"
+#include "helppage.h"
 #include "model/designfile.h"
 #include "output/bitmapfile.h"
 #include "output/paintersurface.h"
@@ -61,6 +62,7 @@ MainWindow::MainWindow(std::filesystem::path designFile, WindowServices services
     setWindowTitle(QStringLiteral("Tavorin (version of March 24, 2002)"));
     setObjectName(QStringLiteral("Form1"));
     setFont(DesignFont());
+    setWindowIcon(QIcon(QStringLiteral(":/org.tavorin.Tavorin.svg")));
     m_canvas = new PersistentCanvas(this);
     m_canvas->setObjectName(QStringLiteral("Form1Canvas"));
     setCentralWidget(m_canvas);
@@ -208,9 +210,29 @@ void MainWindow::BuildMenus() {
          [&rug] { rug.ZoomOut(); });
     zoom("Fit rug to view", "ZoomFit", {QKeySequence(Qt::CTRL | Qt::Key_0)}, [&rug] { rug.Fit(); });
 
-    QAction* plan = menuBar()->addAction(QStringLiteral("Cutting plan"));
+    // The cutting plan is a view of the design too; in its menu it leaves the menu bar as short as
+    // a keyboard walk from Print to Exit expects it.
+    view->addSeparator();
+    QAction* plan = view->addAction(QStringLiteral("Cutting plan"));
     plan->setObjectName(QStringLiteral("CuttingPlan"));
     connect(plan, &QAction::triggered, this, [this] { Run([this] { CuttingPlanCommand(); }); });
+
+    QMenu* help = menuBar()->addMenu(QStringLiteral("Help"));
+    help->setObjectName(QStringLiteral("HelpMenu"));
+    QAction* how = help->addAction(QStringLiteral("How Tavorin works"));
+    how->setObjectName(QStringLiteral("HelpHowItWorks"));
+    how->setShortcut(QKeySequence::HelpContents);
+    connect(how, &QAction::triggered, this, [this] {
+        auto* page = findChild<HelpPage*>();
+        if (!page)
+            page = new HelpPage(this);
+        page->show();
+        page->raise();
+    });
+    QAction* about = help->addAction(QStringLiteral("About Tavorin"));
+    about->setObjectName(QStringLiteral("HelpAbout"));
+    connect(about, &QAction::triggered, this,
+            [this] { m_context->notice.Tell("About Tavorin", AboutText().toStdString()); });
 
     QAction* exit = menuBar()->addAction(QStringLiteral("Exit"));
     exit->setObjectName(QStringLiteral("XExit"));

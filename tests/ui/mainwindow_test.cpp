@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBrowser>
 #include <gtest/gtest.h>
 
 namespace fs = std::filesystem;
@@ -107,9 +108,10 @@ TEST_F(MainWindowTest, MenusOfferPrintSaveAndExit) {
     EXPECT_EQ(bar[1]->text(), "Save");
     EXPECT_EQ(bar[2]->text(), "Edit");
     EXPECT_EQ(bar[3]->text(), "View");
-    EXPECT_EQ(bar[4]->text(), "Cutting plan");
+    EXPECT_EQ(bar[4]->text(), "Help");
     EXPECT_EQ(bar[5]->text(), "Exit");
     EXPECT_EQ(bar[5]->menu(), nullptr);
+    EXPECT_EQ(Child<QMenu>("ViewMenu")->actions().back()->objectName(), "CuttingPlan");
 
     const QList<QAction*> print = Child<QMenu>("Zprint")->actions();
     ASSERT_EQ(print.size(), 3);
@@ -263,6 +265,24 @@ TEST_F(MainWindowTest, ClosingByTheFrameWritesNothing) {
     const std::string bytes = ReadBytes(File());
     window->close();
     EXPECT_EQ(ReadBytes(File()), bytes);
+}
+
+TEST_F(MainWindowTest, HelpExplainsTavorinAndSaysItsVersion) {
+    Open("shwoosh.txt");
+    EXPECT_FALSE(window->windowIcon().isNull());
+    auto* how = Child<QAction>("HelpHowItWorks");
+    EXPECT_EQ(how->shortcut(), QKeySequence(QKeySequence::HelpContents));
+    how->trigger();
+    auto* page = window->findChild<QTextBrowser*>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->isVisible());
+    for (const char* word : {"Picks per inch", "Shwoosh", "pool"})
+        EXPECT_TRUE(page->toPlainText().contains(QString::fromLatin1(word))) << word;
+
+    Child<QAction>("HelpAbout")->trigger();
+    ASSERT_FALSE(services.log.empty());
+    EXPECT_EQ(services.log.back().rfind("notice About Tavorin: Tavorin " TAVORIN_VERSION, 0), 0u)
+        << services.log.back();
 }
 
 } // namespace

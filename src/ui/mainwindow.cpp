@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSettings>
 #include <QTimer>
 
@@ -308,7 +309,13 @@ void MainWindow::BuildWorkbench() {
     m_workbench = new Workbench(m_design, this);
     m_dock = new QDockWidget(QStringLiteral("Workbench"), this);
     m_dock->setObjectName(QStringLiteral("WorkbenchDock"));
-    m_dock->setWidget(m_workbench);
+    // In a scroll area the workbench never makes the window larger than the screen or the
+    // weaver made it: on a small window it scrolls.
+    auto* scroll = new QScrollArea(m_dock);
+    scroll->setWidget(m_workbench);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    m_dock->setWidget(scroll);
     m_dock->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
     addDockWidget(Qt::RightDockWidgetArea, m_dock);
     connect(m_workbench, &Workbench::designChanged, this, &MainWindow::WorkbenchChanged);

@@ -232,33 +232,48 @@ bool IsPictureKind(const QString& kind) {
     return kind == "png" || kind == "bmp" || kind == "svg" || kind == "pdf";
 }
 
+namespace {
+
+// What keeps the picture from being made at all, found before anything is written: the
+// resolution, or a design that cannot be drawn.
+std::optional<std::string> Refusal(const PreparedRug& rug, int dpi) {
+    if (dpi < 1 || dpi > 2400)
+        return std::string("the resolution must be from 1 to 2400 dots per inch");
+    if (rug.fault)
+        return rug.fault->text;
+    return std::nullopt;
+}
+
+// Writes the picture of a design that can be drawn; `fault` is set when a repeat that shrinks to
+// nothing is met, which only laying the strip finds.
+std::optional<std::string> Write(QIODevice& device, const QString& kind, RugDesign& design,
+                                 const PreparedRug& rug, RenderView view, int dpi,
+                                 std::optional<DrawingFault>& fault, const DrawingStop* watch) {
+    if (kind == "svg") {
+        SvgPage page(device, dpi);
+        return WriteVector(page, design, rug, view, dpi, fault, watch);
+    }
+    if (kind == "pdf") {
+        PdfPage page(device, dpi);
+        return WriteVector(page, design, rug, view, dpi, fault, watch);
+    }
+    return WriteRaster(device, kind == "png" ? "PNG" : "BMP", design, rug, view, dpi, fault, watch);
+}
+
+} // namespace
+
 std::optional<std::string> RenderDesignToDevice(RugDesign& design, RenderView view,
                                                 QIODevice& device, const QString& kind, int dpi,
                                                 const DrawingStop* watch) {
     if (!IsPictureKind(kind))
         return "cannot make a picture of the kind " + kind.toStdString() +
                "; the kinds are png, bmp, svg and pdf";
-    if (dpi < 1 || dpi > 2400)
-        return std::string("the resolution must be from 1 to 2400 dots per inch");
     const PreparedRug rug = PrepareRug(design);
-    if (rug.fault)
-        return rug.fault->text;
-    // A repeat that shrinks to nothing is found only as the strip is laid.
+    if (auto refusal = Refusal(rug, dpi))
+        return refusal;
     std::optional<DrawingFault> fault;
-    std::optional<std::string> failure;
-    if (kind == "svg") {
-        SvgPage page(device, dpi);
-        failure = WriteVector(page, design, rug, view, dpi, fault, watch);
-    } else if (kind == "pdf") {
-        PdfPage page(device, dpi);
-        failure = WriteVector(page, design, rug, view, dpi, fault, watch);
-    } else {
-        failure = WriteRaster(device, kind == "png" ? "PNG" : "BMP", design, rug, view, dpi, fault,
-                              watch);
-    }
-    if (fault)
-        return fault->text;
-    return failure;
+    const auto failure = Write(device, kind, design, rug, view, dpi, fault, watch);
+    return fault ? fault->text : failure;
 }
 
 std::optional<std::string> RenderDesignToFile(RugDesign& design, RenderView view,
@@ -268,21 +283,17 @@ std::optional<std::string> RenderDesignToFile(RugDesign& design, RenderView view
     if (!IsPictureKind(kind))
         return "cannot tell the kind of picture from the name " + path.toStdString() +
                "; end it in .png, .bmp, .svg or .pdf";
-    if (dpi < 1 || dpi > 2400)
-        return std::string("the resolution must be from 1 to 2400 dots per inch");
-    // Nothing is written for a design that cannot be drawn.
     const PreparedRug rug = PrepareRug(design);
-    if (rug.fault)
-        return rug.fault->text;
+    if (auto refusal = Refusal(rug, dpi))
+        return refusal;
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return "cannot write " + path.toStdString() + ": " + file.errorString().toStdString();
-    if (auto failure = RenderDesignToDevice(design, view, file, kind, dpi, watch)) {
+    std::optional<DrawingFault> fault;
+    if (auto failure = Write(file, kind, design, rug, view, dpi, fault, watch)) {
         file.cancelWriting();
-        if (failure->rfind("Cannot draw the rug: ", 0) == 0)
-            return failure;
-        return "cannot write " + path.toStdString() + ": " + *failure;
+        return fault ? fault->text : "cannot write " + path.toStdString() + ": " + *failure;
     }
     if (!file.commit())
         return "cannot write " + path.toStdString() + ": " + file.errorString().toStdString();

@@ -1,11 +1,13 @@
 // The workbench driven through its real widgets on the offscreen platform: live values, the
-// segments table, saving once a change settles, the large view, and what a screen reader and the
-// keyboard reach.
+// segments, saving once a change settles, the large view, what a screen reader and the keyboard
+// reach, undo and redo, and the variations.
+#include "engine/listingsurface.h"
 #include "model/designfile.h"
 #include "support/scriptedservices.h"
 #include "support/tempdir.h"
 #include "ui/mainwindow.h"
 #include "ui/rugview.h"
+#include "ui/variationsgrid.h"
 #include "ui/workbench.h"
 
 #include <QAction>
@@ -13,6 +15,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -60,6 +63,13 @@ protected:
     void WaitUntilSaved() {
         ASSERT_TRUE(QTest::qWaitFor([&] { return !window->HasPendingChange(); }, 3000));
     }
+
+    void Click(const char* button) {
+        QTest::mouseClick(window->findChild<QPushButton*>(button), Qt::LeftButton);
+        QTest::qWait(10);
+    }
+
+    QAction* Action(const char* name) { return window->findChild<QAction*>(name); }
 
     TempDir m_dir;
     ScriptedServices services;
@@ -200,6 +210,92 @@ TEST_F(WorkbenchTest, EveryControlIsNamedAndReachedWithTab) {
     for (QWidget* control : controls)
         EXPECT_TRUE(reached.count(control))
             << control->accessibleName().toStdString() << " " << control->metaObject()->className();
+}
+
+// Undo and redo, whatever made the change: the red buttons' editors, the workbench, several
+// changes settling together, or a variation adopted.
+TEST_F(WorkbenchTest, MixedChangesAreUndoneAndRedoneToTheExactValuesAndFile) {
+    const std::string original = ReadBytes(File());
+    const DesignValues start = DesignValues::Of(window->Design());
+
+    services.Answer({"40"});
+    Click("Command1");
+    const DesignValues wider = DesignValues::Of(window->Design());
+    // Two nudges that settle together, then a third after they have settled.
+    Control<QDoubleSpinBox>("Edit shwoosh")->stepUp();
+    Control<QDoubleSpinBox>("Edit shwoosh")->stepUp();
+    ASSERT_TRUE(window->SavePendingChange());
+    const DesignValues nudged = DesignValues::Of(window->Design());
+    Control<QDoubleSpinBox>("Edit rug length")->setValue(48);
+    ASSERT_TRUE(window->SavePendingChange());
+    const std::string last = ReadBytes(File());
+
+    EXPECT_EQ(Action("Undo")->text(), "Undo rug length 36 to 48");
+    Action("Undo")->trigger();
+    EXPECT_EQ(DesignValues::Of(window->Design()), nudged);
+    EXPECT_EQ(Action("Undo")->text(), "Undo shwoosh 5 to 7");
+    Action("Undo")->trigger();
+    EXPECT_EQ(DesignValues::Of(window->Design()), wider);
+    EXPECT_EQ(Control<QDoubleSpinBox>("Edit shwoosh")->value(), 5);
+    Action("Undo")->trigger();
+    EXPECT_EQ(DesignValues::Of(window->Design()), start);
+    EXPECT_EQ(ReadBytes(File()), original);
+    EXPECT_FALSE(Action("Undo")->isEnabled());
+    EXPECT_EQ(Control<QDoubleSpinBox>("Edit rug width")->value(), 20);
+
+    for (int i = 0; i < 3; ++i)
+        Action("Redo")->trigger();
+    EXPECT_FALSE(Action("Redo")->isEnabled());
+    EXPECT_EQ(ReadBytes(File()), last);
+    RugDesign saved;
+    ASSERT_EQ(ReadDesignFile(saved, File()), std::nullopt);
+    EXPECT_EQ(saved.RugLength, DesignValue::Number(48));
+    EXPECT_EQ(saved.Shwoosh, DesignValue::Number(7));
+}
+
+TEST_F(WorkbenchTest, ASegmentCountChangeWithItsSizesAndColorsIsOneStep) {
+    const DesignValues start = DesignValues::Of(window->Design());
+    services.Answer({"3", "30 30 40", "9 25 33"});
+    Click("Command6");
+    ASSERT_EQ(window->Design().SegmentCount, 3);
+    EXPECT_EQ(Action("Undo")->text(), "Undo segments");
+    Action("Undo")->trigger();
+    EXPECT_EQ(DesignValues::Of(window->Design()), start);
+    EXPECT_FALSE(Action("Undo")->isEnabled());
+    EXPECT_EQ(Action("Redo")->text(), "Redo segments");
+}
+
+TEST_F(WorkbenchTest, AnAdoptedVariationIsTheDesignItsThumbnailShowedAndOneStep) {
+    VariationsGrid& grid = window->WorkbenchPanel().Grid();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !grid.IsDrawing(); }, 5000));
+    QToolButton* corner = nullptr;
+    for (auto* cell : grid.findChildren<QToolButton*>())
+        if (cell->accessibleName() == "Adopt variation shwoosh 3, ratio 0.9")
+            corner = cell;
+    ASSERT_NE(corner, nullptr);
+    const QString shown = corner->toolTip();
+    const DesignValues before = DesignValues::Of(window->Design());
+
+    QTest::mouseClick(corner, Qt::LeftButton);
+    EXPECT_EQ(window->Design().Shwoosh, DesignValue::Number(3));
+    EXPECT_EQ(window->Design().RepeatRatio, DesignValue::Number(0.9));
+    // Its summary is the summary of the design now adopted, as tavorin-cli prints it.
+    RugDesign adopted = window->Design();
+    ListingSurface summary(ListingSurface::BoxKeeping::Drop);
+    ASSERT_EQ(DrawRug(adopted, summary, kDesignViewPlacement, true), std::nullopt);
+    QString expected;
+    for (const std::string& line : summary.Lines())
+        expected +=
+            (expected.isEmpty() ? QString() : QStringLiteral("\n")) + QString::fromStdString(line);
+    EXPECT_EQ(shown, expected);
+    RugDesign saved;
+    ASSERT_EQ(ReadDesignFile(saved, File()), std::nullopt);
+    EXPECT_EQ(saved.Shwoosh, DesignValue::Number(3));
+
+    EXPECT_EQ(Action("Undo")->text(), "Undo repeat ratio 1 to 0.9, shwoosh 5 to 3");
+    Action("Undo")->trigger();
+    EXPECT_EQ(DesignValues::Of(window->Design()), before);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !grid.IsDrawing(); }, 5000));
 }
 
 } // namespace

@@ -295,10 +295,14 @@ void MainWindow::Restore(const DesignValues& values) {
     values.ApplyTo(m_design);
     m_settled = values;
     m_label2->hide();
-    if (auto error = WriteDesignFile(m_design, m_context->designFile))
+    m_savePending = false;
+    if (auto error = WriteDesignFile(m_design, m_context->designFile)) {
         m_context->notice.Tell("Design not saved",
                                error->Describe() + "\n\nThe design is kept in the window; it is "
                                                    "saved with the next change or at Exit.");
+        // Tried again when the window closes.
+        m_savePending = true;
+    }
     ShowDesign(m_design, m_canvas->Surface());
     PresentDrawings();
     m_workbench->ShowDesignValues();

@@ -4,10 +4,8 @@
 #include "paintersurface.h"
 #include "qtdrawing.h"
 
-#include <QFileInfo>
 #include <QImage>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QSvgGenerator>
 
 namespace {
@@ -60,23 +58,5 @@ std::optional<std::string> RenderVariationsToDevice(const RugDesign& design,
         return failure;
     if (!image.save(&device, kind == "png" ? "PNG" : "BMP"))
         return std::string("cannot encode the picture");
-    return std::nullopt;
-}
-
-std::optional<std::string>
-RenderVariationsToFile(const RugDesign& design, const VariationSteps& steps, const QString& path) {
-    const QString kind = QFileInfo(path).suffix().toLower();
-    if (!IsPictureKind(kind))
-        return "cannot tell the kind of picture from the name " + path.toStdString() +
-               "; end it in .png, .bmp, .svg or .pdf";
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return "cannot write " + path.toStdString() + ": " + file.errorString().toStdString();
-    if (auto failure = RenderVariationsToDevice(design, steps, file, kind)) {
-        file.cancelWriting();
-        return "cannot write " + path.toStdString() + ": " + *failure;
-    }
-    if (!file.commit())
-        return "cannot write " + path.toStdString() + ": " + file.errorString().toStdString();
     return std::nullopt;
 }

@@ -7,13 +7,9 @@
 #include <optional>
 #include <string>
 
-// The grid of pooling variations written as a picture whose kind follows the name's ending: .png,
-// .bmp, .svg or .pdf; each cell two inches wide and two and a half high, at 96 dots per inch for
-// the raster kinds. Written whole or not at all; gives why it could not be written.
-std::optional<std::string> RenderVariationsToFile(const RugDesign& design,
-                                                  const VariationSteps& steps, const QString& path);
-
-// The same picture written to an open device, of the kind named ("png", "bmp", "svg", "pdf").
+// The grid of pooling variations written as a picture to an open device, of the kind named
+// ("png", "bmp", "svg", "pdf"): each cell two inches wide and two and a half high, at 96 dots per
+// inch for the raster kinds. Gives why it could not be written.
 std::optional<std::string> RenderVariationsToDevice(const RugDesign& design,
                                                     const VariationSteps& steps, QIODevice& device,
                                                     const QString& kind);

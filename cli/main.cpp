@@ -10,13 +10,13 @@
 #include "model/palette.h"
 #include "output/imageexport.h"
 #include "output/variationsexport.h"
+#include "output/wholefile.h"
 #include "renderprogress.h"
 #include "tavorin/version.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QSaveFile>
 #include <algorithm>
 #include <cstdio>
 #include <iostream>
@@ -117,17 +117,11 @@ void WritePicture(const QCommandLineParser& parser, const QString& kind, Draw dr
             throw Failure{*problem};
         return;
     }
-    QSaveFile file(QString::fromStdString(out));
-    if (!file.open(QIODevice::WriteOnly))
-        throw Failure{"cannot write " + out + ": " + file.errorString().toStdString()};
-    if (auto problem = draw(file, kind)) {
-        file.cancelWriting();
+    if (auto problem = WriteWholeFile(QString::fromStdString(out),
+                                      [&](QIODevice& file) { return draw(file, kind); }))
         throw Failure{problem->rfind("Cannot draw the rug: ", 0) == 0
                           ? *problem
                           : "cannot write " + out + ": " + *problem};
-    }
-    if (!file.commit())
-        throw Failure{"cannot write " + out + ": " + file.errorString().toStdString()};
 }
 
 int Check(const QCommandLineParser& parser) {

@@ -1,17 +1,12 @@
 #include "bitmapfile.h"
 
-#include <QSaveFile>
+#include "wholefile.h"
 
 std::optional<std::string> SaveBitmap(const QImage& image, const QString& path) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString().toStdString();
-    if (!image.save(&file, "BMP")) {
-        file.cancelWriting();
-        return file.errorString().isEmpty() ? std::string("the picture could not be written")
-                                            : file.errorString().toStdString();
-    }
-    if (!file.commit())
-        return file.errorString().toStdString();
-    return std::nullopt;
+    return WriteWholeFile(path, [&image](QIODevice& file) -> std::optional<std::string> {
+        if (!image.save(&file, "BMP"))
+            return file.errorString().isEmpty() ? std::string("the picture could not be written")
+                                                : file.errorString().toStdString();
+        return std::nullopt;
+    });
 }

@@ -4,12 +4,12 @@
 #include "engine/drawrug.h"
 #include "paintersurface.h"
 #include "qtdrawing.h"
+#include "wholefile.h"
 
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QSvgGenerator>
 #include <algorithm>
 #include <cmath>
@@ -287,15 +287,11 @@ std::optional<std::string> RenderDesignToFile(RugDesign& design, RenderView view
     if (auto refusal = Refusal(rug, dpi))
         return refusal;
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return "cannot write " + path.toStdString() + ": " + file.errorString().toStdString();
     std::optional<DrawingFault> fault;
-    if (auto failure = Write(file, kind, design, rug, view, dpi, fault, watch)) {
-        file.cancelWriting();
-        return fault ? fault->text : "cannot write " + path.toStdString() + ": " + *failure;
-    }
-    if (!file.commit())
-        return "cannot write " + path.toStdString() + ": " + file.errorString().toStdString();
-    return std::nullopt;
+    const auto failure = WriteWholeFile(path, [&](QIODevice& file) {
+        return Write(file, kind, design, rug, view, dpi, fault, watch);
+    });
+    if (!failure)
+        return std::nullopt;
+    return fault ? fault->text : "cannot write " + path.toStdString() + ": " + *failure;
 }

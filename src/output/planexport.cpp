@@ -3,10 +3,10 @@
 #include "engine/plandrawing.h"
 #include "model/atomicfile.h"
 #include "paintersurface.h"
+#include "wholefile.h"
 
 #include <QPageSize>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <cmath>
 
 namespace {
@@ -29,11 +29,7 @@ QImage PlanPageImage(const CuttingPlan& plan, PlanUnits units, int dpi) {
 
 std::optional<std::string> SavePlanPdf(const CuttingPlan& plan, PlanUnits units,
                                        const QString& path) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString().toStdString();
-    bool drawn = false;
-    {
+    return WriteWholeFile(path, [&](QIODevice& file) -> std::optional<std::string> {
         QPdfWriter pdf(&file);
         pdf.setPageSize(kPlanPage);
         // The page's own layout keeps its distance from the edges, as the image does.
@@ -42,15 +38,10 @@ std::optional<std::string> SavePlanPdf(const CuttingPlan& plan, PlanUnits units,
         pdf.setTitle(QStringLiteral("Cutting plan"));
         PainterSurface page(pdf);
         DrawCuttingPlan(plan, page, units);
-        drawn = page.Finish();
-    }
-    if (!drawn) {
-        file.cancelWriting();
-        return std::string("the page could not be drawn");
-    }
-    if (!file.commit())
-        return file.errorString().toStdString();
-    return std::nullopt;
+        if (!page.Finish())
+            return std::string("the page could not be drawn");
+        return std::nullopt;
+    });
 }
 
 std::optional<std::string> PrintPlan(const CuttingPlan& plan, PlanUnits units, QPrinter& printer) {

@@ -154,11 +154,9 @@ void BoxesReference(benchmark::State& state, const std::string& name) {
 // is drawn anew, on the worker.
 void LiveView(benchmark::State& state, const std::string& name) {
     RugDesign design = Load(name);
-    const PreparedRug rug = PrepareRug(design);
-    const double height = 1080 - 24;
-    RugViewFrame frame{{1920, 1080}, 1, 96, {height * 15, 12 * 15, 12 * 15}};
-    frame.transform.Scale =
-        std::min(height, (1920 - 24) * rug.numbers.RugLength / rug.numbers.RugWidth) * 15;
+    // Fitted with a margin of 12 pixels, 15 twips each at 96 dpi.
+    const RugViewFrame frame{
+        {1920, 1080}, 1, 96, FitRug(PrepareRug(design), 12 * 15, 12 * 15, 1896 * 15, 1056 * 15)};
     for (auto _ : state)
         benchmark::DoNotOptimize(DrawRugViewImage(design, frame));
     Rate(state, BoxesOf(design));

@@ -319,6 +319,21 @@ std::optional<SurfaceBox> RugExtent(const PreparedRug& rug, const DeviceTransfor
     return box;
 }
 
+DeviceTransform FitRug(const PreparedRug& rug, double left, double top, double width,
+                       double height) {
+    if (!rug.hasOutline)
+        return {0, left, top};
+    const RugNumbers& n = rug.numbers;
+    const double widest = width * n.RugLength / n.RugWidth;
+    // No strip is laid in a rug that cannot be drawn, so nothing reaches over its top edge.
+    if (rug.fault)
+        return {std::min(height, widest), left, top};
+    // The rug and one pick more fill the height.
+    const double picks = std::max(1.0, n.RugLength * n.PicksPerInch);
+    const double scale = std::min(height * picks / (picks + 1), widest);
+    return {scale, left, top + scale / picks};
+}
+
 std::optional<std::pair<double, double>> RugFarCorner(const RugDesign& design,
                                                       const DeviceTransform& transform) {
     const PreparedRug rug = PrepareRug(design);

@@ -99,6 +99,12 @@ struct SurfaceBox {
 // the picks as the trace lays them. Nothing when the rug has no outline.
 std::optional<SurfaceBox> RugExtent(const PreparedRug& rug, const DeviceTransform& transform);
 
+// The placement that fits the whole rug in the box `width` by `height` twips whose top-left corner
+// is (left, top), with room over the top edge for the last pick where the strip is laid. A rug
+// without an outline gets a scale of 0.
+DeviceTransform FitRug(const PreparedRug& rug, double left, double top, double width,
+                       double height);
+
 // The bottom-right corner, in twips, of the rug as drawn with `transform`; nothing when the rug
 // has no outline (its width or length is not a number above 0).
 std::optional<std::pair<double, double>> RugFarCorner(const RugDesign& design,

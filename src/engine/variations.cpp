@@ -2,6 +2,7 @@
 
 #include "drawrug.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -59,25 +60,15 @@ void DrawVariationsPage(const RugDesign& design, const VariationSteps& steps, Dr
         const float top = v.row * cellHeight;
         RugDesign varied = VariedDesign(design, v);
         const PreparedRug rug = PrepareRug(varied);
-        if (rug.hasOutline) {
-            // Fitted to the cell, with room over the top edge for the last pick.
-            const double width = cellWidth - 2 * kCellMargin;
-            const double height = cellHeight - 2 * kCellMargin - labelHeight;
-            const RugNumbers& n = rug.numbers;
-            const double picks = rug.fault ? 1 : std::max(1.0, n.RugLength * n.PicksPerInch);
-            const double scale =
-                std::min(height * picks / (picks + 1), width * n.RugLength / n.RugWidth);
-            const DeviceTransform place{scale, left + kCellMargin,
-                                        top + kCellMargin + scale / picks};
+        const DeviceTransform place =
+            FitRug(rug, left + kCellMargin, top + kCellMargin, cellWidth - 2 * kCellMargin,
+                   cellHeight - 2 * kCellMargin - labelHeight);
+        if (rug.hasOutline)
             DrawRugOutline(rug, page, place);
-            const auto fault = rug.fault ? rug.fault : TraceRug(varied, rug, page, place).fault;
-            if (fault) {
-                MoveTo(page, left + kCellMargin, top + cellHeight / 2);
-                PrintLine(page, {fault->brief});
-            }
-        } else {
+        const auto fault = rug.fault ? rug.fault : TraceRug(varied, rug, page, place).fault;
+        if (fault) {
             MoveTo(page, left + kCellMargin, top + cellHeight / 2);
-            PrintLine(page, {rug.fault->brief});
+            PrintLine(page, {fault->brief});
         }
         MoveTo(page, left + kCellMargin, top + cellHeight - labelHeight);
         PrintLine(page, {v.label});

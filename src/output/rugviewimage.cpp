@@ -4,20 +4,6 @@
 #include "paintersurface.h"
 #include "qtdrawing.h"
 
-DeviceTransform FittedTransform(const PreparedRug& rug, QSizeF size, double logicalDpi,
-                                double margin) {
-    const double twipsPerPixel = kTwipsPerInch / logicalDpi;
-    if (!rug.hasOutline)
-        return {0, margin * twipsPerPixel, margin * twipsPerPixel};
-    const RugNumbers& n = rug.numbers;
-    const double picks = rug.fault ? 1 : std::max(1.0, n.RugLength * n.PicksPerInch);
-    const double width = std::max(1.0, size.width() - 2 * margin);
-    const double height = std::max(1.0, size.height() - 2 * margin) * picks / (picks + 1);
-    const double fitted = std::min(height, width * n.RugLength / n.RugWidth);
-    return {fitted * twipsPerPixel, margin * twipsPerPixel,
-            (margin + fitted / picks) * twipsPerPixel};
-}
-
 std::optional<QImage> DrawRugViewImage(RugDesign design, const RugViewFrame& frame,
                                        const DrawingStop* stop, std::vector<std::string>* summary) {
     QImage image(frame.size * frame.devicePixelRatio, QImage::Format_RGB32);

@@ -30,8 +30,3 @@ std::optional<QImage> DrawRugViewImage(RugDesign design, const RugViewFrame& fra
 
 // With `summary`, the summary lines of the drawing are given there too, or the sentence that says
 // why the rug cannot be drawn.
-
-// The placement that fits the whole rug, and its last pick over the top edge, in a view of
-// `size` logical pixels with `margin` pixels around it.
-DeviceTransform FittedTransform(const PreparedRug& rug, QSizeF size, double logicalDpi,
-                                double margin);

@@ -43,31 +43,32 @@ RugView::~RugView() {
 
 void RugView::Show(const RugDesign& design) {
     m_design = design;
-    const PreparedRug rug = PrepareRug(design);
-    m_hasOutline = rug.hasOutline;
-    m_rugWidth = rug.numbers.RugWidth;
-    m_rugLength = rug.numbers.RugLength;
-    m_picks = rug.fault ? 0 : rug.numbers.RugLength * rug.numbers.PicksPerInch;
+    m_rug = PrepareRug(design);
     m_zoom = std::min(m_zoom, MostZoom());
     UpdateScrollBars();
     Redraw();
 }
 
 double RugView::FitHeight() const {
-    if (!m_hasOutline)
+    const double twips = 1440 / LogicalDpi(*this); // a logical pixel
+    return FitRug(m_rug, 0, 0, std::max(1, viewport()->width() - 2 * kMargin) * twips,
+                  std::max(1, viewport()->height() - 2 * kMargin) * twips)
+               .Scale /
+           twips;
+}
+
+double RugView::PickHeight(double rugHeight) const {
+    if (m_rug.fault)
         return 0;
-    const double width = std::max(1, viewport()->width() - 2 * kMargin);
-    // The last pick reaches one pick over the rug's top edge.
-    const double picks = std::max(m_picks, 1.0);
-    const double height = std::max(1, viewport()->height() - 2 * kMargin) * picks / (picks + 1);
-    return std::min(height, width * m_rugLength / m_rugWidth);
+    return rugHeight / std::max(1.0, m_rug.numbers.RugLength * m_rug.numbers.PicksPerInch);
 }
 
 double RugView::MostZoom() const {
     const double fit = FitHeight();
-    if (fit <= 0 || m_picks <= 0)
+    const double pick = PickHeight(fit);
+    if (fit <= 0 || pick <= 0)
         return 1;
-    return std::max(1.0, kMostPickPixels * m_picks / fit);
+    return std::max(1.0, kMostPickPixels / pick);
 }
 
 void RugView::ZoomIn() {
@@ -100,8 +101,9 @@ void RugView::ZoomTo(double zoom, QPointF anchor) {
 
 void RugView::UpdateScrollBars() {
     const double height = FitHeight() * m_zoom;
-    const double width = m_rugLength > 0 ? height * m_rugWidth / m_rugLength : 0;
-    const double pick = m_picks > 0 ? height / m_picks : 0;
+    const double width =
+        m_rug.hasOutline ? height * m_rug.numbers.RugWidth / m_rug.numbers.RugLength : 0;
+    const double pick = PickHeight(height);
     const QSize content(static_cast<int>(std::ceil(width)) + 2 * kMargin,
                         static_cast<int>(std::ceil(height + pick)) + 2 * kMargin);
     const QSize view = viewport()->size();
@@ -121,7 +123,7 @@ void RugView::Redraw() {
     const double dpi = LogicalDpi(*this);
     const double twipsPerPixel = 1440 / dpi;
     const double height = FitHeight() * m_zoom;
-    const double pick = m_picks > 0 ? height / m_picks : 0;
+    const double pick = PickHeight(height);
     RugViewFrame frame;
     frame.size = viewport()->size();
     frame.devicePixelRatio = devicePixelRatioF();

@@ -49,8 +49,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    // The rug's height, in logical pixels, that fits the view at zoom 1.
+    // The rug's height, in logical pixels, that fits the view at zoom 1, and that of one pick.
     double FitHeight() const;
+    double PickHeight(double rugHeight) const;
     double MostZoom() const;
     // Sets the zoom, keeping the rug's point under `anchor` (view pixels) where it is.
     void ZoomTo(double zoom, QPointF anchor);
@@ -59,10 +60,7 @@ private:
     void Drawn(const QImage& picture, unsigned generation);
 
     RugDesign m_design;
-    double m_rugWidth = 0;
-    double m_rugLength = 0;
-    double m_picks = 0; // picks in the rug's length
-    bool m_hasOutline = false;
+    PreparedRug m_rug;
     double m_zoom = 1;
     QImage m_picture;
     bool m_drawing = false;

@@ -91,8 +91,11 @@ void VariationsGrid::Redraw() {
         cell->setAccessibleName(QStringLiteral("Adopt variation ") +
                                 QString::fromStdString(v.label));
         RugDesign varied = VariedDesign(m_design, v);
+        const double twips = 1440 / dpi; // a logical pixel
         RugViewFrame frame{kThumbnail, ratio, dpi,
-                           FittedTransform(PrepareRug(varied), kThumbnail, dpi, 2)};
+                           FitRug(PrepareRug(varied), 2 * twips, 2 * twips,
+                                  (kThumbnail.width() - 4) * twips,
+                                  (kThumbnail.height() - 4) * twips)};
         QPointer<VariationsGrid> grid(this);
         m_workers.start([grid, varied = std::move(varied), frame, stop = m_stop, generation, i] {
             std::vector<std::string> summary;

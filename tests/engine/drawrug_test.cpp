@@ -4,6 +4,7 @@
 #include "support/designs.h"
 
 #include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -276,6 +277,27 @@ TEST(DrawRug, ExtentWorkedOutWithoutDrawingIsTheDrawnBounds) {
             EXPECT_EQ(extent->right, drawn.right) << c.name;
             EXPECT_EQ(extent->top, drawn.top) << c.name;
             EXPECT_EQ(extent->bottom, drawn.bottom) << c.name;
+        }
+    }
+}
+
+TEST(DrawRug, AFittedRugFillsItsBoxWithItsLastPickInside) {
+    RugDesign noPicks = ExampleRug();
+    noPicks.PicksPerInch = DesignValue::Number(0); // cannot be drawn: an outline, no strip
+    for (const RugDesign& design : {ExampleRug(), ExampleRug(5), noPicks}) {
+        const PreparedRug rug = PrepareRug(design);
+        const double shwoosh = *design.Shwoosh.ToNumber();
+        for (const auto& [width, height] : {std::pair{3000.0, 9000.0}, std::pair{9000.0, 3000.0}}) {
+            const auto extent = RugExtent(rug, FitRug(rug, 1000, 2000, width, height));
+            ASSERT_TRUE(extent);
+            EXPECT_FLOAT_EQ(extent->left, 1000);
+            EXPECT_GE(extent->top, 2000 - 0.01f) << shwoosh;
+            EXPECT_LE(extent->right, 1000 + width + 0.01f);
+            EXPECT_LE(extent->bottom, 2000 + height + 0.01f);
+            // One side of the box is reached.
+            EXPECT_TRUE(std::abs(extent->right - (1000 + width)) < 0.5f ||
+                        std::abs(extent->bottom - (2000 + height)) < 0.5f)
+                << shwoosh << " " << width;
         }
     }
 }

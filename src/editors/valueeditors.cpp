@@ -32,9 +32,8 @@ const char* Title(ValueField field) {
 RugDesign TrialDesign(const EditorContext& context, ValueField field, const std::string& answer) {
     RugDesign trial = context.design;
     FieldOf(trial, field) = DesignValue::Text(answer);
-    RugDesign readBack = trial;
-    if (!ParseDesignFileText(DesignFileText(trial), readBack, context.designFile))
-        return readBack;
+    // All or nothing: text that would not read back stays as typed.
+    ParseDesignFileText(DesignFileText(trial), trial, context.designFile);
     return trial;
 }
 
@@ -67,10 +66,12 @@ void EditValue(EditorContext& context, ValueField field) {
                 context.label2.SetVisible(false);
             return;
         }
-        RugDesign trial = TrialDesign(context, field, answer);
         auto message = NumberRefusal(field, answer);
-        if (!message)
+        RugDesign trial;
+        if (!message) {
+            trial = TrialDesign(context, field, answer);
             message = DrawnRefusal(context, trial);
+        }
         if (message) {
             context.alert.Sound();
             ShowMessage(context, *message);

@@ -245,15 +245,19 @@ template <typename Handler> void MainWindow::Run(Handler handler) {
         SavePendingChange();
     handler();
     PresentDrawings();
-    RecordChange();
-    m_workbench->ShowDesignValues();
+    // Printing, saving pictures and the like change nothing the workbench shows.
+    if (RecordChange())
+        m_workbench->ShowDesignValues();
 }
 
-void MainWindow::RecordChange() {
+bool MainWindow::RecordChange() {
     const DesignValues now = DesignValues::Of(m_design);
+    if (now == m_settled)
+        return false;
     m_history.Record(m_settled, now);
     m_settled = now;
     ShowUndoRedo();
+    return true;
 }
 
 void MainWindow::ShowUndoRedo() {

@@ -62,8 +62,9 @@ private:
     void BuildMenus();
     void BuildWorkbench();
     void WorkbenchChanged();
-    // Makes the design's values since the last step one step of the history.
-    void RecordChange();
+    // Makes the design's values since the last step one step of the history; false when they
+    // did not change.
+    bool RecordChange();
     void Restore(const DesignValues& values);
     void AdoptVariation(double shwoosh, double ratio);
     void ShowUndoRedo();

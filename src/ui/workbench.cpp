@@ -150,6 +150,10 @@ void Workbench::ShowDesignValues() {
             {NumberOf(m_design.SegmentSizes[i]), NumberOf(m_design.ColorNumbers[i])});
     FillSegmentRows(segments);
     ShowReason(*m_segmentReason, std::nullopt);
+    ShowPictures();
+}
+
+void Workbench::ShowPictures() {
     m_view->Show(m_design);
     m_variations->Show(m_design);
 }
@@ -163,8 +167,7 @@ void Workbench::ValueEdited(int row) {
     ShowReason(*m_valueReasons[row], refusal);
     if (refusal)
         return;
-    m_view->Show(m_design);
-    m_variations->Show(m_design);
+    ShowPictures();
     emit designChanged();
 }
 
@@ -241,8 +244,7 @@ void Workbench::SegmentsEdited() {
     ShowReason(*m_segmentReason, refusal);
     if (refusal)
         return;
-    m_view->Show(m_design);
-    m_variations->Show(m_design);
+    ShowPictures();
     emit designChanged();
 }
 

@@ -44,6 +44,8 @@ signals:
 private:
     void BuildValues(QGridLayout& grid);
     void ValueEdited(int row);
+    // Draws the design anew in the large view and the variations.
+    void ShowPictures();
     void SegmentsEdited();
     void AddSegment();
     void RemoveSegment();

@@ -1,0 +1,188 @@
+#include "fabrics.h"
+
+#include "atomicfile.h"
+#include "displaytext.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kHeading =
+    "# Tavorin fabrics: color number, own color (#RRGGBB, or - for the palette's), name\n";
+
+std::string_view Trimmed(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return {};
+    const auto last = text.find_last_not_of(" \t");
+    return text.substr(first, last - first + 1);
+}
+
+// The first word of `text`, taken off it.
+std::string_view TakeWord(std::string_view& text) {
+    text = Trimmed(text);
+    const auto end = std::min(text.find_first_of(" \t"), text.size());
+    const std::string_view word = text.substr(0, end);
+    text.remove_prefix(end);
+    return word;
+}
+
+std::string Quoted(std::string_view text) {
+    return "\"" + EscapedControlBytes(text.substr(0, 40)) + (text.size() > 40 ? "...\"" : "\"");
+}
+
+std::optional<Rgb> ParseRgb(std::string_view text) {
+    if (text.size() != 7 || text[0] != '#')
+        return std::nullopt;
+    unsigned value = 0;
+    const auto [end, error] = std::from_chars(text.data() + 1, text.data() + 7, value, 16);
+    if (error != std::errc() || end != text.data() + 7)
+        return std::nullopt;
+    return MakeRgb(static_cast<int>(value >> 16), static_cast<int>((value >> 8) & 0xFF),
+                   static_cast<int>(value & 0xFF));
+}
+
+bool HoldsControlCharacter(std::string_view text) {
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            return true;
+    return false;
+}
+
+bool IsEmpty(const Fabric& fabric) {
+    return fabric.name.empty() && !fabric.ownColor;
+}
+
+} // namespace
+
+fs::path FabricFileFor(const fs::path& designFile) {
+    fs::path file = designFile;
+    // A design named "*.fabrics" keeps its own name: its fabrics go beside it with one more ending.
+    if (file.extension() == ".fabrics")
+        return file += ".fabrics";
+    return file.replace_extension(".fabrics");
+}
+
+std::string RgbText(Rgb color) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02X%02X%02X", RedOf(color), GreenOf(color), BlueOf(color));
+    return text;
+}
+
+std::string FabricFileText(const Fabrics& fabrics) {
+    std::string text(kHeading);
+    for (const auto& [color, fabric] : fabrics) {
+        if (IsEmpty(fabric))
+            continue;
+        text += std::to_string(color) + ' ';
+        text += fabric.ownColor ? RgbText(*fabric.ownColor) : std::string("-");
+        if (!fabric.name.empty())
+            text += ' ' + fabric.name;
+        text += '\n';
+    }
+    return text;
+}
+
+std::optional<DesignFileError> ParseFabricFileText(std::string_view text, Fabrics& fabrics,
+                                                   const fs::path& file) {
+    Fabrics read;
+    std::map<int, int> lineOf;
+    int number = 0;
+    while (!text.empty()) {
+        ++number;
+        const auto end = std::min(text.find('\n'), text.size());
+        std::string_view line = text.substr(0, end);
+        text.remove_prefix(std::min(end + 1, text.size()));
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        auto fault = [&](std::string what) {
+            return DesignFileError{file, number, std::move(what)};
+        };
+        if (Trimmed(line).empty() || Trimmed(line).front() == '#')
+            continue;
+
+        std::string_view rest = line;
+        const std::string_view colorWord = TakeWord(rest);
+        int color = 0;
+        const auto [end1, error1] =
+            std::from_chars(colorWord.data(), colorWord.data() + colorWord.size(), color);
+        if (error1 != std::errc() || end1 != colorWord.data() + colorWord.size() || color < 1 ||
+            color > kLastFabricColor)
+            return fault("the color number is " + Quoted(colorWord) +
+                         ", not a whole number from 1 to 64");
+        if (auto first = lineOf.find(color); first != lineOf.end())
+            return fault("color " + std::to_string(color) + " is given twice (first on line " +
+                         std::to_string(first->second) + ")");
+
+        const std::string_view ownWord = TakeWord(rest);
+        Fabric fabric;
+        if (ownWord.empty())
+            return fault("color " + std::to_string(color) +
+                         " needs its own color as #RRGGBB, or - for the palette's");
+        if (ownWord != "-") {
+            fabric.ownColor = ParseRgb(ownWord);
+            if (!fabric.ownColor)
+                return fault("the own color is " + Quoted(ownWord) +
+                             ": write it as #RRGGBB, or - for the palette's");
+        }
+        const std::string_view name = Trimmed(rest);
+        if (HoldsControlCharacter(name))
+            return fault("the name " + Quoted(name) + " holds a control character");
+        fabric.name = name;
+        lineOf[color] = number;
+        read[color] = std::move(fabric);
+    }
+    fabrics = std::move(read);
+    return std::nullopt;
+}
+
+std::optional<DesignFileError> ReadFabricFile(Fabrics& fabrics, const fs::path& file) {
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(file, ec))) {
+        fabrics.clear();
+        return std::nullopt;
+    }
+    std::string problem;
+    bool tooLarge = false;
+    const auto bytes = ReadRegularFile(file, kLargestDesignFile, problem, tooLarge);
+    if (tooLarge)
+        return DesignFileError{file, 0, "is too large to be a fabric file"};
+    if (!bytes)
+        return DesignFileError{file, 0, problem};
+    return ParseFabricFileText(*bytes, fabrics, file);
+}
+
+std::optional<DesignFileError> WriteFabricFile(const Fabrics& fabrics, const fs::path& file) {
+    for (const auto& [color, fabric] : fabrics)
+        if (color < 1 || color > kLastFabricColor || HoldsControlCharacter(fabric.name))
+            return DesignFileError{file, 0,
+                                   "not saved: the fabric of color " + std::to_string(color) +
+                                       " cannot be written as one line"};
+    std::error_code ec;
+    const bool named = std::any_of(fabrics.begin(), fabrics.end(),
+                                   [](const auto& entry) { return !IsEmpty(entry.second); });
+    if (!named && !fs::exists(fs::symlink_status(file, ec)))
+        return std::nullopt;
+    if (auto reason = ReplaceFileAtomically(file, FabricFileText(fabrics)))
+        return DesignFileError{file, 0, *reason};
+    return std::nullopt;
+}
+
+void ApplyFabricColors(RugDesign& design, const Fabrics& fabrics) {
+    FillPalette(design);
+    for (const auto& [color, fabric] : fabrics)
+        if (fabric.ownColor && color >= 1 && color <= kLastFabricColor) {
+            design.PaletteRed[color] = DesignValue::Number(RedOf(*fabric.ownColor));
+            design.PaletteGreen[color] = DesignValue::Number(GreenOf(*fabric.ownColor));
+            design.PaletteBlue[color] = DesignValue::Number(BlueOf(*fabric.ownColor));
+        }
+}
+
+std::string FabricName(const Fabrics& fabrics, int color) {
+    const auto found = fabrics.find(color);
+    return found == fabrics.end() ? std::string() : found->second.name;
+}

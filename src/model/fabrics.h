@@ -1,0 +1,58 @@
+#pragma once
+
+#include "designfile.h"
+#include "palette.h"
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The fabric a color number stands for: the name the weaver knows it by, and the color it really
+// has when the palette's color is only near it.
+struct Fabric {
+    std::string name;
+    std::optional<Rgb> ownColor;
+
+    friend bool operator==(const Fabric&, const Fabric&) = default;
+};
+
+// A design's fabrics by color number, 1 to 64 (the numbers that have a palette color).
+using Fabrics = std::map<int, Fabric>;
+
+inline constexpr int kLastFabricColor = 64;
+
+// The fabric file of a design: beside the design file, with the same name ending in ".fabrics"
+// ("rugdata.txt" gives "rugdata.fabrics"). The design file itself never holds fabrics, so a
+// design reads the same with or without them.
+std::filesystem::path FabricFileFor(const std::filesystem::path& designFile);
+
+// The bytes WriteFabricFile writes: a comment line saying what the lines hold, then one line per
+// fabric in color order: "9 #2B4C7E blue denim", with "-" for a fabric without an own color.
+std::string FabricFileText(const Fabrics& fabrics);
+
+// Reads fabric file bytes, all or nothing: on a fault (a number outside 1 to 64, a color that is
+// not #RRGGBB or -, a number given twice, a control character in a name) `fabrics` is left as it
+// is and the fault names its line. Blank lines and lines starting with # are passed over.
+std::optional<DesignFileError> ParseFabricFileText(std::string_view text, Fabrics& fabrics,
+                                                   const std::filesystem::path& file);
+
+// Reads the fabric file, all or nothing. A design without a fabric file has no fabrics: that
+// is no fault, and `fabrics` is emptied.
+std::optional<DesignFileError> ReadFabricFile(Fabrics& fabrics, const std::filesystem::path& file);
+
+// Replaces the fabric file whole, with the design file's atomic save. Fabrics whose name and own
+// color are both empty are left out; with none left and no file yet, no file is made.
+std::optional<DesignFileError> WriteFabricFile(const Fabrics& fabrics,
+                                               const std::filesystem::path& file);
+
+// Puts the palette's colors in the design, then each fabric's own color in place of its
+// number's: every drawing of the design shows the fabrics as they are.
+void ApplyFabricColors(RugDesign& design, const Fabrics& fabrics);
+
+// The name of the fabric of a color number, or the empty text.
+std::string FabricName(const Fabrics& fabrics, int color);
+
+// "#2B4C7E".
+std::string RgbText(Rgb color);

@@ -1,0 +1,91 @@
+#include "model/fabrics.h"
+#include "support/tempdir.h"
+
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+TEST(FabricsTest, FileSitsBesideTheDesignWithItsOwnEnding) {
+    EXPECT_EQ(FabricFileFor("/rugs/rugdata.txt"), fs::path("/rugs/rugdata.fabrics"));
+    EXPECT_EQ(FabricFileFor("rug"), fs::path("rug.fabrics"));
+    EXPECT_EQ(FabricFileFor("a.b.txt"), fs::path("a.b.fabrics"));
+    // Never the design file itself.
+    EXPECT_EQ(FabricFileFor("odd.fabrics"), fs::path("odd.fabrics.fabrics"));
+}
+
+TEST(FabricsTest, WrittenFabricsReadBackAsTheyWere) {
+    TempDir dir;
+    const fs::path file = dir / "rugdata.fabrics";
+    const Fabrics fabrics{{9, {"blue denim", MakeRgb(0x2B, 0x4C, 0x7E)}},
+                          {12, {"old red flannel", std::nullopt}},
+                          {64, {"", MakeRgb(1, 2, 3)}},
+                          {3, {"", std::nullopt}}};
+    ASSERT_EQ(WriteFabricFile(fabrics, file), std::nullopt);
+    EXPECT_EQ(ReadBytes(file), "# Tavorin fabrics: color number, own color (#RRGGBB, or - for the "
+                               "palette's), name\n"
+                               "9 #2B4C7E blue denim\n"
+                               "12 - old red flannel\n"
+                               "64 #010203\n");
+    Fabrics read{{1, {"stale", std::nullopt}}};
+    ASSERT_EQ(ReadFabricFile(read, file), std::nullopt);
+    Fabrics expected = fabrics;
+    expected.erase(3);
+    EXPECT_EQ(read, expected);
+}
+
+TEST(FabricsTest, NoFileMeansNoFabricsAndNoneIsMadeForNone) {
+    TempDir dir;
+    Fabrics fabrics{{1, {"stale", std::nullopt}}};
+    EXPECT_EQ(ReadFabricFile(fabrics, dir / "none.fabrics"), std::nullopt);
+    EXPECT_TRUE(fabrics.empty());
+    EXPECT_EQ(WriteFabricFile({{5, {}}}, dir / "none.fabrics"), std::nullopt);
+    EXPECT_FALSE(fs::exists(dir / "none.fabrics"));
+}
+
+TEST(FabricsTest, ADamagedFileIsRefusedWithItsLineAndChangesNothing) {
+    struct Case {
+        const char* text;
+        int line;
+        const char* what;
+    };
+    const Case cases[] = {
+        {"9 - denim\n0 - nothing\n", 2,
+         "the color number is \"0\", not a whole number from 1 to 64"},
+        {"# fabrics\n\n65 - x\n", 3, "the color number is \"65\", not a whole number from 1 to 64"},
+        {"blue - x\n", 1, "the color number is \"blue\", not a whole number from 1 to 64"},
+        {"9.5 - x\n", 1, "the color number is \"9.5\", not a whole number from 1 to 64"},
+        {"9 red denim\n", 1,
+         "the own color is \"red\": write it as #RRGGBB, or - for the palette's"},
+        {"9 #12345G denim\n", 1,
+         "the own color is \"#12345G\": write it as #RRGGBB, or - for the palette's"},
+        {"9\n", 1, "color 9 needs its own color as #RRGGBB, or - for the palette's"},
+        {"9 - a\r\n10 - b\r\n9 - c\r\n", 3, "color 9 is given twice (first on line 1)"},
+        {"9 - a\x1b[2Jb\n", 1, "the name \"a\\x1b[2Jb\" holds a control character"},
+    };
+    TempDir dir;
+    const fs::path file = dir / "rug.fabrics";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        WriteBytes(file, c.text);
+        Fabrics fabrics{{1, {"kept", std::nullopt}}};
+        const auto error = ReadFabricFile(fabrics, file);
+        ASSERT_NE(error, std::nullopt);
+        EXPECT_EQ(error->Describe(),
+                  file.string() + ": line " + std::to_string(c.line) + ": " + c.what);
+        EXPECT_EQ(fabrics, (Fabrics{{1, {"kept", std::nullopt}}}));
+    }
+}
+
+TEST(FabricsTest, OwnColorsReplaceThePalettesAndOnlyThose) {
+    RugDesign plain;
+    FillPalette(plain);
+    RugDesign dressed;
+    ApplyFabricColors(dressed, {{9, {"denim", MakeRgb(10, 20, 30)}}, {10, {"flannel", {}}}});
+    for (int entry = 0; entry <= kPaletteEntries; ++entry)
+        EXPECT_EQ(PaletteEntryColor(dressed, entry),
+                  entry == 9 ? MakeRgb(10, 20, 30) : PaletteEntryColor(plain, entry))
+            << entry;
+    // Taken away again, the palette's color is back.
+    ApplyFabricColors(dressed, {});
+    EXPECT_EQ(PaletteEntryColor(dressed, 9), PaletteEntryColor(plain, 9));
+}

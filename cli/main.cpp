@@ -7,6 +7,7 @@
 #include "engine/listingsurface.h"
 #include "engine/planreport.h"
 #include "model/designfile.h"
+#include "model/fabrics.h"
 #include "model/palette.h"
 #include "output/imageexport.h"
 #include "output/variationsexport.h"
@@ -50,8 +51,10 @@ double NumberOption(const QCommandLineParser& parser, const char* name, double f
 }
 
 // The design named by --design (rugdata.txt by default; - is standard input), ready to draw:
-// palette and messages set as at start-up.
-RugDesign LoadDesign(const QCommandLineParser& parser) {
+// palette and messages set as at start-up, and the own colors of the fabric file beside it, when
+// there is one, put in (`fabrics`, when given, gets its names too). A fabric file that cannot be
+// read is a failure, as a design file is: the picture would not show the fabrics asked for.
+RugDesign LoadDesign(const QCommandLineParser& parser, Fabrics* fabrics = nullptr) {
     const std::string path = Value(parser, "design", kDesignFileName);
     RugDesign design;
     SetMessageTexts(design);
@@ -71,6 +74,12 @@ RugDesign LoadDesign(const QCommandLineParser& parser) {
     }
     if (auto error = ReadDesignFile(design, path))
         throw Failure{error->Describe()};
+    Fabrics read;
+    if (auto error = ReadFabricFile(read, FabricFileFor(path)))
+        throw Failure{error->Describe()};
+    ApplyFabricColors(design, read);
+    if (fabrics)
+        *fabrics = std::move(read);
     return design;
 }
 
@@ -234,9 +243,10 @@ int Plan(const QCommandLineParser& parser) {
     options.fabricWidth =
         NumberOption(parser, "fabric-width", options.fabricWidth * perInch, "plan") / perInch;
     options.seam = NumberOption(parser, "seam", options.seam * perInch, "plan") / perInch;
-    RugDesign design = LoadDesign(parser);
+    Fabrics fabrics;
+    RugDesign design = LoadDesign(parser, &fabrics);
     std::string problem;
-    const auto plan = MakeCuttingPlan(design, options, problem);
+    const auto plan = MakeCuttingPlan(design, options, problem, fabrics);
     if (!plan)
         throw Failure{problem};
     std::cout << (parser.isSet(QStringLiteral("csv")) ? PlanCsv(*plan, units)

@@ -64,11 +64,13 @@ std::string DescribeChange(const DesignValues& before, const DesignValues& after
     return changes.size() == 1 ? changes[0] : changes[0] + ", " + changes[1];
 }
 
-void DesignHistory::Record(const DesignValues& before, const DesignValues& after) {
+void DesignHistory::Record(const DesignState& before, const DesignState& after, std::string what) {
     if (before == after)
         return;
+    if (what.empty())
+        what = DescribeChange(before.values, after.values);
     m_steps.resize(m_done);
-    m_steps.push_back({before, after, DescribeChange(before, after)});
+    m_steps.push_back({before, after, std::move(what)});
     m_done = m_steps.size();
 }
 
@@ -80,13 +82,13 @@ std::string DesignHistory::RedoText() const {
     return CanRedo() ? m_steps[m_done].what : std::string();
 }
 
-std::optional<DesignValues> DesignHistory::Undo() {
+std::optional<DesignState> DesignHistory::Undo() {
     if (!CanUndo())
         return std::nullopt;
     return m_steps[--m_done].before;
 }
 
-std::optional<DesignValues> DesignHistory::Redo() {
+std::optional<DesignState> DesignHistory::Redo() {
     if (!CanRedo())
         return std::nullopt;
     return m_steps[m_done++].after;

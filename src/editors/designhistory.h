@@ -2,6 +2,7 @@
 
 #include "model/rugdesign.h"
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,12 +32,24 @@ struct DesignValues {
 // 0.9", "segments", or "changes" when more changed than two values.
 std::string DescribeChange(const DesignValues& before, const DesignValues& after);
 
-// The changes made to the design while the program runs, to be undone and redone in turn. It
-// holds values only: putting them back in the design, showing and saving it is the caller's.
+// The design the window works on: its file and what the file holds.
+struct DesignState {
+    std::filesystem::path file;
+    DesignValues values;
+    std::array<std::string, 10> labels; // the file's label lines, as RugDesign::FileLabels
+
+    friend bool operator==(const DesignState&, const DesignState&) = default;
+};
+
+// The changes made to the design while the program runs, to be undone and redone in turn: its
+// values, and which design file is open. It holds states only: putting them back in the design,
+// showing and saving it is the caller's.
 class DesignHistory {
 public:
-    // Records a change, unless nothing changed; what was undone can no longer be redone.
-    void Record(const DesignValues& before, const DesignValues& after);
+    // Records a change, unless nothing changed; what was undone can no longer be redone. `what`
+    // names the change in the Edit menu ("opening rug.txt"); without it the change of values is
+    // told in words.
+    void Record(const DesignState& before, const DesignState& after, std::string what = {});
 
     bool CanUndo() const { return m_done > 0; }
     bool CanRedo() const { return m_done < m_steps.size(); }
@@ -44,15 +57,15 @@ public:
     std::string UndoText() const;
     std::string RedoText() const;
 
-    // The values the design had before the last change, or after the change last undone;
-    // nothing when there is none.
-    std::optional<DesignValues> Undo();
-    std::optional<DesignValues> Redo();
+    // The design as it was before the last change, or after the change last undone; nothing
+    // when there is none.
+    std::optional<DesignState> Undo();
+    std::optional<DesignState> Redo();
 
 private:
     struct Step {
-        DesignValues before;
-        DesignValues after;
+        DesignState before;
+        DesignState after;
         std::string what;
     };
     std::vector<Step> m_steps;

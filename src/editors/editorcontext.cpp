@@ -3,8 +3,43 @@
 #include "engine/designview.h"
 #include "model/designfile.h"
 
+namespace {
+
+// Nothing when the design may be written over its file; the refusal when another program has
+// changed the file and the weaver keeps that change.
+std::optional<DesignFileError> KeptElsewhere(EditorContext& context) {
+    if (!context.seen.ChangedSince(context.designFile))
+        return std::nullopt;
+    const std::string file = context.designFile.string();
+    if (context.notice.Confirm("Design changed on disk",
+                               file + " was changed by another program since Tavorin read it.\n\n"
+                                      "Replace it with the design in the window, or keep it as "
+                                      "the other program left it? (Design > Revert reads it.)",
+                               "Replace it", "Keep it"))
+        return std::nullopt;
+    return DesignFileError{context.designFile, 0,
+                           "not saved, so that the change another program made to it is kept"};
+}
+
+} // namespace
+
+std::optional<DesignFileError> WriteDesign(EditorContext& context) {
+    if (auto kept = KeptElsewhere(context))
+        return kept;
+    if (auto error = WriteDesignFile(context.design, context.designFile))
+        return error;
+    context.seen.Saw(DesignFileText(context.design));
+    return std::nullopt;
+}
+
 bool Save(EditorContext& context) {
-    if (auto error = SaveAndReload(context.design, context.designFile)) {
+    auto error = KeptElsewhere(context);
+    if (!error) {
+        error = SaveAndReload(context.design, context.designFile);
+        if (!error || error->saved)
+            context.seen.SawNow(context.designFile);
+    }
+    if (error) {
         if (error->saved)
             context.notice.Tell("Design saved, but not read back",
                                 error->Describe() + "\n\nThe change is kept in the window.");

@@ -3,7 +3,10 @@
 #include "alert.h"
 #include "engine/drawingsurface.h"
 #include "messagelabel.h"
+#include "model/designfile.h"
+#include "model/fabrics.h"
 #include "model/rugdesign.h"
+#include "model/seenfile.h"
 #include "notice.h"
 #include "picturebox.h"
 #include "prompt.h"
@@ -21,7 +24,16 @@ struct EditorContext {
     MessageLabel& label2;
     Notice& notice;
     PictureBox& picture1;
+    // The design file as Tavorin last read or wrote it.
+    SeenFile seen;
+    // The fabrics of the design's color numbers, from the fabric file beside the design file.
+    Fabrics fabrics;
 };
+
+// Writes the design file whole. When another program has changed the file since Tavorin last
+// read or wrote it, the weaver is asked first; a weaver who keeps that change gets an error
+// saying so, and the file is left as it is.
+std::optional<DesignFileError> WriteDesign(EditorContext& context);
 
 // Shows a refusal in Label2 and makes it visible.
 void ShowMessage(EditorContext& context, const std::string& caption);

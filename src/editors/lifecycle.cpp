@@ -39,18 +39,32 @@ void OpenStarterDesign(EditorContext& context, const DesignFileError& unreadable
 
 } // namespace
 
-void StartUp(EditorContext& context) {
+std::optional<DesignFileError> StartUp(EditorContext& context) {
     context.label2.SetVisible(false);
     SetMessageTexts(context.design);
-    FillPalette(context.design);
     RemoveStaleTemporaryFiles(context.designFile);
     if (auto error = ReadDesignFile(context.design, context.designFile))
         OpenStarterDesign(context, *error);
+    context.seen.SawNow(context.designFile);
+    auto fabricFault = LoadFabrics(context);
     ShowDesign(context.design, context.window);
+    return fabricFault;
+}
+
+std::optional<DesignFileError> LoadFabrics(EditorContext& context) {
+    auto error = ReadFabricFile(context.fabrics, FabricFileFor(context.designFile));
+    if (error) {
+        context.fabrics.clear();
+        context.notice.Tell("Fabrics not read",
+                            error->Describe() + "\n\nThe file is left as it is, and the design is "
+                                                "drawn in the palette's colors.");
+    }
+    ApplyFabricColors(context.design, context.fabrics);
+    return error;
 }
 
 bool ExitDesign(EditorContext& context) {
-    if (auto error = WriteDesignFile(context.design, context.designFile)) {
+    if (auto error = WriteDesign(context)) {
         context.notice.Tell("Design not saved",
                             error->Describe() + "\n\nTavorin stays open so that nothing is lost.");
         return false;

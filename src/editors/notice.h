@@ -9,4 +9,9 @@ class Notice {
 public:
     virtual ~Notice() = default;
     virtual void Tell(std::string_view title, std::string_view text) = 0;
+
+    // Asks the weaver to choose between two courses, named by `yes` and `no`; true for `yes`.
+    // Closing the question chooses `no`.
+    virtual bool Confirm(std::string_view title, std::string_view text, std::string_view yes,
+                         std::string_view no) = 0;
 };

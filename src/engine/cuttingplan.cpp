@@ -35,7 +35,7 @@ std::vector<PlanBand> Bands(const RugDesign& d) {
     for (int i = 1; i <= d.SegmentCount; ++i) {
         const int color = ColorOf(d.ColorNumbers[i]);
         if (bands.empty() || bands.back().color != color)
-            bands.push_back({i, i, color, PaletteEntryColor(d, color), 0, 0, 0, 0, 0});
+            bands.push_back({i, i, color, PaletteEntryColor(d, color), 0, 0, 0, 0, 0, {}});
         else
             bands.back().lastSegment = i;
     }
@@ -93,7 +93,7 @@ double FabricToBuy(std::vector<double> widths, double pieceLength, double fabric
 } // namespace
 
 std::optional<CuttingPlan> MakeCuttingPlan(const RugDesign& design, const PlanOptions& options,
-                                           std::string& problem) {
+                                           std::string& problem, const Fabrics& fabrics) {
     const PreparedRug rug = PrepareRug(design);
     if (auto fault = TryDrawing(design, rug)) {
         problem = fault->text;
@@ -133,13 +133,15 @@ std::optional<CuttingPlan> MakeCuttingPlan(const RugDesign& design, const PlanOp
         band.area = (share * sumOfRepeats) / 100 * plan.stripWidth;
         const int joinedEdges = (b > 0) + (b + 1 < plan.bands.size());
         band.cutWidth = std::max(band.firstWidth, band.lastWidth) + joinedEdges * options.seam;
+        band.fabric = FabricName(fabrics, band.color);
     }
 
     for (const PlanBand& band : plan.bands) {
         auto color = std::find_if(plan.colors.begin(), plan.colors.end(),
                                   [&](const PlanColor& c) { return c.color == band.color; });
         if (color == plan.colors.end())
-            color = plan.colors.insert(plan.colors.end(), PlanColor{band.color, band.rgb, 0, 0});
+            color = plan.colors.insert(plan.colors.end(),
+                                       PlanColor{band.color, band.rgb, 0, 0, band.fabric});
         color->area += band.area;
     }
     for (PlanColor& color : plan.colors) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/fabrics.h"
 #include "model/palette.h"
 #include "model/rugdesign.h"
 
@@ -30,6 +31,7 @@ struct PlanBand {
     double length = 0;     // the banner's length
     double area = 0;       // the band's own area, without seams
     double cutWidth = 0;   // the width to cut: the widest width and the seam allowances
+    std::string fabric;    // the name of its fabric, or the empty text
 };
 
 struct PlanColor {
@@ -37,6 +39,7 @@ struct PlanColor {
     Rgb rgb = kBlack;
     double area = 0;        // of all its bands, without seams
     double fabricToBuy = 0; // length of fabric, `fabricWidth` wide, that its pieces are cut from
+    std::string fabric;     // the name of its fabric, or the empty text
 };
 
 struct PlanStrip {
@@ -58,7 +61,7 @@ struct CuttingPlan {
     std::vector<PlanStrip> strips; // in the order they are woven
 };
 
-// The plan of a design, or the plain message of a design that cannot be drawn (or whose options
-// make no sense) in `problem`.
+// The plan of a design, its colors named after `fabrics`, or the plain message of a design that
+// cannot be drawn (or whose options make no sense) in `problem`.
 std::optional<CuttingPlan> MakeCuttingPlan(const RugDesign& design, const PlanOptions& options,
-                                           std::string& problem);
+                                           std::string& problem, const Fabrics& fabrics = {});

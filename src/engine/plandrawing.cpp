@@ -26,7 +26,7 @@ void DrawCuttingPlan(const CuttingPlan& plan, DrawingSurface& page, PlanUnits un
     page.SetFontSize(10);
     Line(page, 750,
          std::to_string(plan.stripCount) + " strips, each " + length(plan.stripWidth) +
-             " wide, cut across a banner " + length(plan.bannerLength) + " long");
+             " wide, cut across a banner " + FabricLength(plan.bannerLength, units) + " long");
 
     // The banner, its length down the page and each strip across it, to one scale.
     const double widest = std::max(plan.firstRepeat, plan.lastRepeat);
@@ -71,9 +71,10 @@ void DrawCuttingPlan(const CuttingPlan& plan, DrawingSurface& page, PlanUnits un
         y += kRowHeight;
         page.FilledBox(kLeft, y + 40, kLeft + 160, y + 200, band.rgb);
         MoveTo(page, kLeft + 250, y);
-        PrintLine(page, {std::to_string(b + 1) + ". color " + std::to_string(band.color) + ": " +
-                         length(band.firstWidth) + " to " + length(band.lastWidth) + " wide, " +
-                         length(band.length) + " long; cut " + length(band.cutWidth) + " wide"});
+        PrintLine(page,
+                  {std::to_string(b + 1) + ". " + ColorCalled(band.color, band.fabric) + ": " +
+                   length(band.firstWidth) + " to " + length(band.lastWidth) + " wide, " +
+                   length(band.length) + " long; cut " + length(band.cutWidth) + " wide"});
     }
     y += 2 * kRowHeight;
     Line(page, y,
@@ -83,7 +84,7 @@ void DrawCuttingPlan(const CuttingPlan& plan, DrawingSurface& page, PlanUnits un
         y += kRowHeight;
         page.FilledBox(kLeft, y + 40, kLeft + 160, y + 200, color.rgb);
         MoveTo(page, kLeft + 250, y);
-        PrintLine(page,
-                  {"color " + std::to_string(color.color) + ": " + length(color.fabricToBuy)});
+        PrintLine(page, {ColorCalled(color.color, color.fabric) + ": " +
+                         FabricLength(color.fabricToBuy, units)});
     }
 }

@@ -47,6 +47,17 @@ const char* Unit(PlanUnits units) {
     return units == PlanUnits::Centimeters ? "cm" : "in";
 }
 
+// A field of CSV as spreadsheets read it: quoted, its quotes doubled, when it holds a comma, a
+// quote or a line end.
+std::string CsvField(const std::string& text) {
+    if (text.find_first_of(",\"\r\n") == std::string::npos)
+        return text;
+    std::string quoted = "\"";
+    for (const char c : text)
+        quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return quoted + "\"";
+}
+
 std::string Area(double squareInches, PlanUnits units) {
     return Amount(AreaInUnits(squareInches, units), 2) + " sq " + Unit(units);
 }
@@ -57,18 +68,32 @@ std::string PlanLength(double inches, PlanUnits units) {
     return Amount(InUnits(inches, units), 2) + " " + Unit(units);
 }
 
+std::string FabricLength(double inches, PlanUnits units) {
+    constexpr double kInchesPerYard = 36;
+    constexpr double kCentimetersPerMeter = 100;
+    const std::string bought = units == PlanUnits::Centimeters
+                                   ? Amount(InUnits(inches, units) / kCentimetersPerMeter, 2) + " m"
+                                   : Amount(inches / kInchesPerYard, 2) + " yd";
+    return PlanLength(inches, units) + " (" + bought + ")";
+}
+
+std::string ColorCalled(int color, const std::string& fabric) {
+    std::string called = "color " + std::to_string(color);
+    return fabric.empty() ? called : called + " (" + fabric + ")";
+}
+
 std::string PlanText(const CuttingPlan& plan, PlanUnits units) {
     auto length = [units](double inches) { return PlanLength(inches, units); };
     std::string text = "Cutting plan\n";
     text += std::to_string(plan.stripCount) + " strips, each " + length(plan.stripWidth) +
-            " wide, cut across a banner " + length(plan.bannerLength) + " long, " +
+            " wide, cut across a banner " + FabricLength(plan.bannerLength, units) + " long, " +
             length(plan.firstRepeat) + " wide at the first strip and " + length(plan.lastRepeat) +
             " at the last.\n\n";
 
     text += "Bands, side by side in segment order:\n";
     for (std::size_t b = 0; b < plan.bands.size(); ++b) {
         const PlanBand& band = plan.bands[b];
-        text += "  " + std::to_string(b + 1) + ". color " + std::to_string(band.color) +
+        text += "  " + std::to_string(b + 1) + ". " + ColorCalled(band.color, band.fabric) +
                 " (segment" +
                 (band.firstSegment == band.lastSegment
                      ? " " + std::to_string(band.firstSegment)
@@ -82,16 +107,18 @@ std::string PlanText(const CuttingPlan& plan, PlanUnits units) {
     text += "\nFabric to buy, " + length(plan.options.fabricWidth) + " wide, with seams of " +
             length(plan.options.seam) + ":\n";
     for (const PlanColor& color : plan.colors)
-        text += "  color " + std::to_string(color.color) + ": " + length(color.fabricToBuy) + " (" +
-                Area(color.area, units) + " in the banner)\n";
+        text += "  " + ColorCalled(color.color, color.fabric) + ": " +
+                FabricLength(color.fabricToBuy, units) + " (" + Area(color.area, units) +
+                " in the banner)\n";
 
     text += "\nStrips, in weaving order, with where each color starts:\n";
     for (std::size_t k = 0; k < plan.strips.size(); ++k) {
         const PlanStrip& strip = plan.strips[k];
         text += "  " + std::to_string(k + 1) + ": " + length(strip.length);
         const char* separator = "; ";
-        for (const auto& [color, start] : strip.colorStarts) {
-            text += separator + std::string("color ") + std::to_string(color) + " at " +
+        for (std::size_t b = 0; b < strip.colorStarts.size(); ++b) {
+            const auto& [color, start] = strip.colorStarts[b];
+            text += separator + ColorCalled(color, plan.bands[b].fabric) + " at " +
                     Amount(InUnits(start, units), 2);
             separator = ", ";
         }
@@ -104,16 +131,18 @@ std::string PlanCsv(const CuttingPlan& plan, PlanUnits units) {
     const std::string u = Unit(units);
     auto number = [units](double inches) { return Amount(InUnits(inches, units), 4); };
     std::string csv = "kind,number,color,first_width_" + u + ",last_width_" + u + ",length_" + u +
-                      ",area_sq_" + u + ",fabric_to_buy_" + u + ",color_starts_" + u + "\n";
+                      ",area_sq_" + u + ",fabric_to_buy_" + u + ",color_starts_" + u + ",fabric\n";
     for (std::size_t b = 0; b < plan.bands.size(); ++b) {
         const PlanBand& band = plan.bands[b];
         csv += "band," + std::to_string(b + 1) + "," + std::to_string(band.color) + "," +
                number(band.firstWidth) + "," + number(band.lastWidth) + "," + number(band.length) +
-               "," + Amount(AreaInUnits(band.area, units), 4) + ",,\n";
+               "," + Amount(AreaInUnits(band.area, units), 4) + ",,," + CsvField(band.fabric) +
+               "\n";
     }
     for (const PlanColor& color : plan.colors)
         csv += "color,," + std::to_string(color.color) + ",,,," +
-               Amount(AreaInUnits(color.area, units), 4) + "," + number(color.fabricToBuy) + ",\n";
+               Amount(AreaInUnits(color.area, units), 4) + "," + number(color.fabricToBuy) + ",," +
+               CsvField(color.fabric) + "\n";
     for (std::size_t k = 0; k < plan.strips.size(); ++k) {
         const PlanStrip& strip = plan.strips[k];
         csv += "strip," + std::to_string(k + 1) + ",,,," + number(strip.length) + ",,,";
@@ -122,7 +151,7 @@ std::string PlanCsv(const CuttingPlan& plan, PlanUnits units) {
             csv += separator + std::to_string(color) + "@" + number(start);
             separator = " ";
         }
-        csv += "\n";
+        csv += ",\n";
     }
     return csv;
 }

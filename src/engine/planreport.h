@@ -16,3 +16,10 @@ std::string PlanCsv(const CuttingPlan& plan, PlanUnits units);
 
 // A length for the weaver: the number in the units, to two decimals at most, and the unit.
 std::string PlanLength(double inches, PlanUnits units);
+
+// A length of fabric as it is bought: the length in the units with yards or meters beside it,
+// "72 in (2 yd)", "182.88 cm (1.83 m)".
+std::string FabricLength(double inches, PlanUnits units);
+
+// A color of the plan as the weaver knows it: "color 9 (blue denim)", or "color 9" unnamed.
+std::string ColorCalled(int color, const std::string& fabric);

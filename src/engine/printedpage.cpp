@@ -2,6 +2,7 @@
 
 #include "designview.h"
 #include "drawrug.h"
+#include "fabriclegend.h"
 
 namespace {
 
@@ -15,7 +16,8 @@ void PageRow(DrawingSurface& page, const std::string& value, const char* caption
 
 } // namespace
 
-std::optional<std::string> DrawPrintedPage(RugDesign& design, DrawingSurface& page) {
+std::optional<std::string> DrawPrintedPage(RugDesign& design, const Fabrics& fabrics,
+                                           DrawingSurface& page) {
     page.SetFontSize(10);
     auto problem = DrawRug(design, page, kDesignViewPlacement, true);
 
@@ -42,5 +44,6 @@ std::optional<std::string> DrawPrintedPage(RugDesign& design, DrawingSurface& pa
     MoveTo(page, 600, 4400);
     PrintLine(page, {"Color numbers"});
     page.SetItalic(false);
+    DrawFabricLegend(design, fabrics, page, 600, 4900);
     return problem;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "drawingsurface.h"
+#include "model/fabrics.h"
 #include "model/rugdesign.h"
 
 #include <optional>
@@ -8,6 +9,8 @@
 
 // Draws the whole design on a printed page: first the rug and its summary lines as the design
 // view places them (the summary in 10 points), then the panel of current values as rows that
-// follow each other from y = 500, and the segment bar. Gives the reason when the rug could not
-// be drawn (the panel is printed all the same). The design is as it was afterwards.
-std::optional<std::string> DrawPrintedPage(RugDesign& design, DrawingSurface& page);
+// follow each other from y = 500, the segment bar, and under it the legend of the fabrics when
+// the colors used have any. Gives the reason when the rug could not be drawn (the panel is
+// printed all the same). The design is as it was afterwards.
+std::optional<std::string> DrawPrintedPage(RugDesign& design, const Fabrics& fabrics,
+                                           DrawingSurface& page);

@@ -6,14 +6,15 @@
 
 #include <QPainter>
 
-std::optional<std::string> SlowPrint(RugDesign& design, QPrinter& printer,
-                                     const std::filesystem::path& designFile) {
+std::optional<std::string>
+SlowPrint(RugDesign& design, const Fabrics& fabrics, QPrinter& printer,
+          const std::function<std::optional<std::string>()>& saveDesign) {
     std::string problems;
     PainterSurface page(printer);
     // An undrawable rug is printed as its message, with the panel; the page still goes out.
-    DrawPrintedPage(design, page);
-    if (auto error = WriteDesignFile(design, designFile))
-        problems += "The design was not saved: " + error->Describe() + "\n";
+    DrawPrintedPage(design, fabrics, page);
+    if (auto problem = saveDesign())
+        problems += "The design was not saved: " + *problem + "\n";
     if (!page.Finish())
         problems += "The page could not be printed.\n";
     if (problems.empty())

@@ -1,19 +1,21 @@
 #pragma once
 
+#include "model/fabrics.h"
 #include "model/rugdesign.h"
 
 #include <QImage>
 #include <QPrinter>
-#include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
 // Slow print: the whole design drawn afresh on one page of `printer` (the rug and summary as the
-// design view places them, then the panel and segment bar), the design file written as Exit
-// writes it, and the document ended, which sends the page. Gives what went wrong, if anything;
-// the design is as it was afterwards.
-std::optional<std::string> SlowPrint(RugDesign& design, QPrinter& printer,
-                                     const std::filesystem::path& designFile);
+// design view places them, then the panel and segment bar, and the legend of `fabrics` when they
+// name any), the design saved by `saveDesign` as Exit saves it (it gives what went wrong), and
+// the document ended, which sends the page. Gives what went wrong, if anything; the design is as
+// it was afterwards.
+std::optional<std::string> SlowPrint(RugDesign& design, const Fabrics& fabrics, QPrinter& printer,
+                                     const std::function<std::optional<std::string>()>& saveDesign);
 
 // Fast print: one page showing `image` at the size it has on a screen of `imageDpi` dots per
 // inch, shrunk to fit the page when it is larger. Gives what went wrong, if anything.

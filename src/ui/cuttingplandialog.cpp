@@ -6,44 +6,104 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDoubleSpinBox>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPixmap>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSettings>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace {
 
 const QString kUnitsKey = QStringLiteral("cuttingPlan/units");
+const QString kWidthKey = QStringLiteral("cuttingPlan/fabricWidthInches");
+const QString kSeamKey = QStringLiteral("cuttingPlan/seamInches");
+
+double PerInch(PlanUnits units) {
+    return units == PlanUnits::Centimeters ? 2.54 : 1;
+}
 
 } // namespace
 
-CuttingPlanDialog::CuttingPlanDialog(CuttingPlan plan, QSettings& settings,
-                                     PrinterChooser& printers, Notice& notice, QWidget* parent)
-    : QDialog(parent), m_plan(std::move(plan)), m_settings(settings), m_printers(printers),
-      m_notice(notice) {
+PlanOptions CuttingPlanDialog::RememberedOptions(QSettings& settings) {
+    PlanOptions options;
+    options.fabricWidth = settings.value(kWidthKey, options.fabricWidth).toDouble();
+    options.seam = settings.value(kSeamKey, options.seam).toDouble();
+    return options;
+}
+
+CuttingPlanDialog::CuttingPlanDialog(const RugDesign& design, const Fabrics& fabrics,
+                                     QSettings& settings, PrinterChooser& printers, Notice& notice,
+                                     QWidget* parent)
+    : QDialog(parent), m_design(design), m_fabrics(fabrics), m_settings(settings),
+      m_printers(printers), m_notice(notice) {
     setWindowTitle(QStringLiteral("Cutting plan"));
     setObjectName(QStringLiteral("CuttingPlan"));
+    std::string problem;
+    if (auto plan = MakeCuttingPlan(design, RememberedOptions(settings), problem, fabrics))
+        m_plan = std::move(*plan);
+    else if (auto standard = MakeCuttingPlan(design, PlanOptions{}, problem, fabrics))
+        m_plan = std::move(*standard);
 
     m_units = new QComboBox(this);
     m_units->setObjectName(QStringLiteral("Units"));
-    m_units->addItem(QStringLiteral("Inches"));
-    m_units->addItem(QStringLiteral("Centimeters"));
+    m_units->setAccessibleName(QStringLiteral("Units"));
+    m_units->addItem(QStringLiteral("Inches and yards"));
+    m_units->addItem(QStringLiteral("Centimeters and meters"));
     m_units->setCurrentIndex(m_settings.value(kUnitsKey).toString() == "cm" ? 1 : 0);
     connect(m_units, &QComboBox::currentIndexChanged, this, [this] {
         m_settings.setValue(kUnitsKey, Units() == PlanUnits::Centimeters ? "cm" : "in");
+        ShowOptions();
         Redraw();
     });
+    auto spin = [this](const char* name, const char* spoken) {
+        auto* box = new QDoubleSpinBox(this);
+        box->setObjectName(QString::fromLatin1(name));
+        box->setAccessibleName(QString::fromLatin1(spoken));
+        box->setToolTip(box->accessibleName());
+        box->setDecimals(2);
+        box->setRange(0, 100000);
+        box->setKeyboardTracking(false);
+        connect(box, &QDoubleSpinBox::valueChanged, this, &CuttingPlanDialog::OptionsChanged);
+        return box;
+    };
+    m_width = spin("FabricWidth", "Width of the fabric bought");
+    m_seam = spin("Seam", "Seam allowance on each sewn edge");
+    m_seam->setSingleStep(0.125);
+    m_problem = new QLabel(this);
+    m_problem->setStyleSheet(QStringLiteral("color: rgb(192, 0, 0);"));
+    m_problem->setWordWrap(true);
+    m_problem->hide();
 
     m_page = new QLabel(this);
     m_page->setObjectName(QStringLiteral("Page"));
     auto* scroll = new QScrollArea(this);
     scroll->setWidget(m_page);
     scroll->setBackgroundRole(QPalette::Dark);
+
+    m_strips = new QTableWidget(this);
+    m_strips->setObjectName(QStringLiteral("Strips"));
+    m_strips->setAccessibleName(QStringLiteral("Strips in weaving order"));
+    m_strips->setColumnCount(3);
+    m_strips->setHorizontalHeaderLabels(
+        {QStringLiteral("Strip"), QStringLiteral("Length"), QStringLiteral("Colors start at")});
+    m_strips->horizontalHeader()->setStretchLastSection(true);
+    m_strips->verticalHeader()->hide();
+    m_strips->setEditTriggers(QAbstractItemView::NoEditTriggers);
+
+    auto* tabs = new QTabWidget(this);
+    tabs->addTab(scroll, QStringLiteral("Banner and fabric"));
+    tabs->addTab(m_strips, QStringLiteral("Strips"));
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     auto add = [&](const QString& caption, const char* name, auto action) {
@@ -61,12 +121,24 @@ CuttingPlanDialog::CuttingPlanDialog(CuttingPlan plan, QSettings& settings,
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("Units:"), this));
     top->addWidget(m_units);
+    top->addSpacing(16);
+    top->addWidget(new QLabel(QStringLiteral("Fabric width:"), this));
+    top->addWidget(m_width);
+    top->addWidget(new QLabel(QStringLiteral("Seam:"), this));
+    top->addWidget(m_seam);
     top->addStretch();
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
-    layout->addWidget(scroll, 1);
+    layout->addWidget(m_problem);
+    layout->addWidget(tabs, 1);
     layout->addWidget(buttons);
-    resize(900, 800);
+
+    // As large as the plan wants, but never past the screen's room: the plan scrolls instead.
+    QSize size(900, 800);
+    if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableSize() - QSize(40, 80));
+    resize(size);
+    ShowOptions();
     Redraw();
 }
 
@@ -78,10 +150,70 @@ void CuttingPlanDialog::SetUnits(PlanUnits units) {
     m_units->setCurrentIndex(units == PlanUnits::Centimeters ? 1 : 0);
 }
 
+void CuttingPlanDialog::SetFabric(double width, double seam) {
+    {
+        const QSignalBlocker quiet(m_width);
+        m_width->setValue(width);
+    }
+    m_seam->setValue(seam);
+    OptionsChanged();
+}
+
+void CuttingPlanDialog::ShowOptions() {
+    const QSignalBlocker quietWidth(m_width);
+    const QSignalBlocker quietSeam(m_seam);
+    const QString unit =
+        Units() == PlanUnits::Centimeters ? QStringLiteral(" cm") : QStringLiteral(" in");
+    m_width->setSuffix(unit);
+    m_seam->setSuffix(unit);
+    m_width->setValue(m_plan.options.fabricWidth * PerInch(Units()));
+    m_seam->setValue(m_plan.options.seam * PerInch(Units()));
+}
+
+void CuttingPlanDialog::OptionsChanged() {
+    PlanOptions options;
+    options.fabricWidth = m_width->value() / PerInch(Units());
+    options.seam = m_seam->value() / PerInch(Units());
+    std::string problem;
+    auto plan = MakeCuttingPlan(m_design, options, problem, m_fabrics);
+    m_problem->setText(QString::fromStdString(problem));
+    m_problem->setVisible(!plan);
+    if (!plan)
+        return;
+    m_plan = std::move(*plan);
+    m_settings.setValue(kWidthKey, options.fabricWidth);
+    m_settings.setValue(kSeamKey, options.seam);
+    Redraw();
+}
+
 void CuttingPlanDialog::Redraw() {
     const QImage page = PlanPageImage(m_plan, Units(), static_cast<int>(LogicalDpi(*this)));
     m_page->setPixmap(QPixmap::fromImage(page));
     m_page->resize(page.size());
+    FillStrips();
+}
+
+void CuttingPlanDialog::FillStrips() {
+    m_strips->setRowCount(static_cast<int>(m_plan.strips.size()));
+    for (std::size_t k = 0; k < m_plan.strips.size(); ++k) {
+        const PlanStrip& strip = m_plan.strips[k];
+        QString starts;
+        for (std::size_t b = 0; b < strip.colorStarts.size(); ++b) {
+            const auto& [color, start] = strip.colorStarts[b];
+            if (b > 0)
+                starts += QStringLiteral(", ");
+            starts += QString::fromStdString(ColorCalled(color, m_plan.bands[b].fabric) + " at " +
+                                             PlanLength(start, Units()));
+        }
+        const int row = static_cast<int>(k);
+        m_strips->setItem(row, 0, new QTableWidgetItem(QString::number(k + 1)));
+        m_strips->setItem(
+            row, 1,
+            new QTableWidgetItem(QString::fromStdString(PlanLength(strip.length, Units()))));
+        m_strips->setItem(row, 2, new QTableWidgetItem(starts));
+    }
+    m_strips->resizeColumnToContents(0);
+    m_strips->resizeColumnToContents(1);
 }
 
 std::optional<std::string> CuttingPlanDialog::Told(std::optional<std::string> problem,

@@ -8,21 +8,33 @@
 
 class PrinterChooser;
 class QComboBox;
+class QDoubleSpinBox;
 class QLabel;
 class QSettings;
+class QTableWidget;
 
-// The window of the cutting plan: the banner drawn to scale with the tables of bands and
-// fabric, in inches or centimeters (the choice is remembered), with buttons to print it or save
-// it as PDF or CSV.
+// The window of the cutting plan: the banner drawn to scale with the tables of bands and fabric,
+// and the list of strips, in inches or centimeters with yards or meters for what is bought; the
+// fabric's width and the seam allowance can be set. Units, width and seam are remembered. Its
+// buttons print the plan or save it as PDF or CSV. It fits a small screen: the plan scrolls, the
+// buttons stay in view.
 class CuttingPlanDialog final : public QDialog {
     Q_OBJECT
 
 public:
-    CuttingPlanDialog(CuttingPlan plan, QSettings& settings, PrinterChooser& printers,
-                      Notice& notice, QWidget* parent = nullptr);
+    // The plan of `design`, its colors named after `fabrics`; a design that has none (see
+    // MakeCuttingPlan) is not given to it.
+    CuttingPlanDialog(const RugDesign& design, const Fabrics& fabrics, QSettings& settings,
+                      PrinterChooser& printers, Notice& notice, QWidget* parent = nullptr);
+
+    // The options the weaver set last, or the defaults.
+    static PlanOptions RememberedOptions(QSettings& settings);
 
     PlanUnits Units() const;
     void SetUnits(PlanUnits units);
+    // The fabric's width and the seam, in the units shown.
+    void SetFabric(double width, double seam);
+    const CuttingPlan& Plan() const { return m_plan; }
 
     // Each gives nothing when done, or what went wrong (also told to the weaver).
     std::optional<std::string> SaveAsPdf(const QString& path);
@@ -30,14 +42,23 @@ public:
 
 private:
     void Redraw();
+    void OptionsChanged();
+    void ShowOptions();
+    void FillStrips();
     void Print();
     void AskAndSave(const QString& filter, const QString& suffix, bool pdf);
     std::optional<std::string> Told(std::optional<std::string> problem, const QString& path);
 
+    const RugDesign& m_design;
+    const Fabrics& m_fabrics;
     CuttingPlan m_plan;
     QSettings& m_settings;
     PrinterChooser& m_printers;
     Notice& m_notice;
     QComboBox* m_units = nullptr;
+    QDoubleSpinBox* m_width = nullptr;
+    QDoubleSpinBox* m_seam = nullptr;
+    QLabel* m_problem = nullptr;
     QLabel* m_page = nullptr;
+    QTableWidget* m_strips = nullptr;
 };

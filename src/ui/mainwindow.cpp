@@ -6,8 +6,11 @@
 #include "editors/valueeditors.h"
 #include "engine/designview.h"
 #include "engine/drawrug.h"
+#include "exportpicturedialog.h"
+#include "fabricstable.h"
 #include "helppage.h"
 #include "model/designfile.h"
+#include "model/starterdesign.h"
 #include "output/bitmapfile.h"
 #include "output/paintersurface.h"
 #include "output/printing.h"
@@ -15,6 +18,7 @@
 #include "printerchooser.h"
 #include "qtservices.h"
 #include "rugview.h"
+#include "standarddialogs.h"
 #include "twips.h"
 #include "workbench.h"
 
@@ -26,6 +30,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTimer>
 
 namespace {
@@ -53,6 +58,23 @@ constexpr int kSettleMs = 700;
 constexpr int kDesignViewTwips = 9900;
 
 constexpr const char* kWorkbenchShownKey = "view/workbench";
+constexpr const char* kRecentKey = "designs/recent";
+constexpr int kRecentCount = 8;
+
+const QString kDesignFilter = QStringLiteral("Design files (*.txt);;All files (*)");
+
+QString PathText(const std::filesystem::path& path) {
+    return QString::fromStdString(path.string());
+}
+
+std::filesystem::path FromPathText(const QString& text) {
+    return std::filesystem::path(text.toStdString());
+}
+
+// How a design file is named in the Edit menu and in questions: its file name.
+std::string FileNameOf(const std::filesystem::path& file) {
+    return file.filename().string();
+}
 
 constexpr int kButtonLeft = 200;
 constexpr int kButtonSize = 285;
@@ -67,14 +89,23 @@ MainWindow::MainWindow(std::filesystem::path designFile, WindowServices services
     m_canvas = new PersistentCanvas(this);
     m_canvas->setObjectName(QStringLiteral("Form1Canvas"));
     setCentralWidget(m_canvas);
+    if (!services.dialogs)
+        services.dialogs = (m_ownDialogs = std::make_unique<PlatformDialogs>(this)).get();
+    m_dialogs = services.dialogs;
     BuildControls();
     BuildWorkbench();
     BuildMenus();
+    m_path = new QLabel(this);
+    m_path->setObjectName(QStringLiteral("DesignPath"));
+    m_path->setAccessibleName(QStringLiteral("Design file"));
+    m_path->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    statusBar()->addWidget(m_path, 1);
 
     const double dpi = LogicalDpi(*this);
     // The workbench never squeezes the design view: the window grows by the workbench instead.
     m_canvas->setMinimumWidth(TwipsToPixels(kDesignViewTwips, dpi));
-    resize(TwipsToPixels(6975, dpi), TwipsToPixels(9000, dpi) + menuBar()->sizeHint().height());
+    resize(TwipsToPixels(6975, dpi), TwipsToPixels(9000, dpi) + menuBar()->sizeHint().height() +
+                                         statusBar()->sizeHint().height());
 
     if (!services.prompt)
         services.prompt = (m_ownPrompt = std::make_unique<InputPrompt>(this, [this] {
@@ -91,9 +122,34 @@ MainWindow::MainWindow(std::filesystem::path designFile, WindowServices services
     m_dock->setVisible(m_settings->value(kWorkbenchShownKey, true).toBool());
     m_label2Service = std::make_unique<LabelMessage>(*m_label2);
     m_picture1Service = std::make_unique<CanvasPictureBox>(*m_picture1);
-    m_context.reset(new EditorContext{m_design, std::move(designFile), m_canvas->Surface(),
-                                      *services.prompt, *services.alert, *m_label2Service,
-                                      *services.notice, *m_picture1Service});
+    m_context.reset(new EditorContext{m_design,
+                                      std::move(designFile),
+                                      m_canvas->Surface(),
+                                      *services.prompt,
+                                      *services.alert,
+                                      *m_label2Service,
+                                      *services.notice,
+                                      *m_picture1Service,
+                                      {},
+                                      {}});
+
+    m_fabricsTable = new FabricsTable(m_design, m_context->fabrics, *m_dialogs, this);
+    m_fabricsTable->setObjectName(QStringLiteral("FabricsTable"));
+    m_workbench->AddSection(QStringLiteral("Fabrics"), m_fabricsTable);
+    connect(m_fabricsTable, &FabricsTable::fabricsChanged, this, &MainWindow::FabricsChanged);
+
+    // A save replaces the file by renaming over it, which ends a watch on the file itself: the
+    // folder is watched too, and the file watched again at each look.
+    m_diskCheck.setSingleShot(true);
+    m_diskCheck.setInterval(300);
+    connect(&m_diskCheck, &QTimer::timeout, this, &MainWindow::CheckDiskChange);
+    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, [this] { m_diskCheck.start(); });
+    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this,
+            [this] { m_diskCheck.start(); });
+}
+
+const std::filesystem::path& MainWindow::DesignFile() const {
+    return m_context->designFile;
 }
 
 MainWindow::~MainWindow() = default;
@@ -175,19 +231,10 @@ void MainWindow::BuildMenus() {
     save->setObjectName(QStringLiteral("Xsave"));
     item(save, "Save screen to disk", "Fsave", &MainWindow::SaveScreenCommand);
     item(save, "Save high resolution image (rug only)", "Ssave", &MainWindow::SaveRugImageCommand);
+    save->addSeparator();
+    item(save, "Export picture...", "ExportPicture", &MainWindow::ExportPictureCommand);
 
-    QMenu* edit = menuBar()->addMenu(QStringLiteral("Edit"));
-    edit->setObjectName(QStringLiteral("EditMenu"));
-    m_undo = edit->addAction(QStringLiteral("Undo"));
-    m_undo->setObjectName(QStringLiteral("Undo"));
-    m_undo->setShortcuts(QKeySequence::Undo);
-    connect(m_undo, &QAction::triggered, this, &MainWindow::Undo);
-    m_redo = edit->addAction(QStringLiteral("Redo"));
-    m_redo->setObjectName(QStringLiteral("Redo"));
-    m_redo->setShortcuts(
-        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
-    connect(m_redo, &QAction::triggered, this, &MainWindow::Redo);
-    ShowUndoRedo();
+    BuildDesignMenu();
 
     QMenu* view = menuBar()->addMenu(QStringLiteral("View"));
     view->setObjectName(QStringLiteral("ViewMenu"));
@@ -240,6 +287,44 @@ void MainWindow::BuildMenus() {
     connect(exit, &QAction::triggered, this, [this] { Exit(); });
 }
 
+void MainWindow::BuildDesignMenu() {
+    // The design's files and its history in one menu: the menu bar stays as short as a keyboard
+    // walk from Print to Exit expects it.
+    QMenu* design = menuBar()->addMenu(QStringLiteral("Design"));
+    design->setObjectName(QStringLiteral("DesignMenu"));
+    auto item = [this, design](const char* caption, const char* name, QKeySequence keys,
+                               auto command) {
+        QAction* action = design->addAction(QString::fromLatin1(caption));
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcut(keys);
+        connect(action, &QAction::triggered, this, command);
+        return action;
+    };
+    item("New...", "NewDesign", QKeySequence::New, [this] {
+        if (auto file = AskDesignFileToWrite(QStringLiteral("New design")))
+            NewDesign(*file);
+    });
+    item("Open...", "OpenDesign", QKeySequence::Open, [this] {
+        const QString file = m_dialogs->FileToOpen(QStringLiteral("Open design"), kDesignFilter);
+        if (!file.isEmpty())
+            OpenDesign(FromPathText(file));
+    });
+    m_recent = design->addMenu(QStringLiteral("Recent designs"));
+    m_recent->setObjectName(QStringLiteral("RecentDesigns"));
+    connect(m_recent, &QMenu::aboutToShow, this, &MainWindow::FillRecentMenu);
+    item("Save As...", "SaveDesignAs", QKeySequence::SaveAs, [this] {
+        if (auto file = AskDesignFileToWrite(QStringLiteral("Save design as")))
+            SaveDesignAs(*file);
+    });
+    item("Revert", "RevertDesign", QKeySequence(), [this] { RevertDesign(); });
+    design->addSeparator();
+    m_undo = item("Undo", "Undo", QKeySequence::Undo, [this] { Undo(); });
+    m_redo = item("Redo", "Redo", QKeySequence(), [this] { Redo(); });
+    m_redo->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    ShowUndoRedo();
+}
+
 template <typename Handler> void MainWindow::Run(Handler handler) {
     if (HasPendingChange())
         SavePendingChange();
@@ -247,15 +332,25 @@ template <typename Handler> void MainWindow::Run(Handler handler) {
     PresentDrawings();
     // Printing, saving pictures and the like change nothing the workbench shows.
     if (RecordChange())
-        m_workbench->ShowDesignValues();
+        ShowWorkbenchValues();
+}
+
+void MainWindow::ShowWorkbenchValues() {
+    m_workbench->ShowDesignValues();
+    m_fabricsTable->Show();
+}
+
+DesignState MainWindow::State() const {
+    return {m_context->designFile, m_settled, m_design.FileLabels};
 }
 
 bool MainWindow::RecordChange() {
     const DesignValues now = DesignValues::Of(m_design);
     if (now == m_settled)
         return false;
-    m_history.Record(m_settled, now);
+    const DesignState before = State();
     m_settled = now;
+    m_history.Record(before, State());
     ShowUndoRedo();
     return true;
 }
@@ -274,43 +369,233 @@ void MainWindow::ShowUndoRedo() {
 void MainWindow::Undo() {
     if (HasPendingChange())
         SavePendingChange();
-    if (auto values = m_history.Undo())
-        Restore(*values);
+    if (auto state = m_history.Undo())
+        Restore(*state);
 }
 
 void MainWindow::Redo() {
     if (HasPendingChange())
         SavePendingChange();
-    if (auto values = m_history.Redo())
-        Restore(*values);
+    if (auto state = m_history.Redo())
+        Restore(*state);
 }
 
 void MainWindow::AdoptVariation(double shwoosh, double ratio) {
     if (HasPendingChange())
         SavePendingChange();
-    DesignValues values = m_settled;
-    values.Shwoosh = DesignValue::Number(shwoosh);
-    values.RepeatRatio = DesignValue::Number(ratio);
-    m_history.Record(m_settled, values);
-    Restore(values);
+    DesignState state = State();
+    state.values.Shwoosh = DesignValue::Number(shwoosh);
+    state.values.RepeatRatio = DesignValue::Number(ratio);
+    m_history.Record(State(), state);
+    Restore(state);
 }
 
-void MainWindow::Restore(const DesignValues& values) {
-    values.ApplyTo(m_design);
-    m_settled = values;
+void MainWindow::Restore(const DesignState& state) {
+    Apply(state, false);
+}
+
+void MainWindow::Apply(const DesignState& state, bool fromDisk) {
+    const bool otherFile = state.file != m_context->designFile;
+    if (otherFile) {
+        m_seenBefore[m_context->designFile] = m_context->seen;
+        m_context->designFile = state.file;
+        const auto seen = m_seenBefore.find(state.file);
+        if (seen != m_seenBefore.end())
+            m_context->seen = seen->second;
+        else
+            m_context->seen.SawNow(state.file);
+        m_path->setText(PathText(state.file));
+    }
+    state.values.ApplyTo(m_design);
+    m_design.FileLabels = state.labels;
+    m_settled = state.values;
     m_label2->hide();
     m_savePending = false;
-    if (auto error = WriteDesignFile(m_design, m_context->designFile)) {
-        m_context->notice.Tell("Design not saved",
-                               error->Describe() + "\n\nThe design is kept in the window; it is "
-                                                   "saved with the next change or at Exit.");
-        // Tried again when the window closes.
-        m_savePending = true;
+    m_saveTimer.stop();
+    if (otherFile || fromDisk)
+        ReadFabrics();
+    // An undone or redone step writes the file only when it holds other values: going back to
+    // a design opened before leaves its file as it is.
+    if (!fromDisk && FileBytesNow(state.file) != DesignFileText(m_design)) {
+        if (auto error = WriteDesign(*m_context)) {
+            m_context->notice.Tell("Design not saved",
+                                   error->Describe() + "\n\nThe design is kept in the window; it "
+                                                       "is saved with the next change or at Exit.");
+            // Tried again when the window closes.
+            m_savePending = true;
+        }
     }
+    WatchDesignFile();
     ShowDesign(m_design, m_canvas->Surface());
     PresentDrawings();
-    m_workbench->ShowDesignValues();
+    ShowWorkbenchValues();
     ShowUndoRedo();
+}
+
+void MainWindow::ReadFabrics() {
+    const auto fault = LoadFabrics(*m_context);
+    m_fabricsTable->SetFault(fault ? std::optional(fault->Describe()) : std::nullopt);
+    m_fabricsTable->SetStatus(QString());
+}
+
+void MainWindow::FabricsChanged() {
+    if (auto error = WriteFabricFile(m_context->fabrics, FabricFileFor(m_context->designFile)))
+        m_fabricsTable->SetStatus(QStringLiteral("Not saved: ") +
+                                  QString::fromStdString(error->Describe()));
+    else
+        m_fabricsTable->SetStatus(QString());
+    ApplyFabricColors(m_design, m_context->fabrics);
+    ShowDesign(m_design, m_canvas->Surface());
+    PresentDrawings();
+    ShowWorkbenchValues();
+}
+
+bool MainWindow::ReadAsStep(const std::filesystem::path& file, const std::string& what) {
+    if (HasPendingChange())
+        SavePendingChange();
+    RugDesign read = m_design;
+    if (auto error = ReadDesignFile(read, file)) {
+        m_context->notice.Tell("Design not opened",
+                               error->Describe() + "\n\nThe design in the window stays open.");
+        return false;
+    }
+    const DesignState after{file, DesignValues::Of(read), read.FileLabels};
+    m_history.Record(State(), after, what);
+    // What is read now is what is seen of the file, whatever Tavorin saw of it before.
+    m_seenBefore.erase(file);
+    Apply(after, true);
+    m_context->seen.SawNow(file);
+    RememberRecent(file);
+    return true;
+}
+
+bool MainWindow::OpenDesign(const std::filesystem::path& file) {
+    return ReadAsStep(file, "opening " + FileNameOf(file));
+}
+
+bool MainWindow::RevertDesign() {
+    return ReadAsStep(m_context->designFile, "reverting " + FileNameOf(m_context->designFile));
+}
+
+std::optional<std::filesystem::path> MainWindow::AskDesignFileToWrite(const QString& title) {
+    const QString chosen = m_dialogs->FileToSave(
+        title, PathText(m_context->designFile.parent_path() / "new rug.txt"), kDesignFilter);
+    if (chosen.isEmpty())
+        return std::nullopt;
+    const std::filesystem::path file = FromPathText(chosen);
+    std::error_code ec;
+    RugDesign check;
+    if (std::filesystem::exists(file, ec) && ReadDesignFile(check, file)) {
+        m_context->notice.Tell("Design not saved",
+                               chosen.toStdString() +
+                                   " is there already and is not a design Tavorin can read, so it "
+                                   "is not replaced. Choose another name.");
+        return std::nullopt;
+    }
+    return file;
+}
+
+bool MainWindow::NewDesign(const std::filesystem::path& file) {
+    if (HasPendingChange())
+        SavePendingChange();
+    RugDesign fresh = m_design;
+    SetStarterDesign(fresh);
+    if (auto error = WriteDesignFile(fresh, file)) {
+        m_context->notice.Tell("New design not made", error->Describe());
+        return false;
+    }
+    return ReadAsStep(file, "new design " + FileNameOf(file));
+}
+
+bool MainWindow::SaveDesignAs(const std::filesystem::path& file) {
+    if (HasPendingChange())
+        SavePendingChange();
+    std::error_code ec;
+    if (std::filesystem::equivalent(file, m_context->designFile, ec)) {
+        if (auto error = WriteDesign(*m_context)) {
+            m_context->notice.Tell("Design not saved", error->Describe());
+            return false;
+        }
+        return true;
+    }
+    if (auto error = WriteDesignFile(m_design, file)) {
+        m_context->notice.Tell("Design not saved", error->Describe());
+        return false;
+    }
+    // The copy takes its fabrics along; a fabric file that could not be read stays where it is.
+    if (!m_fabricsTable->HasFault())
+        if (auto error = WriteFabricFile(m_context->fabrics, FabricFileFor(file)))
+            m_context->notice.Tell("Fabrics not saved", error->Describe());
+    return ReadAsStep(file, "saving as " + FileNameOf(file));
+}
+
+QStringList MainWindow::RecentDesigns() const {
+    return m_settings->value(kRecentKey).toStringList();
+}
+
+void MainWindow::RememberRecent(const std::filesystem::path& file) {
+    std::error_code ec;
+    const QString path = PathText(std::filesystem::absolute(file, ec).lexically_normal());
+    QStringList recent = RecentDesigns();
+    recent.removeAll(path);
+    recent.prepend(path);
+    while (recent.size() > kRecentCount)
+        recent.removeLast();
+    m_settings->setValue(kRecentKey, recent);
+}
+
+void MainWindow::FillRecentMenu() {
+    m_recent->clear();
+    const QStringList recent = RecentDesigns();
+    if (recent.isEmpty())
+        m_recent->addAction(QStringLiteral("No designs yet"))->setEnabled(false);
+    for (int i = 0; i < recent.size(); ++i) {
+        const QString path = recent[i];
+        QAction* action = m_recent->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(path));
+        connect(action, &QAction::triggered, this, [this, path] {
+            if (!OpenDesign(FromPathText(path))) {
+                QStringList kept = RecentDesigns();
+                kept.removeAll(path);
+                m_settings->setValue(kRecentKey, kept);
+            }
+        });
+    }
+}
+
+void MainWindow::WatchDesignFile() {
+    if (!m_watcher.files().isEmpty())
+        m_watcher.removePaths(m_watcher.files());
+    if (!m_watcher.directories().isEmpty())
+        m_watcher.removePaths(m_watcher.directories());
+    const std::filesystem::path file = m_context->designFile;
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec))
+        m_watcher.addPath(PathText(file));
+    const std::filesystem::path folder = std::filesystem::absolute(file, ec).parent_path();
+    m_watcher.addPath(PathText(folder));
+}
+
+void MainWindow::CheckDiskChange() {
+    // A question asked while a prompt or dialog is open would stand in its way: asked after.
+    if (QApplication::activeModalWidget()) {
+        m_diskCheck.start();
+        return;
+    }
+    WatchDesignFile();
+    const std::filesystem::path file = m_context->designFile;
+    if (!m_context->seen.ChangedSince(file))
+        return;
+    const std::string name = file.string();
+    if (m_context->notice.Confirm(
+            "Design changed on disk",
+            name + " was changed by another program.\n\nRead it again? Design > Undo goes back "
+                   "to the design in the window.",
+            "Read it again", "Keep the window's design")) {
+        if (ReadAsStep(file, "reading " + FileNameOf(file) + " again"))
+            return;
+    }
+    // The weaver has chosen the window's design: the next save replaces the file unasked.
+    m_context->seen.SawNow(file);
 }
 
 void MainWindow::BuildWorkbench() {
@@ -344,7 +629,7 @@ bool MainWindow::SavePendingChange() {
     m_saveTimer.stop();
     // The changes that settled together are one step.
     RecordChange();
-    if (auto error = WriteDesignFile(m_design, m_context->designFile)) {
+    if (auto error = WriteDesign(*m_context)) {
         m_workbench->SetSaveStatus(QStringLiteral("Not saved: ") +
                                    QString::fromStdString(error->Describe()));
         // Tried again at the next change, and when the window closes.
@@ -383,7 +668,7 @@ void MainWindow::showEvent(QShowEvent* event) {
         Activate();
         PresentDrawings();
         m_settled = DesignValues::Of(m_design);
-        m_workbench->ShowDesignValues();
+        ShowWorkbenchValues();
     });
 }
 
@@ -400,7 +685,13 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 }
 
 void MainWindow::Activate() {
-    StartUp(*m_context);
+    const auto fault = StartUp(*m_context);
+    m_fabricsTable->SetFault(fault ? std::optional(fault->Describe()) : std::nullopt);
+    m_path->setText(PathText(m_context->designFile));
+    WatchDesignFile();
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(m_context->designFile, ec))
+        RememberRecent(m_context->designFile);
 }
 
 void MainWindow::Exit() {
@@ -425,7 +716,12 @@ void MainWindow::SlowPrintCommand() {
     QPrinter printer(QPrinter::HighResolution);
     if (!m_printers->Choose(printer, QStringLiteral("Slow print")))
         return;
-    if (auto problem = SlowPrint(m_design, printer, m_context->designFile))
+    const auto save = [this]() -> std::optional<std::string> {
+        if (auto error = WriteDesign(*m_context))
+            return error->Describe();
+        return std::nullopt;
+    };
+    if (auto problem = SlowPrint(m_design, m_context->fabrics, printer, save))
         m_context->notice.Tell("Slow print", *problem);
 }
 
@@ -478,13 +774,23 @@ void MainWindow::SaveRugImageCommand() {
     ShowDesign(m_design, window);
 }
 
+void MainWindow::ExportPictureCommand() {
+    std::filesystem::path suggested = m_context->designFile;
+    suggested.replace_extension(".png");
+    ExportPictureDialog dialog(m_design, *m_dialogs, m_context->notice, PathText(suggested), this);
+    dialog.exec();
+}
+
 void MainWindow::CuttingPlanCommand() {
     std::string problem;
-    auto plan = MakeCuttingPlan(m_design, PlanOptions{}, problem);
-    if (!plan) {
+    // The standard fabric is tried too: a plan whose remembered fabric is too narrow for this
+    // design still opens, for the fabric to be set.
+    if (!MakeCuttingPlan(m_design, CuttingPlanDialog::RememberedOptions(*m_settings), problem) &&
+        !MakeCuttingPlan(m_design, PlanOptions{}, problem)) {
         m_context->notice.Tell("Cutting plan", problem);
         return;
     }
-    CuttingPlanDialog dialog(std::move(*plan), *m_settings, *m_printers, m_context->notice, this);
+    CuttingPlanDialog dialog(m_design, m_context->fabrics, *m_settings, *m_printers,
+                             m_context->notice, this);
     dialog.exec();
 }

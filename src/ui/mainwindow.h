@@ -4,14 +4,18 @@
 #include "editors/editorcontext.h"
 #include "model/rugdesign.h"
 
+#include <QFileSystemWatcher>
 #include <QMainWindow>
 #include <QTimer>
 #include <array>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 
+class FabricsTable;
 class PersistentCanvas;
+class StandardDialogs;
 class QDockWidget;
 class Workbench;
 class PrinterChooser;
@@ -26,13 +30,16 @@ struct WindowServices {
     Alert* alert = nullptr;
     Notice* notice = nullptr;
     PrinterChooser* printers = nullptr;
+    StandardDialogs* dialogs = nullptr;
 };
 
 // Form1, the one window: the design view on a persistent image, nine red buttons that edit the
 // design, the hint Label1, the message Label2, the palette chart's picture box Picture1, and the
-// Print, Save and Exit menus; beside them the workbench, a dock with live controls and the rug
-// large, shown or hidden from the View menu. It owns the design and saves it in `designFile`:
-// at once after an editor's change, once a workbench change has settled, and when it closes.
+// Print, Save and Exit menus; beside them the workbench, a dock with live controls, the fabrics
+// and the rug large, shown or hidden from the View menu, and a status bar with the design file's
+// path. It owns the design and saves it in its design file: at once after an editor's change,
+// once a workbench change has settled, and when it closes. The Design menu opens other design
+// files; another program's change to the open one is noticed, and never overwritten unasked.
 class MainWindow final : public QMainWindow {
     Q_OBJECT
 
@@ -42,6 +49,23 @@ public:
 
     RugDesign& Design() { return m_design; }
     Workbench& WorkbenchPanel() { return *m_workbench; }
+    FabricsTable& FabricsPanel() { return *m_fabricsTable; }
+    const std::filesystem::path& DesignFile() const;
+
+    // Design > Open... and Recent designs: reads `file` and goes on with it, one step of the
+    // history; false, and told, when it cannot be read (the design in the window stays open).
+    bool OpenDesign(const std::filesystem::path& file);
+    // Design > New...: the starter design, written to `file` and open; false, and told, when
+    // it could not be written.
+    bool NewDesign(const std::filesystem::path& file);
+    // Design > Save As...: the design and its fabrics copied to `file`, which stays open.
+    bool SaveDesignAs(const std::filesystem::path& file);
+    // Design > Revert: the design file read again, one step of the history.
+    bool RevertDesign();
+    // The designs opened last, the newest first.
+    QStringList RecentDesigns() const;
+    // Looks whether another program has changed the design file, and offers to read it again.
+    void CheckDiskChange();
 
     // Writes a workbench change that has not settled yet; false, and said, when it failed.
     bool SavePendingChange();
@@ -60,12 +84,29 @@ protected:
 private:
     void BuildControls();
     void BuildMenus();
+    void BuildDesignMenu();
     void BuildWorkbench();
+    // Asks for a file to write a design to; nothing for a cancel, or for a file that is there
+    // but is no design (it is never replaced: the weaver is told).
+    std::optional<std::filesystem::path> AskDesignFileToWrite(const QString& title);
+    // Makes `state` the window's design. `fromDisk`: its file was just read, and is not written
+    // again; otherwise the file is written when it holds other values.
+    void Apply(const DesignState& state, bool fromDisk);
+    DesignState State() const;
+    // Reads the design file anew as a step named `what`.
+    bool ReadAsStep(const std::filesystem::path& file, const std::string& what);
+    void RememberRecent(const std::filesystem::path& file);
+    void FillRecentMenu();
+    void WatchDesignFile();
+    void ReadFabrics();
+    void FabricsChanged();
+    void ShowWorkbenchValues();
+    void ExportPictureCommand();
     void WorkbenchChanged();
     // Makes the design's values since the last step one step of the history; false when they
     // did not change.
     bool RecordChange();
-    void Restore(const DesignValues& values);
+    void Restore(const DesignState& state);
     void AdoptVariation(double shwoosh, double ratio);
     void ShowUndoRedo();
     // Runs an editor, then shows what it drew.
@@ -95,6 +136,8 @@ private:
     std::unique_ptr<Notice> m_ownNotice;
     std::unique_ptr<PrinterChooser> m_ownPrinters;
     PrinterChooser* m_printers = nullptr;
+    std::unique_ptr<StandardDialogs> m_ownDialogs;
+    StandardDialogs* m_dialogs = nullptr;
     std::unique_ptr<QSettings> m_settings;
     std::unique_ptr<MessageLabel> m_label2Service;
     std::unique_ptr<PictureBox> m_picture1Service;
@@ -112,4 +155,12 @@ private:
     DesignValues m_settled;
     QAction* m_undo = nullptr;
     QAction* m_redo = nullptr;
+    QMenu* m_recent = nullptr;
+    QLabel* m_path = nullptr;
+    FabricsTable* m_fabricsTable = nullptr;
+    // What Tavorin last saw of the design files it had open before, for going back to them.
+    std::map<std::filesystem::path, SeenFile> m_seenBefore;
+    QFileSystemWatcher m_watcher;
+    // Looks at the design file a moment after the system says it changed.
+    QTimer m_diskCheck;
 };

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <algorithm>
 
@@ -66,6 +67,17 @@ bool LabelMessage::IsVisible() const {
 
 void MessageBoxNotice::Tell(std::string_view title, std::string_view text) {
     QMessageBox::warning(m_parent, ToQString(title), ToQString(text));
+}
+
+bool MessageBoxNotice::Confirm(std::string_view title, std::string_view text, std::string_view yes,
+                               std::string_view no) {
+    QMessageBox box(QMessageBox::Question, ToQString(title), ToQString(text), QMessageBox::NoButton,
+                    m_parent);
+    QPushButton* chosen = box.addButton(ToQString(yes), QMessageBox::AcceptRole);
+    box.setEscapeButton(box.addButton(ToQString(no), QMessageBox::RejectRole));
+    box.setDefaultButton(chosen);
+    box.exec();
+    return box.clickedButton() == chosen;
 }
 
 DrawingSurface& CanvasPictureBox::Surface() {

@@ -66,6 +66,7 @@ double NumberOf(const DesignValue& value) {
 Workbench::Workbench(RugDesign& design, QWidget* parent) : QWidget(parent), m_design(design) {
     auto* controls = new QWidget(this);
     auto* column = new QVBoxLayout(controls);
+    m_controls = column;
 
     auto* valuesBox = new QGroupBox(QStringLiteral("Values"), controls);
     auto* grid = new QGridLayout(valuesBox);
@@ -118,6 +119,13 @@ Workbench::Workbench(RugDesign& design, QWidget* parent) : QWidget(parent), m_de
 
     connect(m_add, &QPushButton::clicked, this, &Workbench::AddSegment);
     connect(m_remove, &QPushButton::clicked, this, &Workbench::RemoveSegment);
+}
+
+void Workbench::AddSection(const QString& title, QWidget* section) {
+    auto* box = new QGroupBox(title, this);
+    auto* layout = new QVBoxLayout(box);
+    layout->addWidget(section);
+    m_controls->insertWidget(m_controls->indexOf(m_saveStatus), box);
 }
 
 void Workbench::BuildValues(QGridLayout& grid) {

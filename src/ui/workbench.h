@@ -11,6 +11,7 @@ class NumberBox;
 class QLabel;
 class QPushButton;
 class QGridLayout;
+class QVBoxLayout;
 class QToolButton;
 class RugView;
 class VariationsGrid;
@@ -31,6 +32,9 @@ public:
 
     // A line under the controls on how saving goes.
     void SetSaveStatus(const QString& text);
+
+    // Puts a box titled `title` holding `section` under the segments.
+    void AddSection(const QString& title, QWidget* section);
 
     RugView& View() { return *m_view; }
     VariationsGrid& Grid() { return *m_variations; }
@@ -69,6 +73,7 @@ private:
     QLabel* m_total = nullptr;
     QLabel* m_segmentReason = nullptr;
     QLabel* m_saveStatus = nullptr;
+    QVBoxLayout* m_controls = nullptr;
     RugView* m_view = nullptr;
     VariationsGrid* m_variations = nullptr;
 };

@@ -38,27 +38,37 @@ TEST(DesignHistory, UndoAndRedoGiveBackTheValuesInTurn) {
     design.ColorNumbers[3] = DesignValue::Number(41);
     const DesignValues third = DesignValues::Of(design);
 
+    const auto in = [](const char* file, const DesignValues& values) {
+        return DesignState{file, values, {}};
+    };
     DesignHistory history;
     EXPECT_FALSE(history.CanUndo());
-    history.Record(first, second);
-    history.Record(second, second); // nothing changed: no step
-    history.Record(second, third);
+    history.Record(in("a.txt", first), in("a.txt", second));
+    history.Record(in("a.txt", second), in("a.txt", second)); // nothing changed: no step
+    history.Record(in("a.txt", second), in("a.txt", third));
     EXPECT_EQ(history.UndoText(), "segments");
 
-    EXPECT_EQ(history.Undo(), second);
+    EXPECT_EQ(history.Undo(), in("a.txt", second));
     EXPECT_EQ(history.UndoText(), "shwoosh 5 to 6");
     EXPECT_EQ(history.RedoText(), "segments");
-    EXPECT_EQ(history.Undo(), first);
+    EXPECT_EQ(history.Undo(), in("a.txt", first));
     EXPECT_FALSE(history.CanUndo());
     EXPECT_EQ(history.Undo(), std::nullopt);
-    EXPECT_EQ(history.Redo(), second);
+    EXPECT_EQ(history.Redo(), in("a.txt", second));
 
     // A new change drops what could be redone.
     DesignValues other = second;
     other.RugLength = DesignValue::Number(48);
-    history.Record(second, other);
+    history.Record(in("a.txt", second), in("a.txt", other));
     EXPECT_FALSE(history.CanRedo());
-    EXPECT_EQ(history.Undo(), second);
+    EXPECT_EQ(history.Undo(), in("a.txt", second));
+
+    // Another design opened is a step of its own, told as the caller names it, even when the
+    // values are the same; undone, the first design is open again.
+    history.Record(in("a.txt", second), in("b.txt", second), "opening b.txt");
+    EXPECT_EQ(history.UndoText(), "opening b.txt");
+    EXPECT_EQ(history.Undo(), in("a.txt", second));
+    EXPECT_EQ(history.Redo(), in("b.txt", second));
 
     // Values put back in a design restore the count and the lists it uses.
     RugDesign restored = ExampleRug();

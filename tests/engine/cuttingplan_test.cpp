@@ -155,8 +155,9 @@ TEST(PlanReport, CsvReadsBackInTheChosenUnits) {
     const auto rows = ReadCsv(PlanCsv(plan, PlanUnits::Centimeters));
     ASSERT_EQ(rows.size(), 1u + 2 + 2 + 59);
     EXPECT_EQ(rows[0][3], "first_width_cm");
+    EXPECT_EQ(rows[0][9], "fabric");
     for (const auto& row : rows)
-        EXPECT_EQ(row.size(), 9u);
+        EXPECT_EQ(row.size(), 10u);
     EXPECT_EQ(rows[1][0], "band");
     EXPECT_EQ(std::stod(rows[1][3]), 25.4);
     EXPECT_EQ(std::stod(rows[1][5]), 224.79);
@@ -169,13 +170,30 @@ TEST(PlanReport, CsvReadsBackInTheChosenUnits) {
 TEST(PlanReport, TextTellsTheBannerBandsFabricAndStrips) {
     const std::string text = PlanText(PlanOf(ExampleRug(5)), PlanUnits::Inches);
     for (const char* expected :
-         {"59 strips, each 1.5 in wide, cut across a banner 88.5 in long, 20 in wide at the first "
-          "strip and 78 in at the last.",
+         {"59 strips, each 1.5 in wide, cut across a banner 88.5 in (2.46 yd) long, 20 in wide at "
+          "the first strip and 78 in at the last.",
           "  1. color 9 (segment 1): 10 in wide at the first strip, 39 in at the last, 88.5 in "
           "long, 2168.25 sq in; cut 39.25 in wide",
-          "  color 25: 88.5 in (2168.25 sq in in the banner)",
+          "  color 25: 88.5 in (2.46 yd) (2168.25 sq in in the banner)",
           "  59: 78 in; color 9 at 0, color 25 at 39"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+}
+
+TEST(PlanReport, FabricsAreNamedInTextAndCsv) {
+    std::string problem;
+    const Fabrics fabrics{{9, {"old \"red\", flannel", std::nullopt}}};
+    const auto plan = MakeCuttingPlan(ExampleRug(), {}, problem, fabrics);
+    ASSERT_TRUE(plan) << problem;
+    const std::string text = PlanText(*plan, PlanUnits::Centimeters);
+    for (const char* expected :
+         {"  1. color 9 (old \"red\", flannel) (segment 1)", "  2. color 25 (segment 2)",
+          "  color 9 (old \"red\", flannel): 548.64 cm (5.49 m)",
+          "color 9 (old \"red\", flannel) at 0, color 25 at 25.4"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+    const std::string csv = PlanCsv(*plan, PlanUnits::Inches);
+    EXPECT_NE(csv.find("\ncolor,,9,,,,2160,216,,\"old \"\"red\"\", flannel\"\n"), std::string::npos)
+        << csv;
+    EXPECT_NE(csv.find("\ncolor,,25,,,,2160,216,,\n"), std::string::npos) << csv;
 }
 
 } // namespace

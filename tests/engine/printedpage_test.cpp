@@ -18,7 +18,7 @@ const Text* Find(const ListingSurface& page, const std::string& text) {
 TEST(PrintedPage, RugAndSummaryFirstThenRowsLineByLineFromFiveHundred) {
     RugDesign design = ExampleRug(5);
     ListingSurface page;
-    ASSERT_EQ(DrawPrintedPage(design, page), std::nullopt);
+    ASSERT_EQ(DrawPrintedPage(design, {}, page), std::nullopt);
 
     // The summary comes first, in 10 points.
     ASSERT_FALSE(page.Texts().empty());
@@ -75,7 +75,7 @@ TEST(PrintedPage, NoSegmentsPrintsTheHeadingsWithoutABar) {
     RugDesign design = ExampleRug();
     design.SegmentCount = 0;
     ListingSurface page;
-    EXPECT_TRUE(DrawPrintedPage(design, page).has_value());
+    EXPECT_TRUE(DrawPrintedPage(design, {}, page).has_value());
     EXPECT_NE(Find(page, "Segment sizes (percent)"), nullptr);
     EXPECT_NE(Find(page, "Color numbers"), nullptr);
     for (const auto& box : page.Boxes())

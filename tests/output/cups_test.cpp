@@ -1,5 +1,6 @@
 // Slow print through a real CUPS queue that writes PDF files. Run by cups_print.sh, which starts
 // the print system, makes the queue and names it and its output folder in the environment.
+#include "model/designfile.h"
 #include "output/printing.h"
 #include "support/designs.h"
 #include "support/process.h"
@@ -38,7 +39,7 @@ TEST(CupsPrint, SlowPrintComesOutOfTheQueueAsAPage) {
     RugDesign design = ExampleRug(5);
     QPrinter printer(info, QPrinter::HighResolution);
     printer.setDocName(QStringLiteral("tavorin-slow-print"));
-    ASSERT_EQ(SlowPrint(design, printer, dir / "rugdata.txt"), std::nullopt);
+    ASSERT_EQ(SlowPrint(design, {}, printer, SavingTo(design, dir / "rugdata.txt")), std::nullopt);
 
     const auto pdf = WaitForPdf(out);
     ASSERT_TRUE(pdf.has_value()) << "nothing came out in " << out;

@@ -30,7 +30,7 @@ TEST(SlowPrint, PageHoldsThePanelTheBarAndTheRug) {
     QPrinter printer(QPrinter::HighResolution);
     PrintToPdf(printer, dir / "slow.pdf");
     const QPointF margin = printer.pageLayout().paintRectPixels(96).topLeft();
-    ASSERT_EQ(SlowPrint(design, printer, dir / "rugdata.txt"), std::nullopt);
+    ASSERT_EQ(SlowPrint(design, {}, printer, SavingTo(design, dir / "rugdata.txt")), std::nullopt);
 
     const ProcessOutcome text = RunProgram("pdftotext", {"slow.pdf", "-"}, dir.Path());
     ASSERT_EQ(text.status, 0) << text.err;
@@ -61,7 +61,7 @@ TEST(SlowPrint, WritesTheDesignFileAsExitDoesAndLeavesTheDesign) {
     const RugDesign before = design;
     QPrinter printer(QPrinter::HighResolution);
     PrintToPdf(printer, dir / "slow.pdf");
-    ASSERT_EQ(SlowPrint(design, printer, dir / "rugdata.txt"), std::nullopt);
+    ASSERT_EQ(SlowPrint(design, {}, printer, SavingTo(design, dir / "rugdata.txt")), std::nullopt);
     EXPECT_EQ(ReadBytes(dir / "rugdata.txt"), DesignFileText(before));
     EXPECT_EQ(design.RugWidth, before.RugWidth);
     EXPECT_EQ(design.SegmentCount, before.SegmentCount);
@@ -73,7 +73,8 @@ TEST(SlowPrint, UnwritableDesignFileIsReportedAndThePageStillPrints) {
     RugDesign design = ExampleRug();
     QPrinter printer(QPrinter::HighResolution);
     PrintToPdf(printer, dir / "slow.pdf");
-    const auto problem = SlowPrint(design, printer, dir / "no-folder" / "rugdata.txt");
+    const auto problem =
+        SlowPrint(design, {}, printer, SavingTo(design, dir / "no-folder" / "rugdata.txt"));
     ASSERT_TRUE(problem.has_value());
     EXPECT_NE(problem->find("not saved"), std::string::npos) << *problem;
     EXPECT_TRUE(std::filesystem::exists(dir / "slow.pdf"));

@@ -1,5 +1,6 @@
 #include "designs.h"
 
+#include "model/designfile.h"
 #include "model/palette.h"
 #include "model/starterdesign.h"
 
@@ -21,4 +22,13 @@ void SetSegments(RugDesign& design, std::initializer_list<double> sizes,
     k = 1;
     for (double color : colors)
         design.ColorNumbers[k++] = DesignValue::Number(color);
+}
+
+std::function<std::optional<std::string>()> SavingTo(const RugDesign& design,
+                                                     std::filesystem::path file) {
+    return [&design, file]() -> std::optional<std::string> {
+        if (auto error = WriteDesignFile(design, file))
+            return error->Describe();
+        return std::nullopt;
+    };
 }

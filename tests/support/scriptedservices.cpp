@@ -32,6 +32,17 @@ void ScriptedServices::Tell(std::string_view title, std::string_view text) {
     log.push_back("notice " + std::string(title) + ": " + std::string(text));
 }
 
+bool ScriptedServices::Confirm(std::string_view title, std::string_view text, std::string_view yes,
+                               std::string_view no) {
+    log.push_back("confirm " + std::string(title) + ": " + std::string(text) + " [" +
+                  std::string(yes) + "/" + std::string(no) + "]");
+    if (confirmations.empty())
+        throw std::logic_error("an unexpected question: " + std::string(title));
+    const bool answer = confirmations.front();
+    confirmations.pop_front();
+    return answer;
+}
+
 namespace {
 
 std::filesystem::path NewFolder() {
@@ -48,7 +59,8 @@ EditorFixture::EditorFixture()
     : m_folder(NewFolder()), m_context{design,   m_folder / "rugdata.txt",
                                        window,   services,
                                        services, services,
-                                       services, services.picture1} {}
+                                       services, services.picture1,
+                                       {},       {}} {}
 
 EditorFixture::~EditorFixture() {
     std::error_code ignored;

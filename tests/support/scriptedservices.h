@@ -41,12 +41,16 @@ public:
     void SetVisible(bool visible) override;
     bool IsVisible() const override { return m_visible; }
     void Tell(std::string_view title, std::string_view text) override;
+    // Takes the next of `confirmations`; a question the test did not expect fails it.
+    bool Confirm(std::string_view title, std::string_view text, std::string_view yes,
+                 std::string_view no) override;
 
     std::size_t AnswersLeft() const { return m_answers.size(); }
 
     // Runs at every question, before the answer is given: a test looks at the window then.
     std::function<void(const PromptRequest&)> onAsk;
 
+    std::deque<bool> confirmations;
     std::vector<PromptRequest> asked;
     std::vector<std::string> log;
     std::string caption;

@@ -31,14 +31,11 @@ private:
 
 class CuttingPlanTest : public testing::Test {
 protected:
-    CuttingPlan Plan() {
-        std::string problem;
-        return *MakeCuttingPlan(design, {}, problem);
+    std::unique_ptr<CuttingPlanDialog> Dialog() {
+        return std::make_unique<CuttingPlanDialog>(design, fabrics, settings, printer, services);
     }
 
-    std::unique_ptr<CuttingPlanDialog> Dialog() {
-        return std::make_unique<CuttingPlanDialog>(Plan(), settings, printer, services);
-    }
+    Fabrics fabrics;
 
     TempDir dir;
     RugDesign design = ExampleRug();
@@ -72,9 +69,9 @@ TEST_F(CuttingPlanTest, PdfShowsTheBannerAndTheTables) {
     const ProcessOutcome text = RunProgram("pdftotext", {"plan.pdf", "-"}, dir.Path());
     ASSERT_EQ(text.status, 0) << text.err;
     for (const char* expected :
-         {"Cutting plan", "144 strips, each 1.5 in wide, cut across a banner 216 in long",
+         {"Cutting plan", "144 strips, each 1.5 in wide, cut across a banner 216 in (6 yd) long",
           "Bands, side by side in segment order:", "1. color 9: 10 in to 10 in wide",
-          "Fabric to buy, 45 in wide, with seams of 0.25 in:", "color 25: 216 in"})
+          "Fabric to buy, 45 in wide, with seams of 0.25 in:", "color 25: 216 in (6 yd)"})
         EXPECT_NE(text.out.find(expected), std::string::npos) << expected << "\n" << text.out;
 
     const ProcessOutcome png =
@@ -87,7 +84,7 @@ TEST_F(CuttingPlanTest, PdfShowsTheBannerAndTheTables) {
 TEST_F(CuttingPlanTest, CsvAndPrintWriteTheirFiles) {
     auto dialog = Dialog();
     ASSERT_EQ(dialog->SaveAsCsv(QString::fromStdString((dir / "plan.csv").string())), std::nullopt);
-    EXPECT_EQ(ReadBytes(dir / "plan.csv"), PlanCsv(Plan(), PlanUnits::Inches));
+    EXPECT_EQ(ReadBytes(dir / "plan.csv"), PlanCsv(dialog->Plan(), PlanUnits::Inches));
     dialog->findChild<QPushButton*>("Print")->click();
     EXPECT_TRUE(std::filesystem::exists(dir / "printed.pdf"));
 }

@@ -106,7 +106,7 @@ TEST_F(MainWindowTest, MenusOfferPrintSaveAndExit) {
     ASSERT_EQ(bar.size(), 6);
     EXPECT_EQ(bar[0]->text(), "Print");
     EXPECT_EQ(bar[1]->text(), "Save");
-    EXPECT_EQ(bar[2]->text(), "Edit");
+    EXPECT_EQ(bar[2]->text(), "Design");
     EXPECT_EQ(bar[3]->text(), "View");
     EXPECT_EQ(bar[4]->text(), "Help");
     EXPECT_EQ(bar[5]->text(), "Exit");
@@ -120,9 +120,17 @@ TEST_F(MainWindowTest, MenusOfferPrintSaveAndExit) {
     EXPECT_EQ(print[2]->text(), "Fast print");
 
     const QList<QAction*> save = Child<QMenu>("Xsave")->actions();
-    ASSERT_EQ(save.size(), 2);
+    ASSERT_EQ(save.size(), 4);
     EXPECT_EQ(save[0]->text(), "Save screen to disk");
     EXPECT_EQ(save[1]->text(), "Save high resolution image (rug only)");
+    EXPECT_TRUE(save[2]->isSeparator());
+    EXPECT_EQ(save[3]->text(), "Export picture...");
+
+    QStringList design;
+    for (QAction* action : Child<QMenu>("DesignMenu")->actions())
+        design << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    EXPECT_EQ(design, QStringList({"New...", "Open...", "Recent designs", "Save As...", "Revert",
+                                   "-", "Undo", "Redo"}));
 }
 
 TEST_F(MainWindowTest, StartUpShowsTheDesignOnThePersistentImage) {

@@ -180,7 +180,7 @@ TEST_F(WorkbenchTest, TheLargeViewFillsItselfAndZooms) {
 TEST_F(WorkbenchTest, EveryControlIsNamedAndReachedWithTab) {
     std::vector<QWidget*> controls;
     for (QWidget* widget : window->WorkbenchPanel().findChildren<QWidget*>())
-        if (widget->isVisible() && (widget->focusPolicy() & Qt::TabFocus) &&
+        if (widget->isVisible() && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus) &&
             (qobject_cast<QAbstractSpinBox*>(widget) || qobject_cast<QAbstractButton*>(widget)))
             controls.push_back(widget);
     ASSERT_GE(controls.size(), 6u + 2 * 2 + 2);

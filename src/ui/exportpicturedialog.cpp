@@ -1,0 +1,121 @@
+#include "exportpicturedialog.h"
+
+#include "standarddialogs.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+
+namespace {
+
+const QString kPictureFilters = QStringLiteral(
+    "PNG picture (*.png);;SVG drawing (*.svg);;PDF document (*.pdf);;BMP picture (*.bmp)");
+
+bool IsRasterKind(const QString& kind) {
+    return kind == QStringLiteral("png") || kind == QStringLiteral("bmp");
+}
+
+} // namespace
+
+ExportPictureDialog::ExportPictureDialog(RugDesign& design, StandardDialogs& dialogs,
+                                         Notice& notice, const QString& suggested, QWidget* parent)
+    : QDialog(parent), m_design(design), m_dialogs(dialogs), m_notice(notice) {
+    setWindowTitle(QStringLiteral("Export picture"));
+    setObjectName(QStringLiteral("ExportPicture"));
+
+    m_view = new QComboBox(this);
+    m_view->setObjectName(QStringLiteral("PictureOf"));
+    m_view->addItem(QStringLiteral("The design view"));
+    m_view->addItem(QStringLiteral("The rug alone"));
+    m_view->setAccessibleName(QStringLiteral("Picture of"));
+
+    m_file = new QLineEdit(suggested, this);
+    m_file->setObjectName(QStringLiteral("PictureFile"));
+    m_file->setAccessibleName(QStringLiteral("Picture file"));
+    m_file->setMinimumWidth(320);
+    auto* choose = new QPushButton(QStringLiteral("Choose..."), this);
+    choose->setObjectName(QStringLiteral("ChoosePictureFile"));
+    choose->setAccessibleName(QStringLiteral("Choose the picture file"));
+    connect(choose, &QPushButton::clicked, this, &ExportPictureDialog::ChooseFile);
+    auto* fileRow = new QHBoxLayout;
+    fileRow->addWidget(m_file, 1);
+    fileRow->addWidget(choose);
+
+    m_dpi = new QSpinBox(this);
+    m_dpi->setObjectName(QStringLiteral("Resolution"));
+    m_dpi->setAccessibleName(QStringLiteral("Resolution in dots per inch"));
+    m_dpi->setRange(24, 1200);
+    m_dpi->setValue(300);
+    m_dpi->setSuffix(QStringLiteral(" dpi"));
+    connect(m_file, &QLineEdit::textChanged, this, &ExportPictureDialog::ShowResolutionUse);
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Picture of:"), m_view);
+    form->addRow(QStringLiteral("File:"), fileRow);
+    form->addRow(QStringLiteral("Resolution:"), m_dpi);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
+    buttons->addButton(QStringLiteral("Export"), QDialogButtonBox::AcceptRole)
+        ->setObjectName(QStringLiteral("Export"));
+    connect(buttons, &QDialogButtonBox::accepted, this, [this] {
+        if (!Export())
+            accept();
+    });
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(buttons);
+    ShowResolutionUse();
+}
+
+void ExportPictureDialog::SetFile(const QString& file) {
+    m_file->setText(file);
+}
+
+void ExportPictureDialog::SetView(RenderView view) {
+    m_view->setCurrentIndex(view == RenderView::Rug ? 1 : 0);
+}
+
+void ExportPictureDialog::SetResolution(int dpi) {
+    m_dpi->setValue(dpi);
+}
+
+void ExportPictureDialog::ChooseFile() {
+    const QString file = m_dialogs.FileToSave(windowTitle(), File(), kPictureFilters);
+    if (!file.isEmpty())
+        m_file->setText(file);
+}
+
+QString ExportPictureDialog::File() const {
+    const QString file = m_file->text().trimmed();
+    if (!file.isEmpty() && QFileInfo(file).suffix().isEmpty())
+        return file + QStringLiteral(".png");
+    return file;
+}
+
+void ExportPictureDialog::ShowResolutionUse() {
+    // Drawings and documents scale without loss: a resolution means nothing to them.
+    m_dpi->setEnabled(IsRasterKind(QFileInfo(File()).suffix().toLower()));
+}
+
+std::optional<std::string> ExportPictureDialog::Export() {
+    const QString file = File();
+    std::optional<std::string> problem;
+    if (file.isEmpty())
+        problem = "No file is named.";
+    else if (!IsPictureKind(QFileInfo(file).suffix().toLower()))
+        problem = "The file's name must end in .png, .svg, .pdf or .bmp.";
+    else
+        problem = RenderDesignToFile(
+            m_design, m_view->currentIndex() == 1 ? RenderView::Rug : RenderView::Design, file,
+            m_dpi->value());
+    if (problem)
+        m_notice.Tell("Picture not saved", file.toStdString() + ": " + *problem);
+    return problem;
+}

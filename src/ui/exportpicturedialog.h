@@ -1,0 +1,45 @@
+#pragma once
+
+#include "editors/notice.h"
+#include "model/rugdesign.h"
+#include "output/imageexport.h"
+
+#include <QDialog>
+#include <optional>
+#include <string>
+
+class QComboBox;
+class QLineEdit;
+class QSpinBox;
+class StandardDialogs;
+
+// Save > Export picture...: the design view or the rug alone, as PNG, SVG, PDF or BMP (the kind
+// follows the file's ending, chosen in the standard file dialog), at a resolution for the raster
+// kinds. Drawn as the command line's render draws it.
+class ExportPictureDialog final : public QDialog {
+    Q_OBJECT
+
+public:
+    ExportPictureDialog(RugDesign& design, StandardDialogs& dialogs, Notice& notice,
+                        const QString& suggested, QWidget* parent = nullptr);
+
+    void SetFile(const QString& file);
+    void SetView(RenderView view);
+    void SetResolution(int dpi);
+
+    // Writes the picture; gives what went wrong (also told to the weaver), or nothing.
+    std::optional<std::string> Export();
+
+private:
+    void ChooseFile();
+    // The file named, with ".png" added when it has no ending.
+    QString File() const;
+    void ShowResolutionUse();
+
+    RugDesign& m_design;
+    StandardDialogs& m_dialogs;
+    Notice& m_notice;
+    QComboBox* m_view = nullptr;
+    QLineEdit* m_file = nullptr;
+    QSpinBox* m_dpi = nullptr;
+};

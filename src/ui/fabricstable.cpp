@@ -1,0 +1,141 @@
+#include "fabricstable.h"
+
+#include "engine/fabriclegend.h"
+#include "output/qtdrawing.h"
+#include "standarddialogs.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+FabricsTable::FabricsTable(const RugDesign& design, Fabrics& fabrics, StandardDialogs& dialogs,
+                           QWidget* parent)
+    : QWidget(parent), m_design(design), m_fabrics(fabrics), m_dialogs(dialogs) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    m_rows = new QWidget(this);
+    m_grid = new QGridLayout(m_rows);
+    m_grid->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(m_rows);
+    m_fault = new QLabel(this);
+    m_fault->setWordWrap(true);
+    m_fault->setStyleSheet(QStringLiteral("color: rgb(192, 0, 0);"));
+    m_fault->hide();
+    column->addWidget(m_fault);
+    m_status = new QLabel(this);
+    m_status->setWordWrap(true);
+    m_status->hide();
+    column->addWidget(m_status);
+}
+
+void FabricsTable::Show() {
+    // The rows go once the event in hand is over: a row's field may be the one telling of its
+    // edit right now.
+    while (QLayoutItem* item = m_grid->takeAt(0)) {
+        item->widget()->hide();
+        item->widget()->deleteLater();
+        delete item;
+    }
+    m_colors = ColorsUsed(m_design);
+    std::sort(m_colors.begin(), m_colors.end());
+    m_grid->addWidget(new QLabel(QStringLiteral("Color"), m_rows), 0, 0);
+    m_grid->addWidget(new QLabel(QStringLiteral("Fabric"), m_rows), 0, 1);
+    m_grid->addWidget(new QLabel(QStringLiteral("Own color"), m_rows), 0, 2, 1, 2);
+    int row = 1;
+    for (const int color : m_colors) {
+        const QString number = QString::number(color);
+        const auto found = m_fabrics.find(color);
+        const Fabric fabric = found == m_fabrics.end() ? Fabric{} : found->second;
+
+        auto* swatch = new QLabel(m_rows);
+        QPixmap pixmap(20, 14);
+        pixmap.fill(ToQColor(PaletteEntryColor(m_design, color)));
+        swatch->setPixmap(pixmap);
+        swatch->setText(QString());
+        auto* cell = new QWidget(m_rows);
+        auto* cellLayout = new QHBoxLayout(cell);
+        cellLayout->setContentsMargins(0, 0, 0, 0);
+        cellLayout->addWidget(swatch);
+        cellLayout->addWidget(new QLabel(number, cell));
+        m_grid->addWidget(cell, row, 0);
+
+        auto* name = new QLineEdit(QString::fromStdString(fabric.name), m_rows);
+        name->setObjectName(QStringLiteral("FabricName") + number);
+        name->setAccessibleName(QStringLiteral("Fabric name of color ") + number);
+        name->setToolTip(name->accessibleName());
+        name->setPlaceholderText(QStringLiteral("color ") + number);
+        name->setEnabled(m_editable);
+        connect(name, &QLineEdit::editingFinished, this,
+                [this, name, color] { Rename(color, name->text()); });
+        m_grid->addWidget(name, row, 1);
+
+        auto* own = new QToolButton(m_rows);
+        own->setObjectName(QStringLiteral("OwnColor") + number);
+        own->setText(fabric.ownColor ? QString::fromStdString(RgbText(*fabric.ownColor))
+                                     : QStringLiteral("Choose..."));
+        own->setAccessibleName(QStringLiteral("Own color of color ") + number);
+        own->setToolTip(QStringLiteral("Choose the color fabric %1 really has").arg(number));
+        own->setEnabled(m_editable);
+        connect(own, &QToolButton::clicked, this, [this, color] { ChooseOwnColor(color); });
+        m_grid->addWidget(own, row, 2);
+
+        auto* palette = new QToolButton(m_rows);
+        palette->setObjectName(QStringLiteral("PaletteColor") + number);
+        palette->setText(QStringLiteral("Palette"));
+        palette->setAccessibleName(QStringLiteral("Palette color for color ") + number);
+        palette->setToolTip(QStringLiteral("Draw color %1 in the palette's color").arg(number));
+        palette->setEnabled(m_editable && fabric.ownColor.has_value());
+        connect(palette, &QToolButton::clicked, this,
+                [this, color] { SetOwnColor(color, std::nullopt); });
+        m_grid->addWidget(palette, row, 3);
+        ++row;
+    }
+}
+
+void FabricsTable::SetFault(const std::optional<std::string>& fault) {
+    m_editable = !fault;
+    m_fault->setText(fault ? QString::fromStdString(*fault) +
+                                 QStringLiteral("\nMend the file, then choose Design > Revert.")
+                           : QString());
+    m_fault->setVisible(fault.has_value());
+    Show();
+}
+
+void FabricsTable::SetStatus(const QString& text) {
+    m_status->setText(text);
+    m_status->setVisible(!text.isEmpty());
+}
+
+void FabricsTable::Rename(int color, const QString& name) {
+    if (!m_editable)
+        return;
+    // A name is one line of the fabric file: what could break the line is left out.
+    std::string text;
+    for (const char c : name.simplified().toStdString())
+        if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F)
+            text += c;
+    if (FabricName(m_fabrics, color) == text)
+        return;
+    m_fabrics[color].name = text;
+    emit fabricsChanged();
+}
+
+void FabricsTable::SetOwnColor(int color, std::optional<Rgb> own) {
+    if (!m_editable)
+        return;
+    const auto found = m_fabrics.find(color);
+    if ((found == m_fabrics.end() ? std::nullopt : found->second.ownColor) == own)
+        return;
+    m_fabrics[color].ownColor = own;
+    emit fabricsChanged();
+}
+
+void FabricsTable::ChooseOwnColor(int color) {
+    const auto chosen = m_dialogs.Color(QStringLiteral("Own color of fabric %1").arg(color),
+                                        ToQColor(PaletteEntryColor(m_design, color)));
+    if (chosen)
+        SetOwnColor(color, MakeRgb(chosen->red(), chosen->green(), chosen->blue()));
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "model/fabrics.h"
+#include "model/rugdesign.h"
+
+#include <QWidget>
+#include <optional>
+#include <vector>
+
+class QGridLayout;
+class QLabel;
+class StandardDialogs;
+
+// The fabrics table of the workbench: one row for each color number the design uses, with its
+// swatch, its number, the fabric's name and a button for the fabric's own color (the standard
+// color dialog), and one to go back to the palette's. A change is made to the fabrics it is given
+// and said with fabricsChanged(); saving and redrawing are the window's business.
+class FabricsTable final : public QWidget {
+    Q_OBJECT
+
+public:
+    FabricsTable(const RugDesign& design, Fabrics& fabrics, StandardDialogs& dialogs,
+                 QWidget* parent = nullptr);
+
+    // Shows a row for every color the design uses now, as the fabrics have it.
+    void Show();
+    // A fabric file that could not be read: its fault is shown and the table cannot be edited,
+    // so that the file is never replaced by what little the table would hold. Nothing: editable.
+    void SetFault(const std::optional<std::string>& fault);
+    // What happened to the last change: a save that failed, or nothing.
+    void SetStatus(const QString& text);
+    bool HasFault() const { return !m_editable; }
+
+    // The color numbers that have a row, in order.
+    std::vector<int> Colors() const { return m_colors; }
+    // Names the fabric of `color` as if typed into its row.
+    void Rename(int color, const QString& name);
+    // Gives `color` an own color (nothing: the palette's) as if chosen in its row.
+    void SetOwnColor(int color, std::optional<Rgb> own);
+    // Asks for an own color for `color` through the color dialog.
+    void ChooseOwnColor(int color);
+
+signals:
+    void fabricsChanged();
+
+private:
+    const RugDesign& m_design;
+    Fabrics& m_fabrics;
+    StandardDialogs& m_dialogs;
+    QGridLayout* m_grid = nullptr;
+    QWidget* m_rows = nullptr;
+    QLabel* m_fault = nullptr;
+    QLabel* m_status = nullptr;
+    std::vector<int> m_colors;
+    bool m_editable = true;
+};

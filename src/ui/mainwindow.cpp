@@ -132,6 +132,8 @@ MainWindow::MainWindow(std::filesystem::path designFile, WindowServices services
                                       *m_picture1Service,
                                       {},
                                       {}});
+    // Named before the window shows, so that the status bar has its height from the start.
+    m_path->setText(PathText(m_context->designFile));
 
     m_fabricsTable = new FabricsTable(m_design, m_context->fabrics, *m_dialogs, this);
     m_fabricsTable->setObjectName(QStringLiteral("FabricsTable"));
@@ -687,7 +689,6 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 void MainWindow::Activate() {
     const auto fault = StartUp(*m_context);
     m_fabricsTable->SetFault(fault ? std::optional(fault->Describe()) : std::nullopt);
-    m_path->setText(PathText(m_context->designFile));
     WatchDesignFile();
     std::error_code ec;
     if (std::filesystem::is_regular_file(m_context->designFile, ec))

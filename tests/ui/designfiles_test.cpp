@@ -1,0 +1,381 @@
+// Several designs in one window: opening, making, copying and reverting design files, another
+// program's change to the open one, the fabrics beside a design, and pictures exported from the
+// window. Through the real window on the offscreen platform, with the design files on disk.
+#include "model/designfile.h"
+#include "model/fabrics.h"
+#include "support/scriptedservices.h"
+#include "support/tempdir.h"
+#include "ui/cuttingplandialog.h"
+#include "ui/exportpicturedialog.h"
+#include "ui/fabricstable.h"
+#include "ui/mainwindow.h"
+#include "ui/persistentcanvas.h"
+#include "ui/printerchooser.h"
+#include "ui/standarddialogs.h"
+
+#include <QAction>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QSettings>
+#include <QSvgRenderer>
+#include <QTableWidget>
+#include <QTest>
+#include <deque>
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kData = TAVORIN_TEST_DATA;
+
+// The standard dialogs answered by the test: files and colors in turn.
+class ScriptedDialogs final : public StandardDialogs {
+public:
+    QString FileToOpen(const QString&, const QString&) override { return Next(); }
+    QString FileToSave(const QString&, const QString& suggested, const QString&) override {
+        this->suggested = suggested;
+        return Next();
+    }
+    std::optional<QColor> Color(const QString&, const QColor&) override {
+        if (colors.empty())
+            return std::nullopt;
+        const QColor color = colors.front();
+        colors.pop_front();
+        return color;
+    }
+
+    std::deque<QString> files;
+    std::deque<QColor> colors;
+    QString suggested;
+
+private:
+    QString Next() {
+        if (files.empty())
+            return {};
+        const QString file = files.front();
+        files.pop_front();
+        return file;
+    }
+};
+
+class NoPrinter final : public PrinterChooser {
+public:
+    bool Choose(QPrinter&, const QString&) override { return false; }
+};
+
+QString Text(const fs::path& path) {
+    return QString::fromStdString(path.string());
+}
+
+// A design file like shwoosh.txt, with the rug `width` inches wide.
+void WriteDesign(const fs::path& file, int width) {
+    RugDesign design;
+    ASSERT_EQ(ReadDesignFile(design, kData / "shwoosh.txt"), std::nullopt);
+    design.RugWidth = DesignValue::Number(width);
+    ASSERT_EQ(WriteDesignFile(design, file), std::nullopt);
+}
+
+class DesignFilesTest : public testing::Test {
+protected:
+    void Open(const fs::path& file) {
+        window = std::make_unique<MainWindow>(
+            file, WindowServices{&services, &services, &services, &printers, &dialogs});
+        window->show();
+        QTest::qWait(50);
+    }
+
+    double Width() { return window->Design().RugWidth.ToNumber().value_or(-1); }
+
+    QAction* Action(const char* name) { return window->findChild<QAction*>(name); }
+
+    QRgb CanvasAt(double xTwips, double yTwips) {
+        const QImage canvas =
+            window->findChild<PersistentCanvas*>(QStringLiteral("Form1Canvas"))->Present();
+        return canvas.pixel(static_cast<int>(xTwips / 15), static_cast<int>(yTwips / 15)) &
+               0xFFFFFF;
+    }
+
+    // The weaver's answer "40" to the rug width's red button.
+    void EditWidthTo40() {
+        services.Answer({"40"});
+        QTest::mouseClick(window->findChild<QPushButton*>("Command1"), Qt::LeftButton);
+        QTest::qWait(10);
+    }
+
+    bool Told(const std::string& start) const {
+        for (const std::string& event : services.log)
+            if (event.rfind(start, 0) == 0)
+                return true;
+        return false;
+    }
+
+    TempDir dir;
+    ScriptedServices services;
+    ScriptedDialogs dialogs;
+    NoPrinter printers;
+    std::unique_ptr<MainWindow> window;
+};
+
+TEST_F(DesignFilesTest, OpenedDesignsAreEditedInTheirOwnFilesAndUndoneBackAcross) {
+    WriteDesign(dir / "rugdata.txt", 20);
+    WriteDesign(dir / "other.txt", 30);
+    const std::string first = ReadBytes(dir / "rugdata.txt");
+    Open(dir / "rugdata.txt");
+
+    dialogs.files = {Text(dir / "other.txt")};
+    Action("OpenDesign")->trigger();
+    EXPECT_EQ(window->DesignFile(), dir / "other.txt");
+    EXPECT_EQ(Width(), 30);
+    EXPECT_EQ(window->findChild<QLabel*>("DesignPath")->text(), Text(dir / "other.txt"));
+    EXPECT_EQ(window->windowTitle(), "Tavorin (version of March 24, 2002)");
+    EXPECT_EQ(Action("Undo")->text(), "Undo opening other.txt");
+
+    EditWidthTo40();
+    RugDesign saved;
+    ASSERT_EQ(ReadDesignFile(saved, dir / "other.txt"), std::nullopt);
+    EXPECT_EQ(saved.RugWidth, DesignValue::Number(40));
+    EXPECT_EQ(ReadBytes(dir / "rugdata.txt"), first);
+
+    // Undone step by step: the width in other.txt, then the opening, back to rugdata.txt as it was.
+    Action("Undo")->trigger();
+    ASSERT_EQ(ReadDesignFile(saved, dir / "other.txt"), std::nullopt);
+    EXPECT_EQ(saved.RugWidth, DesignValue::Number(30));
+    Action("Undo")->trigger();
+    EXPECT_EQ(window->DesignFile(), dir / "rugdata.txt");
+    EXPECT_EQ(Width(), 20);
+    EXPECT_EQ(ReadBytes(dir / "rugdata.txt"), first);
+    Action("Redo")->trigger();
+    EXPECT_EQ(window->DesignFile(), dir / "other.txt");
+    EXPECT_EQ(Width(), 30);
+
+    // Both are remembered, the newest first.
+    const QStringList recent = window->RecentDesigns();
+    ASSERT_GE(recent.size(), 2);
+    EXPECT_EQ(recent[0], Text(dir / "other.txt"));
+    EXPECT_EQ(recent[1], Text(dir / "rugdata.txt"));
+}
+
+TEST_F(DesignFilesTest, AFileThatCannotBeReadIsRefusedAndTheDesignStays) {
+    WriteDesign(dir / "rugdata.txt", 20);
+    WriteBytes(dir / "notes.txt", "not a design\n");
+    Open(dir / "rugdata.txt");
+    EXPECT_FALSE(window->OpenDesign(dir / "notes.txt"));
+    EXPECT_TRUE(Told("notice Design not opened: " + (dir / "notes.txt").string() + ": line 2"))
+        << services.log.back();
+    EXPECT_EQ(window->DesignFile(), dir / "rugdata.txt");
+    EXPECT_EQ(Width(), 20);
+    EXPECT_EQ(ReadBytes(dir / "notes.txt"), "not a design\n");
+    EXPECT_FALSE(Action("Undo")->isEnabled());
+}
+
+TEST_F(DesignFilesTest, SaveAsGoesOnWithTheCopyAndItsFabrics) {
+    WriteDesign(dir / "rugdata.txt", 20);
+    WriteBytes(dir / "rugdata.fabrics", "9 #2B4C7E blue denim\n");
+    const std::string first = ReadBytes(dir / "rugdata.txt");
+    Open(dir / "rugdata.txt");
+    dialogs.files = {Text(dir / "copy.txt")};
+    Action("SaveDesignAs")->trigger();
+    EXPECT_EQ(window->DesignFile(), dir / "copy.txt");
+    EXPECT_EQ(ReadBytes(dir / "copy.txt"), first);
+    Fabrics copied;
+    ASSERT_EQ(ReadFabricFile(copied, dir / "copy.fabrics"), std::nullopt);
+    EXPECT_EQ(FabricName(copied, 9), "blue denim");
+
+    EditWidthTo40();
+    EXPECT_EQ(ReadBytes(dir / "rugdata.txt"), first);
+    EXPECT_NE(ReadBytes(dir / "copy.txt"), first);
+}
+
+TEST_F(DesignFilesTest, NewDesignIsTheStarterInTheFileChosenButNeverOverAFileItCannotRead) {
+    WriteDesign(dir / "rugdata.txt", 30);
+    WriteBytes(dir / "letter.txt", "Dear weaver,\n");
+    Open(dir / "rugdata.txt");
+
+    dialogs.files = {Text(dir / "letter.txt")};
+    Action("NewDesign")->trigger();
+    EXPECT_EQ(ReadBytes(dir / "letter.txt"), "Dear weaver,\n");
+    EXPECT_TRUE(Told("notice Design not saved: " + (dir / "letter.txt").string() +
+                     " is there already and is not a design"));
+    EXPECT_EQ(window->DesignFile(), dir / "rugdata.txt");
+
+    dialogs.files = {Text(dir / "new rug.txt")};
+    Action("NewDesign")->trigger();
+    EXPECT_EQ(dialogs.suggested, Text(dir / "new rug.txt"));
+    EXPECT_EQ(window->DesignFile(), dir / "new rug.txt");
+    EXPECT_EQ(Width(), 20); // the starter rug
+    RugDesign saved;
+    EXPECT_EQ(ReadDesignFile(saved, dir / "new rug.txt"), std::nullopt);
+    Action("Undo")->trigger();
+    EXPECT_EQ(window->DesignFile(), dir / "rugdata.txt");
+    EXPECT_EQ(Width(), 30);
+}
+
+TEST_F(DesignFilesTest, ChangesOnDiskAreReadWhenTheWeaverWishesAndNeverOverwrittenUnasked) {
+    WriteDesign(dir / "rugdata.txt", 20);
+    Open(dir / "rugdata.txt");
+
+    // Another program writes 30: the weaver reads it again, as a step that can be undone.
+    WriteDesign(dir / "rugdata.txt", 30);
+    services.confirmations = {true};
+    window->CheckDiskChange();
+    EXPECT_TRUE(Told("confirm Design changed on disk: " + (dir / "rugdata.txt").string() +
+                     " was changed by another program."));
+    EXPECT_EQ(Width(), 30);
+    EXPECT_EQ(Action("Undo")->text(), "Undo reading rugdata.txt again");
+
+    // Another program writes 50 and the weaver edits before Tavorin has looked: the save asks,
+    // and keeping the other program's change leaves the file as it is.
+    WriteDesign(dir / "rugdata.txt", 50);
+    const std::string theirs = ReadBytes(dir / "rugdata.txt");
+    services.confirmations = {false};
+    EditWidthTo40();
+    EXPECT_EQ(ReadBytes(dir / "rugdata.txt"), theirs);
+    EXPECT_TRUE(Told("notice Design not saved: " + (dir / "rugdata.txt").string() +
+                     ": not saved, so that the change another program made to it is kept"));
+    EXPECT_EQ(Width(), 40);
+
+    // Revert reads it; then nothing is asked at the next save.
+    EXPECT_TRUE(window->RevertDesign());
+    EXPECT_EQ(Width(), 50);
+    EditWidthTo40();
+    RugDesign saved;
+    ASSERT_EQ(ReadDesignFile(saved, dir / "rugdata.txt"), std::nullopt);
+    EXPECT_EQ(saved.RugWidth, DesignValue::Number(40));
+    EXPECT_TRUE(services.confirmations.empty());
+
+    // The file's own saves are not taken for another program's.
+    services.log.clear();
+    window->CheckDiskChange();
+    EXPECT_FALSE(Told("confirm"));
+}
+
+TEST_F(DesignFilesTest, TheWatchNoticesAChangeOnItsOwn) {
+    WriteDesign(dir / "rugdata.txt", 20);
+    Open(dir / "rugdata.txt");
+    services.confirmations = {true};
+    WriteDesign(dir / "rugdata.txt", 33);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Width() == 33; }, 5000));
+}
+
+TEST_F(DesignFilesTest, FabricsNameAndColorTheDesignAndAreSavedBesideIt) {
+    WriteDesign(dir / "rugdata.txt", 20);
+    WriteBytes(dir / "rugdata.fabrics", "9 #2B4C7E blue denim\n");
+    const std::string design = ReadBytes(dir / "rugdata.txt");
+    Open(dir / "rugdata.txt");
+    // Segment 1, color 9, in the segment bar: the fabric's own color, not the palette's red.
+    EXPECT_EQ(CanvasAt(1000, 3950), 0x2B4C7Eu);
+
+    FabricsTable& table = window->FabricsPanel();
+    EXPECT_EQ(table.Colors(), (std::vector<int>{9, 25}));
+    auto* name = window->findChild<QLineEdit*>("FabricName9");
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->text(), "blue denim");
+    EXPECT_EQ(name->accessibleName(), "Fabric name of color 9");
+
+    table.Rename(25, "old\tflannel");
+    dialogs.colors = {QColor(10, 200, 30)};
+    table.ChooseOwnColor(25);
+    EXPECT_EQ(CanvasAt(3000, 3950), 0x0AC81Eu); // segment 2
+    EXPECT_EQ(ReadBytes(dir / "rugdata.fabrics"),
+              "# Tavorin fabrics: color number, own color (#RRGGBB, or - for the palette's), "
+              "name\n9 #2B4C7E blue denim\n25 #0AC81E old flannel\n");
+    EXPECT_EQ(ReadBytes(dir / "rugdata.txt"), design);
+
+    // Back to the palette's color; the name stays.
+    table.SetOwnColor(9, std::nullopt);
+    EXPECT_EQ(CanvasAt(1000, 3950), 0xFF0000u);
+    Fabrics saved;
+    ASSERT_EQ(ReadFabricFile(saved, dir / "rugdata.fabrics"), std::nullopt);
+    EXPECT_EQ(saved.at(9), (Fabric{"blue denim", std::nullopt}));
+
+    // The cutting plan names them.
+    QSettings settings(Text(dir / "settings.ini"), QSettings::IniFormat);
+    CuttingPlanDialog plan(window->Design(), saved, settings, printers, services);
+    EXPECT_EQ(plan.Plan().colors.at(0).fabric, "blue denim");
+}
+
+TEST_F(DesignFilesTest, ADamagedFabricFileIsToldWithItsLineAndLeftWhileTheDesignDraws) {
+    WriteDesign(dir / "rugdata.txt", 20);
+    const std::string damaged = "9 #2B4C7E blue denim\n9 - again\n";
+    WriteBytes(dir / "rugdata.fabrics", damaged);
+    Open(dir / "rugdata.txt");
+    EXPECT_TRUE(Told("notice Fabrics not read: " + (dir / "rugdata.fabrics").string() +
+                     ": line 2: color 9 is given twice (first on line 1)"));
+    EXPECT_EQ(CanvasAt(1000, 3950), 0xFF0000u); // the palette's red
+    EXPECT_TRUE(window->FabricsPanel().HasFault());
+    window->FabricsPanel().Rename(9, "anything");
+    EditWidthTo40();
+    EXPECT_EQ(ReadBytes(dir / "rugdata.fabrics"), damaged);
+
+    // Mended, and read again with Revert.
+    WriteBytes(dir / "rugdata.fabrics", "9 #2B4C7E blue denim\n");
+    services.confirmations = {true}; // in case the watch looks first
+    window->RevertDesign();
+    EXPECT_FALSE(window->FabricsPanel().HasFault());
+    EXPECT_EQ(CanvasAt(1000, 3950), 0x2B4C7Eu);
+}
+
+TEST_F(DesignFilesTest, ExportedPicturesOfEveryKindReadBack) {
+    WriteDesign(dir / "rugdata.txt", 20);
+    Open(dir / "rugdata.txt");
+    ExportPictureDialog dialog(window->Design(), dialogs, services, Text(dir / "rugdata.png"));
+    for (const char* name : {"design.png", "design.bmp", "rug.svg", "rug.pdf", "rug.png"}) {
+        SCOPED_TRACE(name);
+        const fs::path file = dir / name;
+        dialogs.files = {Text(file)};
+        dialog.findChild<QPushButton*>("ChoosePictureFile")->click();
+        dialog.SetView(std::string(name).rfind("rug", 0) == 0 ? RenderView::Rug
+                                                              : RenderView::Design);
+        dialog.SetResolution(150);
+        ASSERT_EQ(dialog.Export(), std::nullopt);
+        const std::string kind = file.extension().string();
+        if (kind == ".svg") {
+            EXPECT_TRUE(QSvgRenderer(Text(file)).isValid());
+        } else if (kind == ".pdf") {
+            EXPECT_EQ(ReadBytes(file).rfind("%PDF-", 0), 0u);
+        } else {
+            const QImage image(Text(file));
+            ASSERT_FALSE(image.isNull());
+            // 150 dots to the inch: the design view is wider than 4 inches.
+            EXPECT_GT(image.width(), 600);
+        }
+    }
+    // A rug alone at 150 dpi against the design view: each its own picture.
+    EXPECT_NE(QImage(Text(dir / "rug.png")).size(), QImage(Text(dir / "design.png")).size());
+
+    dialog.SetFile(Text(dir / "rug.gif"));
+    EXPECT_EQ(dialog.Export(), "The file's name must end in .png, .svg, .pdf or .bmp.");
+    EXPECT_FALSE(fs::exists(dir / "rug.gif"));
+}
+
+TEST_F(DesignFilesTest, TheCuttingPlanFitsASmallScreenAndRemembersTheFabric) {
+    WriteDesign(dir / "rugdata.txt", 20);
+    Open(dir / "rugdata.txt");
+    QSettings settings(Text(dir / "settings.ini"), QSettings::IniFormat);
+    {
+        CuttingPlanDialog plan(window->Design(), {}, settings, printers, services, window.get());
+        plan.show();
+        const QSize room = window->screen()->availableSize();
+        EXPECT_LE(plan.width(), room.width());
+        EXPECT_LE(plan.height(), room.height());
+        auto* buttons = plan.findChild<QDialogButtonBox*>();
+        EXPECT_TRUE(plan.rect().contains(buttons->geometry()));
+        EXPECT_EQ(plan.findChild<QTableWidget*>("Strips")->rowCount(), plan.Plan().stripCount);
+
+        plan.SetUnits(PlanUnits::Centimeters);
+        plan.SetFabric(150, 1);
+        EXPECT_NEAR(plan.Plan().options.fabricWidth, 150 / 2.54, 1e-9);
+        EXPECT_NEAR(plan.Plan().options.seam, 1 / 2.54, 1e-9);
+    }
+    CuttingPlanDialog again(window->Design(), {}, settings, printers, services);
+    EXPECT_NEAR(again.Plan().options.fabricWidth, 150 / 2.54, 1e-9);
+    EXPECT_EQ(again.Units(), PlanUnits::Centimeters);
+}
+
+} // namespace

@@ -272,6 +272,25 @@ void ExpectRugPicture(const QImage& image) {
     EXPECT_EQ(image.pixel(2, 2) & 0xFFFFFF, 0xFFFFFFu);
 }
 
+TEST_F(CliTest, TheFabricFileBesideTheDesignColorsAndNamesWhatIsDrawn) {
+    UseDesign("shwoosh.txt");
+    WriteBytes(m_dir / "rugdata.fabrics", "9 #2B4C7E blue denim\n");
+    // Color 9's first box, in the fabric's own color: 0x2B + 256 x 0x4C + 65536 x 0x7E.
+    Outcome o = Run({"boxes"});
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_NE(o.out.find("\nF 4250 4500 4805.5557 4472.222 8277035\n"), std::string::npos);
+    o = Run({"plan"});
+    EXPECT_NE(o.out.find("  1. color 9 (blue denim) (segment 1)"), std::string::npos) << o.out;
+
+    // A damaged one is refused with its line, as a design file is.
+    WriteBytes(m_dir / "rugdata.fabrics", "nine - denim\n");
+    o = Run({"summary"});
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.err, "tavorin-cli: rugdata.fabrics: line 1: the color number is \"nine\", not a "
+                     "whole number from 1 to 64\n");
+    EXPECT_EQ(ReadBytes(m_dir / "rugdata.fabrics"), "nine - denim\n");
+}
+
 TEST_F(CliTest, RenderWritesPicturesThatStandardReadersOpen) {
     UseDesign("shwoosh.txt");
     for (const char* name : {"rug.png", "rug.bmp", "rug.svg", "rug.pdf"})

@@ -20,7 +20,7 @@ find_window
 
 click_button 1
 type_answer "RUG WIDTH (inches)" 40
-wait_for_line other.txt 2 $' 40 \r'
+wait_for_line other.txt 2 $'40\r'
 
 choose_exit
 wait_for_exit "$app"

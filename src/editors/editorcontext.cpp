@@ -1,6 +1,7 @@
 #include "editorcontext.h"
 
 #include "engine/designview.h"
+#include "model/atomicfile.h"
 #include "model/designfile.h"
 
 namespace {
@@ -15,8 +16,16 @@ std::optional<DesignFileError> KeptElsewhere(EditorContext& context) {
                                file + " was changed by another program since Tavorin read it.\n\n"
                                       "Replace it with the design in the window, or keep it as "
                                       "the other program left it? (Design > Revert reads it.)",
-                               "Replace it", "Keep it"))
+                               "Replace it", "Keep it")) {
+        // What the other program left is kept beside it when it is no design Tavorin can read.
+        RugDesign probe;
+        if (ReadDesignFile(probe, context.designFile))
+            if (auto moved = MoveAside(context.designFile))
+                context.notice.Tell("Design file moved aside",
+                                    file + " could not be read as a design, so it was moved to " +
+                                        moved->string() + " before the design was saved.");
         return std::nullopt;
+    }
     return DesignFileError{context.designFile, 0,
                            "not saved, so that the change another program made to it is kept"};
 }

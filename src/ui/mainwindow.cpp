@@ -453,8 +453,19 @@ void MainWindow::FabricsChanged() {
 }
 
 bool MainWindow::ReadAsStep(const std::filesystem::path& file, const std::string& what) {
-    if (HasPendingChange())
-        SavePendingChange();
+    if (file != m_context->designFile) {
+        if (!SettledForAnotherDesign())
+            return false;
+    } else {
+        // Reading the open file again puts aside what the window holds: a change not yet saved
+        // is a step of its own, for Undo, and is not written over the file about to be read.
+        m_saveTimer.stop();
+        RecordChange();
+    }
+    return ReadInPlace(file, what);
+}
+
+bool MainWindow::ReadInPlace(const std::filesystem::path& file, const std::string& what) {
     RugDesign read = m_design;
     if (auto error = ReadDesignFile(read, file)) {
         m_context->notice.Tell("Design not opened",
@@ -497,9 +508,29 @@ std::optional<std::filesystem::path> MainWindow::AskDesignFileToWrite(const QStr
     return file;
 }
 
+bool MainWindow::SettledForAnotherDesign() {
+    m_saveTimer.stop();
+    RecordChange();
+    // The design leaves the window as at Exit: in its file. Another design is never opened
+    // over a change of this one that is on no disk.
+    if (FileBytesNow(m_context->designFile) != DesignFileText(m_design)) {
+        if (auto error = WriteDesign(*m_context)) {
+            m_context->notice.Tell("Design not opened",
+                                   "The design in the window could not be saved, so it stays "
+                                   "open: " +
+                                       error->Describe() +
+                                       "\n\nDesign > Save As... keeps it in another file.");
+            m_savePending = true;
+            return false;
+        }
+    }
+    m_savePending = false;
+    return true;
+}
+
 bool MainWindow::NewDesign(const std::filesystem::path& file) {
-    if (HasPendingChange())
-        SavePendingChange();
+    if (!SettledForAnotherDesign())
+        return false;
     RugDesign fresh = m_design;
     SetStarterDesign(fresh);
     if (auto error = WriteDesignFile(fresh, file)) {
@@ -510,25 +541,33 @@ bool MainWindow::NewDesign(const std::filesystem::path& file) {
 }
 
 bool MainWindow::SaveDesignAs(const std::filesystem::path& file) {
-    if (HasPendingChange())
-        SavePendingChange();
+    // A change not yet saved goes with the copy, as a step of its own.
+    const bool pending = HasPendingChange();
+    m_saveTimer.stop();
+    RecordChange();
     std::error_code ec;
     if (std::filesystem::equivalent(file, m_context->designFile, ec)) {
         if (auto error = WriteDesign(*m_context)) {
             m_context->notice.Tell("Design not saved", error->Describe());
+            m_savePending = true;
             return false;
         }
+        m_savePending = false;
         return true;
     }
     if (auto error = WriteDesignFile(m_design, file)) {
         m_context->notice.Tell("Design not saved", error->Describe());
+        // Still to be saved in the design's own file.
+        m_savePending = m_savePending || pending;
         return false;
     }
+    // The change the old file could not take is in the copy.
+    m_savePending = false;
     // The copy takes its fabrics along; a fabric file that could not be read stays where it is.
     if (!m_fabricsTable->HasFault())
         if (auto error = WriteFabricFile(m_context->fabrics, FabricFileFor(file)))
             m_context->notice.Tell("Fabrics not saved", error->Describe());
-    return ReadAsStep(file, "saving as " + FileNameOf(file));
+    return ReadInPlace(file, "saving as " + FileNameOf(file));
 }
 
 QStringList MainWindow::RecentDesigns() const {
@@ -587,17 +626,26 @@ void MainWindow::CheckDiskChange() {
     const std::filesystem::path file = m_context->designFile;
     if (!m_context->seen.ChangedSince(file))
         return;
+    // A workbench change not yet saved becomes a step of its own, not written: the weaver
+    // decides now which design the file keeps.
+    const bool pending = HasPendingChange();
+    m_saveTimer.stop();
+    RecordChange();
     const std::string name = file.string();
     if (m_context->notice.Confirm(
             "Design changed on disk",
             name + " was changed by another program.\n\nRead it again? Design > Undo goes back "
                    "to the design in the window.",
             "Read it again", "Keep the window's design")) {
-        if (ReadAsStep(file, "reading " + FileNameOf(file) + " again"))
-            return;
+        m_savePending = false;
+        // What cannot be read stays unseen: the next save asks before it replaces it.
+        ReadAsStep(file, "reading " + FileNameOf(file) + " again");
+        return;
     }
     // The weaver has chosen the window's design: the next save replaces the file unasked.
     m_context->seen.SawNow(file);
+    if (pending)
+        SavePendingChange();
 }
 
 void MainWindow::BuildWorkbench() {
@@ -624,6 +672,8 @@ void MainWindow::WorkbenchChanged() {
     m_label2->hide();
     ShowDesign(m_design, m_canvas->Surface());
     PresentDrawings();
+    // A segment's color changed shows in the fabrics' rows.
+    m_fabricsTable->Show();
     m_saveTimer.start();
 }
 

@@ -93,9 +93,14 @@ private:
     // again; otherwise the file is written when it holds other values.
     void Apply(const DesignState& state, bool fromDisk);
     DesignState State() const;
-    // Reads the design file anew as a step named `what`.
+    // Reads a design file as a step named `what`, the window's design saved first when it goes.
     bool ReadAsStep(const std::filesystem::path& file, const std::string& what);
+    // Reads a design file into the window as a step named `what`, whatever the window held.
+    bool ReadInPlace(const std::filesystem::path& file, const std::string& what);
     void RememberRecent(const std::filesystem::path& file);
+    // Saves the design when its file holds something else, as Exit would; false, and told, when
+    // it could not be: then no other design may take the window's place.
+    bool SettledForAnotherDesign();
     void FillRecentMenu();
     void WatchDesignFile();
     void ReadFabrics();

@@ -82,4 +82,30 @@ TEST(PrintedPage, NoSegmentsPrintsTheHeadingsWithoutABar) {
         EXPECT_FALSE(box.filled);
 }
 
+TEST(PrintedPage, FabricsOfTheColorsUsedHaveALegendUnderTheDesign) {
+    RugDesign design = ExampleRug(5); // colors 9 and 25
+    ListingSurface plain;
+    DrawPrintedPage(design, {}, plain);
+    EXPECT_EQ(Find(plain, "Fabrics"), nullptr);
+
+    const Fabrics fabrics{{25, {"blue denim", MakeRgb(1, 2, 3)}}, {40, {"not used", {}}}};
+    ApplyFabricColors(design, fabrics);
+    ListingSurface page;
+    DrawPrintedPage(design, fabrics, page);
+    const Text* heading = Find(page, "Fabrics");
+    ASSERT_NE(heading, nullptr);
+    EXPECT_EQ(heading->x, 600);
+    EXPECT_EQ(heading->y, 4900);
+    const Text* row = Find(page, "blue denim");
+    ASSERT_NE(row, nullptr);
+    EXPECT_GT(row->y, heading->y);
+    EXPECT_EQ(Find(page, "not used"), nullptr);
+    // Its swatch, in the fabric's own color, beside it.
+    bool swatch = false;
+    for (const auto& box : page.Boxes())
+        swatch = swatch || (box.filled && box.color == MakeRgb(1, 2, 3) && box.x1 == 600 &&
+                            box.y1 > heading->y && box.y1 < row->y + 240);
+    EXPECT_TRUE(swatch);
+}
+
 } // namespace

@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QDialogButtonBox>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -253,6 +254,58 @@ TEST_F(DesignFilesTest, ChangesOnDiskAreReadWhenTheWeaverWishesAndNeverOverwritt
     services.log.clear();
     window->CheckDiskChange();
     EXPECT_FALSE(Told("confirm"));
+}
+
+TEST_F(DesignFilesTest, RevertPutsAsideAChangeNotYetSavedForUndo) {
+    WriteDesign(dir / "rugdata.txt", 20);
+    const std::string first = ReadBytes(dir / "rugdata.txt");
+    Open(dir / "rugdata.txt");
+    for (QDoubleSpinBox* box : window->findChildren<QDoubleSpinBox*>())
+        if (box->accessibleName() == "Edit rug width")
+            box->setValue(26);
+    ASSERT_TRUE(window->HasPendingChange());
+    EXPECT_TRUE(window->RevertDesign());
+    EXPECT_EQ(Width(), 20);
+    EXPECT_FALSE(window->HasPendingChange());
+    QTest::qWait(800); // past the time a change settles
+    EXPECT_EQ(ReadBytes(dir / "rugdata.txt"), first);
+    Action("Undo")->trigger();
+    EXPECT_EQ(Width(), 26);
+    RugDesign saved;
+    ASSERT_EQ(ReadDesignFile(saved, dir / "rugdata.txt"), std::nullopt);
+    EXPECT_EQ(saved.RugWidth, DesignValue::Number(26));
+}
+
+TEST_F(DesignFilesTest, AFileReplacedAtTheWeaversWordIsKeptBesideWhenItIsNoDesign) {
+    WriteDesign(dir / "rugdata.txt", 20);
+    Open(dir / "rugdata.txt");
+    WriteBytes(dir / "rugdata.txt", "another program's notes\n");
+    services.confirmations = {true};
+    EditWidthTo40();
+    EXPECT_EQ(ReadBytes(dir / "rugdata.txt.unreadable"), "another program's notes\n");
+    RugDesign saved;
+    ASSERT_EQ(ReadDesignFile(saved, dir / "rugdata.txt"), std::nullopt);
+    EXPECT_EQ(saved.RugWidth, DesignValue::Number(40));
+}
+
+TEST_F(DesignFilesTest, NoOtherDesignOpensOverAChangeThatCouldNotBeSaved) {
+    WriteDesign(dir / "rugdata.txt", 20);
+    WriteDesign(dir / "other.txt", 30);
+    Open(dir / "rugdata.txt");
+    fs::remove(dir / "rugdata.txt");
+    fs::create_directory(dir / "rugdata.txt"); // nothing can be saved there now
+    EditWidthTo40();
+    EXPECT_FALSE(window->OpenDesign(dir / "other.txt"));
+    EXPECT_TRUE(Told("notice Design not opened: The design in the window could not be saved, so "
+                     "it stays open: " +
+                     (dir / "rugdata.txt").string()));
+    EXPECT_EQ(Width(), 40);
+    // Save As keeps it elsewhere, and then the way is free.
+    EXPECT_TRUE(window->SaveDesignAs(dir / "kept.txt"));
+    EXPECT_TRUE(window->OpenDesign(dir / "other.txt"));
+    RugDesign kept;
+    ASSERT_EQ(ReadDesignFile(kept, dir / "kept.txt"), std::nullopt);
+    EXPECT_EQ(kept.RugWidth, DesignValue::Number(40));
 }
 
 TEST_F(DesignFilesTest, TheWatchNoticesAChangeOnItsOwn) {

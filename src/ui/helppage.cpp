@@ -37,8 +37,14 @@ repeats the rug takes and the banner they are cut from; the cutting plan tells h
 <h3>Working</h3>
 <p>The red buttons edit one value each through a prompt. The workbench beside the panel changes
 the same values live, draws the rug large and shows variations of shwoosh and ratio side by side;
-click one to take it. Edit &gt; Undo takes back any change. Every change is saved in the design
-file at once.</p>
+click one to take it. Design &gt; Undo takes back any change, and opening or reverting a design
+too. Every change is saved in the design file at once.</p>
+<h3>Designs and fabrics</h3>
+<p>The Design menu makes, opens, copies and reverts design files; the status bar shows which one
+is open. In the workbench's fabrics table each color the design uses can get the name of its
+fabric and, through Own color, the color the fabric really has: the views, prints, pictures and
+the cutting plan then show it. The fabrics are kept beside the design file, in a file of the same
+name ending in <i>.fabrics</i>.</p>
 )";
 
 } // namespace

@@ -592,7 +592,10 @@ void MainWindow::FillRecentMenu() {
         m_recent->addAction(QStringLiteral("No designs yet"))->setEnabled(false);
     for (int i = 0; i < recent.size(); ++i) {
         const QString path = recent[i];
-        QAction* action = m_recent->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(path));
+        // An ampersand in a path is a letter of it, not a shortcut's mark.
+        QString shown = path;
+        shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        QAction* action = m_recent->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(shown));
         connect(action, &QAction::triggered, this, [this, path] {
             if (!OpenDesign(FromPathText(path))) {
                 QStringList kept = RecentDesigns();

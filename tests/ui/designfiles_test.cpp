@@ -20,6 +20,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
@@ -155,11 +156,18 @@ TEST_F(DesignFilesTest, OpenedDesignsAreEditedInTheirOwnFilesAndUndoneBackAcross
     EXPECT_EQ(window->DesignFile(), dir / "other.txt");
     EXPECT_EQ(Width(), 30);
 
-    // Both are remembered, the newest first.
+    // Both are remembered, the newest first, and the menu opens them.
     const QStringList recent = window->RecentDesigns();
     ASSERT_GE(recent.size(), 2);
     EXPECT_EQ(recent[0], Text(dir / "other.txt"));
     EXPECT_EQ(recent[1], Text(dir / "rugdata.txt"));
+    auto* menu = window->findChild<QMenu*>("RecentDesigns");
+    emit menu->aboutToShow();
+    ASSERT_GE(menu->actions().size(), 2);
+    EXPECT_EQ(menu->actions()[1]->text(), "&2 " + Text(dir / "rugdata.txt"));
+    menu->actions()[1]->trigger();
+    EXPECT_EQ(window->DesignFile(), dir / "rugdata.txt");
+    EXPECT_EQ(Width(), 20);
 }
 
 TEST_F(DesignFilesTest, AFileThatCannotBeReadIsRefusedAndTheDesignStays) {

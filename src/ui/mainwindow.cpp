@@ -436,16 +436,28 @@ void MainWindow::Apply(const DesignState& state, bool fromDisk) {
 
 void MainWindow::ReadFabrics() {
     const auto fault = LoadFabrics(*m_context);
+    m_fabricsSeen.SawNow(FabricFileFor(m_context->designFile));
     m_fabricsTable->SetFault(fault ? std::optional(fault->Describe()) : std::nullopt);
     m_fabricsTable->SetStatus(QString());
 }
 
 void MainWindow::FabricsChanged() {
-    if (auto error = WriteFabricFile(m_context->fabrics, FabricFileFor(m_context->designFile)))
+    const std::filesystem::path file = FabricFileFor(m_context->designFile);
+    if (m_fabricsSeen.ChangedSince(file) &&
+        !m_context->notice.Confirm("Fabrics changed on disk",
+                                   file.string() +
+                                       " was changed by another program since Tavorin read "
+                                       "it.\n\nReplace it with the fabrics in the window, or read "
+                                       "it again and drop this change?",
+                                   "Replace it", "Read it again")) {
+        ReadFabrics();
+    } else if (auto error = WriteFabricFile(m_context->fabrics, file)) {
         m_fabricsTable->SetStatus(QStringLiteral("Not saved: ") +
                                   QString::fromStdString(error->Describe()));
-    else
+    } else {
+        m_fabricsSeen.SawNow(file);
         m_fabricsTable->SetStatus(QString());
+    }
     ApplyFabricColors(m_design, m_context->fabrics);
     ShowDesign(m_design, m_canvas->Surface());
     PresentDrawings();
@@ -741,6 +753,7 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 
 void MainWindow::Activate() {
     const auto fault = StartUp(*m_context);
+    m_fabricsSeen.SawNow(FabricFileFor(m_context->designFile));
     m_fabricsTable->SetFault(fault ? std::optional(fault->Describe()) : std::nullopt);
     WatchDesignFile();
     std::error_code ec;

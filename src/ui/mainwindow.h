@@ -165,6 +165,8 @@ private:
     FabricsTable* m_fabricsTable = nullptr;
     // What Tavorin last saw of the design files it had open before, for going back to them.
     std::map<std::filesystem::path, SeenFile> m_seenBefore;
+    // The fabric file as Tavorin last read or wrote it.
+    SeenFile m_fabricsSeen;
     QFileSystemWatcher m_watcher;
     // Looks at the design file a moment after the system says it changed.
     QTimer m_diskCheck;

@@ -355,6 +355,19 @@ TEST_F(DesignFilesTest, FabricsNameAndColorTheDesignAndAreSavedBesideIt) {
     ASSERT_EQ(ReadFabricFile(saved, dir / "rugdata.fabrics"), std::nullopt);
     EXPECT_EQ(saved.at(9), (Fabric{"blue denim", std::nullopt}));
 
+    // Another program's change to the fabric file is not overwritten unasked.
+    WriteBytes(dir / "rugdata.fabrics", "9 - indigo\n");
+    services.confirmations = {false};
+    table.Rename(9, "mine");
+    EXPECT_EQ(ReadBytes(dir / "rugdata.fabrics"), "9 - indigo\n");
+    QTest::qWait(10); // the table's old rows go
+    EXPECT_EQ(window->findChild<QLineEdit*>("FabricName9")->text(), "indigo");
+    WriteBytes(dir / "rugdata.fabrics", "9 - blue denim\n");
+    services.confirmations = {true};
+    table.Rename(9, "blue denim");
+    table.SetOwnColor(25, MakeRgb(10, 200, 30));
+    EXPECT_TRUE(services.confirmations.empty());
+
     // The cutting plan names them.
     QSettings settings(Text(dir / "settings.ini"), QSettings::IniFormat);
     CuttingPlanDialog plan(window->Design(), saved, settings, printers, services);

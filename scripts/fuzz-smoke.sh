@@ -14,7 +14,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failed=0
 passed=0
-for target in designfile numberlist drawing; do
+for target in designfile fabricfile numberlist drawing; do
     mkdir -p "$work/$target"
     cp fuzz/corpus/$target/* "$work/$target/"
     if (cd "$work" && "$OLDPWD/build/fuzz/fuzz/fuzz_$target" -runs="$runs" -timeout=30 \

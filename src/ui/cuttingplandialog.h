@@ -49,8 +49,9 @@ private:
     void AskAndSave(const QString& filter, const QString& suffix, bool pdf);
     std::optional<std::string> Told(std::optional<std::string> problem, const QString& path);
 
-    const RugDesign& m_design;
-    const Fabrics& m_fabrics;
+    // Copies: the plan is made anew from them whenever the fabric is set.
+    const RugDesign m_design;
+    const Fabrics m_fabrics;
     CuttingPlan m_plan;
     QSettings& m_settings;
     PrinterChooser& m_printers;

@@ -39,6 +39,10 @@ public:
     void SetVisible(bool) override {}
     bool IsVisible() const override { return false; }
     void Tell(std::string_view, std::string_view) override {}
+    // The list editors write no file; were one asked about, it would be kept.
+    bool Confirm(std::string_view, std::string_view, std::string_view, std::string_view) override {
+        return false;
+    }
     DrawingSurface& Surface() override { return m_surface; }
 
     int asked = 0;
@@ -74,9 +78,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     Services services(answer, fallback);
-    EditorContext context{
-        design,  "unused-rugdata.txt", services.Surface(), services, services, services, services,
-        services};
+    EditorContext context{design,
+                          "unused-rugdata.txt",
+                          services.Surface(),
+                          services,
+                          services,
+                          services,
+                          services,
+                          services,
+                          {},
+                          {}};
     if (colors)
         EditColors(context);
     else

@@ -628,7 +628,8 @@ void MainWindow::WatchDesignFile() {
     if (std::filesystem::exists(file, ec))
         m_watcher.addPath(PathText(file));
     const std::filesystem::path folder = std::filesystem::absolute(file, ec).parent_path();
-    m_watcher.addPath(PathText(folder));
+    if (std::filesystem::is_directory(folder, ec))
+        m_watcher.addPath(PathText(folder));
 }
 
 void MainWindow::CheckDiskChange() {

@@ -10,6 +10,7 @@
 #include <QPixmap>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 FabricsTable::FabricsTable(const RugDesign& design, Fabrics& fabrics, StandardDialogs& dialogs,
                            QWidget* parent)
@@ -54,7 +55,6 @@ void FabricsTable::Show() {
         QPixmap pixmap(20, 14);
         pixmap.fill(ToQColor(PaletteEntryColor(m_design, color)));
         swatch->setPixmap(pixmap);
-        swatch->setText(QString());
         auto* cell = new QWidget(m_rows);
         auto* cellLayout = new QHBoxLayout(cell);
         cellLayout->setContentsMargins(0, 0, 0, 0);

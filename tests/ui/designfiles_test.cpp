@@ -338,6 +338,12 @@ TEST_F(DesignFilesTest, FabricsNameAndColorTheDesignAndAreSavedBesideIt) {
     ASSERT_NE(name, nullptr);
     EXPECT_EQ(name->text(), "blue denim");
     EXPECT_EQ(name->accessibleName(), "Fabric name of color 9");
+    // Its swatch shows the color drawn.
+    bool swatch = false;
+    for (QLabel* label : table.findChildren<QLabel*>())
+        swatch = swatch || (!label->pixmap().isNull() &&
+                            label->pixmap().toImage().pixelColor(5, 5) == QColor(0x2B, 0x4C, 0x7E));
+    EXPECT_TRUE(swatch);
 
     table.Rename(25, "old\tflannel");
     dialogs.colors = {QColor(10, 200, 30)};

@@ -609,7 +609,10 @@ void MainWindow::FillRecentMenu() {
         shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
         QAction* action = m_recent->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(shown));
         connect(action, &QAction::triggered, this, [this, path] {
-            if (!OpenDesign(FromPathText(path))) {
+            RugDesign probe;
+            // A design that no longer reads leaves the list; one that stayed shut only because
+            // the open design could not be saved stays in it.
+            if (!OpenDesign(FromPathText(path)) && ReadDesignFile(probe, FromPathText(path))) {
                 QStringList kept = RecentDesigns();
                 kept.removeAll(path);
                 m_settings->setValue(kRecentKey, kept);

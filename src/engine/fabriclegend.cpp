@@ -5,15 +5,10 @@
 std::vector<int> ColorsUsed(const RugDesign& design) {
     std::vector<int> used;
     for (int i = 1; i <= design.SegmentCount; ++i) {
-        const auto number = design.ColorNumbers[i].ToNumber();
-        if (!number)
-            continue;
-        const double entry = RoundHalfEven(*number);
-        if (entry < 1 || entry > kLastFabricColor)
-            continue;
-        const int color = static_cast<int>(entry);
-        if (std::find(used.begin(), used.end(), color) == used.end())
-            used.push_back(color);
+        const auto color = PaletteEntryOf(design.ColorNumbers[i]);
+        if (color && *color >= 1 && *color <= kLastFabricColor &&
+            std::find(used.begin(), used.end(), *color) == used.end())
+            used.push_back(*color);
     }
     return used;
 }

@@ -61,12 +61,17 @@ Rgb PaletteEntryColor(const RugDesign& design, int entry) {
                    Component(design.PaletteBlue[entry]));
 }
 
-Rgb PaletteColor(const RugDesign& design, const DesignValue& number) {
+std::optional<int> PaletteEntryOf(const DesignValue& number) {
     const auto value = number.ToNumber();
     if (!value || !std::isfinite(*value))
-        return kBlack;
+        return std::nullopt;
     const double entry = RoundHalfEven(*value);
     if (entry < 0 || entry > kPaletteEntries)
-        return kBlack;
-    return PaletteEntryColor(design, static_cast<int>(entry));
+        return std::nullopt;
+    return static_cast<int>(entry);
+}
+
+Rgb PaletteColor(const RugDesign& design, const DesignValue& number) {
+    const auto entry = PaletteEntryOf(number);
+    return entry ? PaletteEntryColor(design, *entry) : kBlack;
 }

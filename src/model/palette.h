@@ -3,6 +3,7 @@
 #include "rugdesign.h"
 
 #include <cstdint>
+#include <optional>
 
 // A color as the drawing operations take it: red + 256 x green + 65536 x blue.
 using Rgb = std::uint32_t;
@@ -25,6 +26,11 @@ inline constexpr Rgb kWhite = MakeRgb(255, 255, 255);
 
 // Fills palette entries 1 to 64 with the fixed colors; running it again gives the same table.
 void FillPalette(RugDesign& design);
+
+// The palette entry a color number names: the number taken to the nearest whole number (a half
+// going to the even neighbour), 0 to 70; nothing for a text that spells no number, or a number
+// outside the table.
+std::optional<int> PaletteEntryOf(const DesignValue& number);
 
 // The color of palette entry `number`, taken to the nearest whole number (a half going to the
 // even neighbour). Numbers with no color (0, 65 to 70, anything outside the table, or a text that

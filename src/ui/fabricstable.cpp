@@ -12,6 +12,17 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+namespace {
+
+// The colors the design uses that can have a fabric, in number order.
+std::vector<int> ColorsInOrder(const RugDesign& design) {
+    std::vector<int> colors = ColorsUsed(design);
+    std::sort(colors.begin(), colors.end());
+    return colors;
+}
+
+} // namespace
+
 FabricsTable::FabricsTable(const RugDesign& design, Fabrics& fabrics, StandardDialogs& dialogs,
                            QWidget* parent)
     : QWidget(parent), m_design(design), m_fabrics(fabrics), m_dialogs(dialogs) {
@@ -40,8 +51,7 @@ void FabricsTable::Show() {
         item->widget()->deleteLater();
         delete item;
     }
-    m_colors = ColorsUsed(m_design);
-    std::sort(m_colors.begin(), m_colors.end());
+    m_colors = ColorsInOrder(m_design);
     m_grid->addWidget(new QLabel(QStringLiteral("Color"), m_rows), 0, 0);
     m_grid->addWidget(new QLabel(QStringLiteral("Fabric"), m_rows), 0, 1);
     m_grid->addWidget(new QLabel(QStringLiteral("Own color"), m_rows), 0, 2, 1, 2);
@@ -93,6 +103,11 @@ void FabricsTable::Show() {
         m_grid->addWidget(palette, row, 3);
         ++row;
     }
+}
+
+void FabricsTable::FollowColorsUsed() {
+    if (ColorsInOrder(m_design) != m_colors)
+        Show();
 }
 
 void FabricsTable::SetFault(const std::optional<std::string>& fault) {

@@ -24,6 +24,9 @@ public:
 
     // Shows a row for every color the design uses now, as the fabrics have it.
     void Show();
+    // Shows the rows anew only when the design uses other colors than those shown: a value
+    // nudged in the workbench changes no fabric.
+    void FollowColorsUsed();
     // A fabric file that could not be read: its fault is shown and the table cannot be edited,
     // so that the file is never replaced by what little the table would hold. Nothing: editable.
     void SetFault(const std::optional<std::string>& fault);

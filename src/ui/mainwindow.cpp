@@ -435,7 +435,10 @@ void MainWindow::Apply(const DesignState& state, bool fromDisk) {
 }
 
 void MainWindow::ReadFabrics() {
-    const auto fault = LoadFabrics(*m_context);
+    ShowFabricsRead(LoadFabrics(*m_context));
+}
+
+void MainWindow::ShowFabricsRead(const std::optional<DesignFileError>& fault) {
     m_fabricsSeen.SawNow(FabricFileFor(m_context->designFile));
     m_fabricsTable->SetFault(fault ? std::optional(fault->Describe()) : std::nullopt);
     m_fabricsTable->SetStatus(QString());
@@ -691,8 +694,7 @@ void MainWindow::WorkbenchChanged() {
     m_label2->hide();
     ShowDesign(m_design, m_canvas->Surface());
     PresentDrawings();
-    // A segment's color changed shows in the fabrics' rows.
-    m_fabricsTable->Show();
+    m_fabricsTable->FollowColorsUsed();
     m_saveTimer.start();
 }
 
@@ -756,9 +758,7 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 }
 
 void MainWindow::Activate() {
-    const auto fault = StartUp(*m_context);
-    m_fabricsSeen.SawNow(FabricFileFor(m_context->designFile));
-    m_fabricsTable->SetFault(fault ? std::optional(fault->Describe()) : std::nullopt);
+    ShowFabricsRead(StartUp(*m_context));
     WatchDesignFile();
     std::error_code ec;
     if (std::filesystem::is_regular_file(m_context->designFile, ec))

@@ -104,6 +104,8 @@ private:
     void FillRecentMenu();
     void WatchDesignFile();
     void ReadFabrics();
+    // Shows the fabrics just read, or the fault of a fabric file that could not be read.
+    void ShowFabricsRead(const std::optional<DesignFileError>& fault);
     void FabricsChanged();
     void ShowWorkbenchValues();
     void ExportPictureCommand();

@@ -44,9 +44,11 @@ std::optional<DesignFileError> WriteDesign(EditorContext& context) {
 bool Save(EditorContext& context) {
     auto error = KeptElsewhere(context);
     if (!error) {
+        // What is written, before reading it back turns typed text into numbers.
+        std::string written = DesignFileText(context.design);
         error = SaveAndReload(context.design, context.designFile);
         if (!error || error->saved)
-            context.seen.SawNow(context.designFile);
+            context.seen.Saw(std::move(written));
     }
     if (error) {
         if (error->saved)

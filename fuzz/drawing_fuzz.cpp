@@ -5,17 +5,12 @@
 #include "engine/preparedrug.h"
 #include "model/designfile.h"
 #include "model/palette.h"
+#include "require.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <string_view>
 
 namespace {
-
-void Require(bool condition) {
-    if (!condition)
-        std::abort();
-}
 
 // Designs whose drawing would take longer than a fuzz run should are checked for their
 // verdict only; the limit itself is far above them.

@@ -6,17 +6,12 @@
 #include "engine/countingsurface.h"
 #include "model/palette.h"
 #include "model/starterdesign.h"
+#include "require.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
 namespace {
-
-void Require(bool condition) {
-    if (!condition)
-        std::abort();
-}
 
 // Gives the fuzzed answer first, then an answer that every editor accepts.
 class Services final : public Prompt,

@@ -15,15 +15,18 @@
 #include "renderprogress.h"
 #include "tavorin/version.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <algorithm>
+#include <cerrno>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -33,6 +36,13 @@ struct Failure {
 };
 
 constexpr const char* kStandardStream = "-";
+
+// Why standard output took nothing more: the system's word, or a plain one when there is none.
+std::string WriteFailure() {
+    const int error = errno;
+    return std::string("cannot write standard output") +
+           (error ? std::string(": ") + std::strerror(error) : std::string());
+}
 
 std::string Value(const QCommandLineParser& parser, const char* name,
                   const std::string& fallback = {}) {
@@ -45,7 +55,7 @@ double NumberOption(const QCommandLineParser& parser, const char* name, double f
     if (!parser.isSet(QString::fromLatin1(name)))
         return fallback;
     const auto number = ParseDecimalNumber(Value(parser, name));
-    if (!number)
+    if (!number || !std::isfinite(*number))
         throw UsageError{"--" + std::string(name) + " takes a number", command};
     return *number;
 }
@@ -119,11 +129,11 @@ template <typename Draw>
 void WritePicture(const QCommandLineParser& parser, const QString& kind, Draw draw) {
     const std::string out = Value(parser, "out");
     if (out == kStandardStream) {
-        QFile standardOutput;
-        if (!standardOutput.open(stdout, QIODevice::WriteOnly))
-            throw Failure{"cannot write standard output"};
-        if (auto problem = draw(standardOutput, kind))
-            throw Failure{*problem};
+        if (auto problem = WriteWholeStream(STDOUT_FILENO,
+                                            [&](QIODevice& device) { return draw(device, kind); }))
+            throw Failure{problem->rfind("Cannot draw the rug: ", 0) == 0
+                              ? *problem
+                              : "cannot write standard output: " + *problem};
         return;
     }
     if (auto problem = WriteWholeFile(QString::fromStdString(out),
@@ -165,6 +175,18 @@ int Summary(const QCommandLineParser& parser) {
     return 0;
 }
 
+// Whether the boxes of the rug so placed have coordinates a listing can write as numbers: a
+// scale or origin that large would list "inf" for a box.
+bool ListedCoordinatesAreFinite(const RugDesign& design, const DeviceTransform& place) {
+    const auto extent = RugExtent(PrepareRug(design), place);
+    if (!extent)
+        return true;
+    for (const float value : {extent->left, extent->top, extent->right, extent->bottom})
+        if (!std::isfinite(value))
+            return false;
+    return true;
+}
+
 int Boxes(const QCommandLineParser& parser) {
     const double scale = NumberOption(parser, "scale", kDesignViewPlacement.Scale, "boxes");
     double x = kDesignViewPlacement.OriginX;
@@ -185,15 +207,21 @@ int Boxes(const QCommandLineParser& parser) {
     // Found before a line is printed, so that a design that cannot be drawn lists nothing.
     if (auto fault = TryDrawing(design))
         throw Failure{fault->text};
+    if (!ListedCoordinatesAreFinite(design, DeviceTransform{scale, x, y}))
+        throw UsageError{"--scale and --origin put the rug beyond the numbers a box can hold",
+                         "boxes"};
     std::ios::sync_with_stdio(false);
     ListingSurface listing(&std::cout);
-    const auto problem = DrawRug(design, listing, DeviceTransform{scale, x, y}, false);
+    DrawingStop stop;
+    listing.StopOnWriteFailure(stop);
+    const auto fault = DrawPreparedRug(design, PrepareRug(design), listing,
+                                       DeviceTransform{scale, x, y}, false, &stop);
     listing.FlushBoxes();
     std::cout.flush();
-    if (problem)
-        throw Failure{*problem};
-    if (!std::cout)
-        throw Failure{"cannot write standard output"};
+    if (listing.WriteFailed() || !std::cout)
+        throw Failure{WriteFailure()};
+    if (fault)
+        throw Failure{fault->text};
     return 0;
 }
 
@@ -226,6 +254,9 @@ int Variations(const QCommandLineParser& parser) {
     VariationSteps steps = DefaultVariationSteps(design);
     steps.shwoosh = NumberOption(parser, "shwoosh-step", steps.shwoosh, "variations");
     steps.ratio = NumberOption(parser, "ratio-step", steps.ratio, "variations");
+    if (!VariationsAreFinite(design, steps))
+        throw UsageError{"--shwoosh-step and --ratio-step make values beyond any number",
+                         "variations"};
     const auto application = StartPictureMaking();
     WritePicture(parser, kind, [&](QIODevice& device, const QString& pictureKind) {
         return RenderVariationsToDevice(design, steps, device, pictureKind);
@@ -296,7 +327,14 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     try {
-        return Run(arguments);
+        const int code = Run(arguments);
+        // Whatever a command printed must have reached its reader: a full disk or a closed
+        // pipe is a failure, never "done".
+        errno = 0;
+        std::cout.flush();
+        if (!std::cout || std::fflush(stdout) != 0 || std::ferror(stdout))
+            throw Failure{WriteFailure()};
+        return code;
     } catch (const UsageError& error) {
         std::cerr << "tavorin-cli: " << error.what << "\nTry 'tavorin-cli "
                   << (error.command.empty() ? std::string() : error.command + " ") << "--help'.\n";

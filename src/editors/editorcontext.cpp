@@ -24,32 +24,52 @@ std::optional<DesignFileError> KeptElsewhere(EditorContext& context) {
                 context.notice.Tell("Design file moved aside",
                                     file + " could not be read as a design, so it was moved to " +
                                         moved->string() + " before the design was saved.");
+        // The weaver has seen what is there now: only a change made after this is asked about.
+        context.seen.SawNow(context.designFile);
         return std::nullopt;
     }
     return DesignFileError{context.designFile, 0,
                            "not saved, so that the change another program made to it is kept"};
 }
 
+// Writes the design file with `write`, asking first about another program's change, and again
+// about one made while the file was being written: the look is taken once more right before the
+// new file takes the old one's place.
+template <typename Write>
+std::optional<DesignFileError> GuardedWrite(EditorContext& context, Write write) {
+    for (;;) {
+        if (auto kept = KeptElsewhere(context))
+            return kept;
+        bool changedMeanwhile = false;
+        const LastLook lastLook = [&]() -> std::optional<std::string> {
+            if (!context.seen.ChangedSince(context.designFile))
+                return std::nullopt;
+            changedMeanwhile = true;
+            return std::string("changed by another program while it was being saved");
+        };
+        // What is written, before reading it back turns typed text into numbers.
+        std::string written = DesignFileText(context.design);
+        auto error = write(lastLook);
+        if (changedMeanwhile)
+            continue;
+        if (!error || error->saved)
+            context.seen.Saw(std::move(written));
+        return error;
+    }
+}
+
 } // namespace
 
 std::optional<DesignFileError> WriteDesign(EditorContext& context) {
-    if (auto kept = KeptElsewhere(context))
-        return kept;
-    if (auto error = WriteDesignFile(context.design, context.designFile))
-        return error;
-    context.seen.Saw(DesignFileText(context.design));
-    return std::nullopt;
+    return GuardedWrite(context, [&](const LastLook& lastLook) {
+        return WriteDesignFile(context.design, context.designFile, lastLook);
+    });
 }
 
 bool Save(EditorContext& context) {
-    auto error = KeptElsewhere(context);
-    if (!error) {
-        // What is written, before reading it back turns typed text into numbers.
-        std::string written = DesignFileText(context.design);
-        error = SaveAndReload(context.design, context.designFile);
-        if (!error || error->saved)
-            context.seen.Saw(std::move(written));
-    }
+    auto error = GuardedWrite(context, [&](const LastLook& lastLook) {
+        return SaveAndReload(context.design, context.designFile, lastLook);
+    });
     if (error) {
         if (error->saved)
             context.notice.Tell("Design saved, but not read back",

@@ -38,8 +38,14 @@ ListingSurface::~ListingSurface() {
 }
 
 void ListingSurface::FlushBoxes() {
-    if (m_boxStream && m_at != m_buffer.data())
+    if (m_boxStream && !m_writeFailed && m_at != m_buffer.data()) {
         m_boxStream->write(m_buffer.data(), m_at - m_buffer.data());
+        if (!*m_boxStream) {
+            m_writeFailed = true;
+            if (m_stopOnFailure)
+                m_stopOnFailure->Request();
+        }
+    }
     m_at = m_buffer.data();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "drawingsurface.h"
+#include "drawrug.h"
 
 #include <ostream>
 #include <string>
@@ -42,6 +43,11 @@ public:
 
     // Writes the lines of the boxes drawn so far to the stream.
     void FlushBoxes();
+    // Asks `stop` to end the drawing as soon as a write to the stream fails: nothing drawn after
+    // that could reach it.
+    void StopOnWriteFailure(DrawingStop& stop) { m_stopOnFailure = &stop; }
+    // Whether a write to the stream has failed; nothing more is written once one has.
+    bool WriteFailed() const { return m_writeFailed; }
 
     struct Box {
         bool filled = false;
@@ -77,6 +83,8 @@ private:
     void WriteBox(char kind, float x1, float y1, float x2, float y2, const Rgb* color);
 
     std::ostream* m_boxStream = nullptr;
+    DrawingStop* m_stopOnFailure = nullptr;
+    bool m_writeFailed = false;
     bool m_keepBoxes = true;
     std::vector<char> m_buffer;
     char* m_at = nullptr;

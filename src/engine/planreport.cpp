@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <string_view>
 
 namespace {
 
@@ -48,9 +49,13 @@ const char* Unit(PlanUnits units) {
 }
 
 // A field of CSV as spreadsheets read it: quoted, its quotes doubled, when it holds a comma, a
-// quote or a line end.
-std::string CsvField(const std::string& text) {
-    if (text.find_first_of(",\"\r\n") == std::string::npos)
+// quote or a line end. A fabric named "=HYPERLINK(...)" or "+1" would be run by a spreadsheet
+// as a formula: such a name starts with an apostrophe, which spreadsheets read as "this is text".
+std::string CsvField(const std::string& name) {
+    const bool formula =
+        !name.empty() && std::string_view("=+-@\t\r").find(name[0]) != std::string_view::npos;
+    const std::string text = formula ? "'" + name : name;
+    if (!formula && text.find_first_of(",\"\r\n") == std::string::npos)
         return text;
     std::string quoted = "\"";
     for (const char c : text)

@@ -44,6 +44,13 @@ std::vector<Variation> Variations(const RugDesign& design, const VariationSteps&
     return variations;
 }
 
+bool VariationsAreFinite(const RugDesign& design, const VariationSteps& steps) {
+    const auto variations = Variations(design, steps);
+    return std::all_of(variations.begin(), variations.end(), [](const Variation& v) {
+        return std::isfinite(v.shwoosh) && std::isfinite(v.ratio);
+    });
+}
+
 RugDesign VariedDesign(const RugDesign& design, const Variation& variation) {
     RugDesign varied = design;
     varied.Shwoosh = DesignValue::Number(variation.shwoosh);

@@ -32,6 +32,10 @@ inline constexpr int kVariationRows = 3;
 // The fifteen variations, row by row.
 std::vector<Variation> Variations(const RugDesign& design, const VariationSteps& steps);
 
+// Whether every variation's shwoosh and ratio is a finite number: steps so large that one is not
+// make no grid.
+bool VariationsAreFinite(const RugDesign& design, const VariationSteps& steps);
+
 // The design with the variation's shwoosh and ratio.
 RugDesign VariedDesign(const RugDesign& design, const Variation& variation);
 

@@ -24,7 +24,9 @@ std::string ErrnoText(int error) {
     return std::strerror(error);
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
+} // namespace
+
+bool WriteAllBytes(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t written = ::write(fd, bytes.data(), bytes.size());
         if (written < 0) {
@@ -36,8 +38,6 @@ bool WriteAll(int fd, std::string_view bytes) {
     }
     return true;
 }
-
-} // namespace
 
 void RemoveStaleTemporaryFiles(const fs::path& path) {
     // A save through a link leaves its temporary files beside the file linked to.
@@ -123,7 +123,8 @@ std::optional<std::string> ReadRegularFile(const fs::path& path, std::size_t lim
     return bytes;
 }
 
-std::optional<std::string> ReplaceFileAtomically(const fs::path& path, std::string_view bytes) {
+std::optional<std::string> ReplaceFileAtomically(const fs::path& path, std::string_view bytes,
+                                                 const LastLook& lastLook) {
     std::string problem;
     const std::optional<fs::path> target = FollowLinks(path, problem);
     if (!target)
@@ -166,7 +167,7 @@ std::optional<std::string> ReplaceFileAtomically(const fs::path& path, std::stri
         if (::fchmod(fd, existing.st_mode & 07777) != 0)
             return fail("cannot keep the permissions of " + target->string());
     }
-    if (!WriteAll(fd, bytes))
+    if (!WriteAllBytes(fd, bytes))
         return fail("cannot write " + target->string());
     if (::fsync(fd) != 0)
         return fail("cannot write " + target->string() + " to disk");
@@ -175,6 +176,12 @@ std::optional<std::string> ReplaceFileAtomically(const fs::path& path, std::stri
         return fail("cannot write " + target->string());
     }
     fd = -1;
+    if (lastLook) {
+        if (auto reason = lastLook()) {
+            ::unlink(temporary.c_str());
+            return reason;
+        }
+    }
     if (::rename(temporary.c_str(), target->c_str()) != 0)
         return fail("cannot replace " + target->string());
 

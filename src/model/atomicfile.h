@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,8 +14,13 @@
 // process may not write, or that is not a regular file (a folder, a device, a pipe), is refused.
 // Gives the reason when the file could not be replaced; the old file is then untouched and no
 // temporary file is left behind.
+//
+// `lastLook`, when given, runs once the new content is on disk, right before the rename: a
+// reason it gives stops the replacement (another program's change found in the meantime).
+using LastLook = std::function<std::optional<std::string>()>;
 std::optional<std::string> ReplaceFileAtomically(const std::filesystem::path& path,
-                                                 std::string_view bytes);
+                                                 std::string_view bytes,
+                                                 const LastLook& lastLook = {});
 
 // The file that `path` names once every symbolic link on the way is followed (the path itself
 // when it is no link), or the reason it cannot be found: a loop, or a link that cannot be read.
@@ -34,6 +40,10 @@ bool IsSomethingElseThanAFile(const std::filesystem::path& path);
 // Removes the temporary files that a save of `target` left behind when its program was stopped
 // mid-way (killed, or the machine went down); those of a program still running are left alone.
 void RemoveStaleTemporaryFiles(const std::filesystem::path& target);
+
+// Writes all of `bytes` to an open file descriptor, going on after an interrupted or partial
+// write; false, with errno set, when the system refuses.
+bool WriteAllBytes(int fd, std::string_view bytes);
 
 // Renames `path` to a backup name beside it that no file has yet ("rugdata.txt.unreadable",
 // then "rugdata.txt.unreadable-2" and so on), never replacing a file. Gives the new name, or

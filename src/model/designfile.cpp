@@ -225,7 +225,8 @@ std::optional<DesignFileError> ParseDesignFileText(std::string_view text, RugDes
     return std::nullopt;
 }
 
-std::optional<DesignFileError> WriteDesignFile(const RugDesign& design, const fs::path& file) {
+std::optional<DesignFileError> WriteDesignFile(const RugDesign& design, const fs::path& file,
+                                               const LastLook& lastLook) {
     const std::string text = DesignFileText(design);
     if (text.size() > kLargestDesignFile)
         return DesignFileError{file, 0,
@@ -237,7 +238,7 @@ std::optional<DesignFileError> WriteDesignFile(const RugDesign& design, const fs
         error->what = "not saved, because it would not read back: " + error->what;
         return error;
     }
-    if (auto reason = ReplaceFileAtomically(file, text))
+    if (auto reason = ReplaceFileAtomically(file, text, lastLook))
         return DesignFileError{file, 0, *reason};
     return std::nullopt;
 }
@@ -253,8 +254,9 @@ std::optional<DesignFileError> ReadDesignFile(RugDesign& design, const fs::path&
     return ParseDesignFileText(*bytes, design, file);
 }
 
-std::optional<DesignFileError> SaveAndReload(RugDesign& design, const fs::path& file) {
-    if (auto error = WriteDesignFile(design, file))
+std::optional<DesignFileError> SaveAndReload(RugDesign& design, const fs::path& file,
+                                             const LastLook& lastLook) {
+    if (auto error = WriteDesignFile(design, file, lastLook))
         return error;
     // The file was saved; whatever stops it from reading back happened to it since.
     auto error = ReadDesignFile(design, file);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "atomicfile.h"
 #include "rugdesign.h"
 
 #include <filesystem>
@@ -42,8 +43,10 @@ std::optional<DesignFileError> ParseDesignFileText(std::string_view text, RugDes
 // Replaces the design file with the design, whole or not at all. A design that would not read
 // back (a value holding text that spells no number) is not written, so a file that the program
 // can read is never replaced by one it cannot.
+// `lastLook` as ReplaceFileAtomically takes it.
 std::optional<DesignFileError> WriteDesignFile(const RugDesign& design,
-                                               const std::filesystem::path& file);
+                                               const std::filesystem::path& file,
+                                               const LastLook& lastLook = {});
 
 // Reads the design file into the design, all or nothing (see ParseDesignFileText).
 std::optional<DesignFileError> ReadDesignFile(RugDesign& design, const std::filesystem::path& file);
@@ -51,4 +54,5 @@ std::optional<DesignFileError> ReadDesignFile(RugDesign& design, const std::file
 // Writes the design file and reads it straight back, which turns typed text into numbers. When
 // the write fails the design and the file are left as they were; when only the reading back
 // fails, the error says so and has `saved` set.
-std::optional<DesignFileError> SaveAndReload(RugDesign& design, const std::filesystem::path& file);
+std::optional<DesignFileError> SaveAndReload(RugDesign& design, const std::filesystem::path& file,
+                                             const LastLook& lastLook = {});

@@ -17,6 +17,15 @@ void SeenFile::SawNow(const std::filesystem::path& file) {
 }
 
 bool SeenFile::ChangedSince(const std::filesystem::path& file) const {
-    const auto now = FileBytesNow(file);
-    return now && now != m_bytes;
+    if (const auto now = FileBytesNow(file))
+        return now != m_bytes;
+    // A folder, device or pipe is never replaced by a save, so there is nothing to ask about.
+    if (IsSomethingElseThanAFile(file))
+        return false;
+    // A file that is there but cannot be read holds something Tavorin has not seen.
+    std::error_code ec;
+    const auto status = std::filesystem::status(file, ec);
+    if (ec)
+        return ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory;
+    return std::filesystem::exists(status);
 }

@@ -17,9 +17,13 @@ public:
     // Takes what the file holds now as seen.
     void SawNow(const std::filesystem::path& file);
 
-    // Whether the file holds something else now, or has come where there was none. A file gone
-    // is no change: writing it anew loses nothing of anyone's.
+    // Whether the file holds something else now, or has come where there was none; a file that
+    // is there but cannot be read counts as changed. A file gone is no change: writing it anew
+    // loses nothing of anyone's.
     bool ChangedSince(const std::filesystem::path& file) const;
+
+    // The bytes last seen; nothing when there was no file.
+    const std::optional<std::string>& Bytes() const { return m_bytes; }
 
 private:
     std::optional<std::string> m_bytes;

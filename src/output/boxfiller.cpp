@@ -98,7 +98,11 @@ void ShapeBoxFiller::Fill(double x1, double y1, double x2, double y2, Rgb color)
 }
 
 void ShapeBoxFiller::StartLayer() {
-    m_layerScale = std::min(1.0, kLayerDpi / m_dpi);
+    // A rug too large for the layer at its resolution gets a coarser layer, never a refusal:
+    // the vector file's own boxes would have been no smaller.
+    const double pixels = std::max(1.0, m_size.width() * m_size.height());
+    m_layerScale =
+        std::min({1.0, kLayerDpi / m_dpi, std::sqrt(kLargestPicturePixels / pixels) * 0.999});
     m_layer = QImage(static_cast<int>(std::ceil(m_size.width() * m_layerScale)),
                      static_cast<int>(std::ceil(m_size.height() * m_layerScale)),
                      QImage::Format_ARGB32_Premultiplied);

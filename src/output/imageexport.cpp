@@ -85,7 +85,30 @@ QRectF DrawnWithSummary(const QRectF& beforeSummary, const RugDesign& design,
     return Union(beforeSummary, measure.Surface().DrawnBounds());
 }
 
+// Why a picture of `area` at `dpi` is not made: it would hold more pixels than a picture may.
+std::optional<std::string> BeyondPixelBudget(const QRectF& area, int dpi) {
+    const QSizeF pixels = InPixels(area, dpi);
+    const double width = std::ceil(pixels.width());
+    const double height = std::ceil(pixels.height());
+    if (width * height <= kLargestPicturePixels)
+        return std::nullopt;
+    // The pixels grow with the square of the resolution.
+    const int fits = static_cast<int>(
+        std::floor(dpi * std::sqrt(kLargestPicturePixels / (width * height)) * 0.999));
+    const auto megapixels = [](double count) {
+        return std::to_string(static_cast<long long>(std::ceil(count / 1e6)));
+    };
+    std::string why = "the picture would be " + std::to_string(static_cast<long long>(width)) +
+                      " x " + std::to_string(static_cast<long long>(height)) + " pixels (" +
+                      megapixels(width * height) + " megapixels), more than the " +
+                      megapixels(kLargestPicturePixels) + " megapixels a picture may hold; ";
+    return why + (fits >= 1 ? "at most " + std::to_string(fits) + " dots per inch fit"
+                            : "it cannot be made at any resolution");
+}
+
 QImage MakeImage(const QRectF& area, int dpi) {
+    if (BeyondPixelBudget(area, dpi))
+        return QImage();
     const QSizeF pixels = InPixels(area, dpi);
     QImage image(static_cast<int>(std::ceil(pixels.width())),
                  static_cast<int>(std::ceil(pixels.height())), QImage::Format_RGB32);
@@ -121,6 +144,8 @@ std::optional<std::string> WriteRaster(QIODevice& file, const char* format, RugD
                                        const DrawingStop* watch) {
     const QRectF beforeSummary = DrawnBeforeSummary(design, rug, view, dpi);
     const QRectF area = WithMargin(beforeSummary);
+    if (auto refusal = BeyondPixelBudget(area, dpi))
+        return refusal;
     QImage image = MakeImage(area, dpi);
     if (image.isNull())
         return std::string("the picture is too large to make");

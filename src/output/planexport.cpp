@@ -1,7 +1,7 @@
 #include "planexport.h"
 
 #include "engine/plandrawing.h"
-#include "model/atomicfile.h"
+#include "model/outputfile.h"
 #include "paintersurface.h"
 #include "wholefile.h"
 
@@ -54,5 +54,5 @@ std::optional<std::string> PrintPlan(const CuttingPlan& plan, PlanUnits units, Q
 
 std::optional<std::string> SavePlanCsv(const CuttingPlan& plan, PlanUnits units,
                                        const QString& path) {
-    return ReplaceFileAtomically(path.toStdString(), PlanCsv(plan, units));
+    return WriteOutputFile(FileSystemPath(path), PlanCsv(plan, units));
 }

@@ -20,3 +20,7 @@ void SetLogicalDpi(QImage& image, double dpi);
 
 // The font the window and the images draw text in.
 QFont DesignFont(float points = 12, bool italic = false);
+
+// The most pixels a picture made for a file may hold: four bytes each, a gigabyte at most, so
+// that no resolution asks this machine, or a weaver's, for more memory than it has.
+inline constexpr double kLargestPicturePixels = 256.0 * 1024 * 1024;

@@ -1,16 +1,41 @@
 #include "wholefile.h"
 
-#include <QSaveFile>
+#include "model/outputfile.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <string_view>
+
+namespace {
+
+// The content made in memory first: a writer that fails half-way leaves nothing behind, and
+// what stands at the path is looked at only once there is something to put there.
+std::optional<std::string> Made(const DeviceWriter& write, QByteArray& bytes) {
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    return write(buffer);
+}
+
+std::string_view View(const QByteArray& bytes) {
+    return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
+}
+
+} // namespace
+
+std::filesystem::path FileSystemPath(const QString& path) {
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+}
 
 std::optional<std::string> WriteWholeFile(const QString& path, const DeviceWriter& write) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString().toStdString();
-    if (auto failure = write(file)) {
-        file.cancelWriting();
+    QByteArray bytes;
+    if (auto failure = Made(write, bytes))
         return failure;
-    }
-    if (!file.commit())
-        return file.errorString().toStdString();
-    return std::nullopt;
+    return WriteOutputFile(FileSystemPath(path), View(bytes));
+}
+
+std::optional<std::string> WriteWholeStream(int fd, const DeviceWriter& write) {
+    QByteArray bytes;
+    if (auto failure = Made(write, bytes))
+        return failure;
+    return WriteOutputStream(fd, View(bytes));
 }

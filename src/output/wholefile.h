@@ -2,6 +2,7 @@
 
 #include <QIODevice>
 #include <QString>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -9,7 +10,14 @@
 // Gives why content could not be written into the open device, or nothing.
 using DeviceWriter = std::function<std::optional<std::string>(QIODevice& device)>;
 
-// Writes a file whole or not at all: `write` puts the content into it, and only when it
-// succeeds does the file replace one of that name. Gives why the file was not written: the
-// writer's reason, or the file's own.
+// Writes an output whole or not at all: `write` puts the content into memory, and only when it
+// succeeds does it go where `path` names, as WriteOutputFile puts it (a file replaced with its
+// owner and permissions kept, a pipe or device written to, a folder refused). Gives why nothing
+// was written: the writer's reason, or the place's own.
 std::optional<std::string> WriteWholeFile(const QString& path, const DeviceWriter& write);
+
+// The same, to an open stream such as standard output: nothing reaches it when `write` fails.
+std::optional<std::string> WriteWholeStream(int fd, const DeviceWriter& write);
+
+// The file system's name of a path the window or the command line holds as text.
+std::filesystem::path FileSystemPath(const QString& path);

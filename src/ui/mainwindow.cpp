@@ -425,6 +425,10 @@ void MainWindow::Apply(const DesignState& state, bool fromDisk) {
                                                        "is saved with the next change or at Exit.");
             // Tried again when the window closes.
             m_savePending = true;
+        } else if (m_putAside && m_putAside->file == state.file &&
+                   m_putAside->values == state.values) {
+            // The change put aside is back in its file.
+            m_putAside.reset();
         }
     }
     WatchDesignFile();
@@ -439,6 +443,7 @@ void MainWindow::ReadFabrics() {
 }
 
 void MainWindow::ShowFabricsRead(const std::optional<DesignFileError>& fault) {
+    m_fabricsUnsaved = false;
     m_fabricsSeen.SawNow(FabricFileFor(m_context->designFile));
     m_fabricsTable->SetFault(fault ? std::optional(fault->Describe()) : std::nullopt);
     m_fabricsTable->SetStatus(QString());
@@ -455,9 +460,13 @@ void MainWindow::FabricsChanged() {
                                    "Replace it", "Read it again")) {
         ReadFabrics();
     } else if (auto error = WriteFabricFile(m_context->fabrics, file)) {
+        // Tried again when the window closes.
+        m_fabricsUnsaved = true;
+        m_fabricsFault = error->Describe();
         m_fabricsTable->SetStatus(QStringLiteral("Not saved: ") +
                                   QString::fromStdString(error->Describe()));
     } else {
+        m_fabricsUnsaved = false;
         m_fabricsSeen.SawNow(file);
         m_fabricsTable->SetStatus(QString());
     }
@@ -476,6 +485,7 @@ bool MainWindow::ReadAsStep(const std::filesystem::path& file, const std::string
         // is a step of its own, for Undo, and is not written over the file about to be read.
         m_saveTimer.stop();
         RecordChange();
+        PutAsideUnsavedChange();
     }
     return ReadInPlace(file, what);
 }
@@ -654,6 +664,8 @@ void MainWindow::CheckDiskChange() {
     m_saveTimer.stop();
     RecordChange();
     const std::string name = file.string();
+    const std::optional<DesignState> unsavedBefore = m_putAside;
+    PutAsideUnsavedChange();
     if (m_context->notice.Confirm(
             "Design changed on disk",
             name + " was changed by another program.\n\nRead it again? Design > Undo goes back "
@@ -665,6 +677,7 @@ void MainWindow::CheckDiskChange() {
         return;
     }
     // The weaver has chosen the window's design: the next save replaces the file unasked.
+    m_putAside = unsavedBefore;
     m_context->seen.SawNow(file);
     if (pending)
         SavePendingChange();
@@ -717,13 +730,66 @@ bool MainWindow::SavePendingChange() {
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     m_settings->setValue(kWorkbenchShownKey, m_dock->isVisibleTo(this));
-    if ((m_savePending || m_saveTimer.isActive()) && !SavePendingChange()) {
-        m_context->notice.Tell("Design not saved",
-                               "The last change could not be saved, so Tavorin stays open.");
+    if (!ReadyToClose()) {
         event->ignore();
         return;
     }
     QMainWindow::closeEvent(event);
+}
+
+bool MainWindow::ReadyToClose() {
+    // However the window is closed, what it holds that no file does is written now, as Exit
+    // writes it; what cannot be is lost only at the weaver's word.
+    m_saveTimer.stop();
+    RecordChange();
+    std::vector<std::string> unsaved;
+    if (FileBytesNow(m_context->designFile) != DesignFileText(m_design)) {
+        if (auto error = WriteDesign(*m_context)) {
+            m_savePending = true;
+            unsaved.push_back("The design: " + error->Describe());
+        }
+    }
+    if (!SaveFabricsWhenUnsaved())
+        unsaved.push_back("The fabrics: " + m_fabricsFault);
+    if (m_putAside && !InItsFile(*m_putAside))
+        unsaved.push_back("The design as it was before " + FileNameOf(m_putAside->file) +
+                          " was read again: only Design > Undo brings it back.");
+    if (unsaved.empty()) {
+        m_savePending = false;
+        return true;
+    }
+    std::string text = "Closing Tavorin now loses what it could not save:\n";
+    for (const std::string& item : unsaved)
+        text += "\n" + item;
+    return m_context->notice.Confirm("Close without saving?", text, "Close anyway",
+                                     "Keep Tavorin open");
+}
+
+bool MainWindow::SaveFabricsWhenUnsaved() {
+    if (!m_fabricsUnsaved)
+        return true;
+    const std::filesystem::path file = FabricFileFor(m_context->designFile);
+    if (auto error = WriteFabricFile(m_context->fabrics, file)) {
+        m_fabricsFault = error->Describe();
+        return false;
+    }
+    m_fabricsSeen.SawNow(file);
+    m_fabricsUnsaved = false;
+    m_fabricsTable->SetStatus(QString());
+    return true;
+}
+
+bool MainWindow::InItsFile(const DesignState& state) const {
+    RugDesign design = m_design;
+    state.values.ApplyTo(design);
+    design.FileLabels = state.labels;
+    return FileBytesNow(state.file) == DesignFileText(design);
+}
+
+void MainWindow::PutAsideUnsavedChange() {
+    // The window's design is unsaved when its file, as Tavorin last left it, holds another.
+    if (m_context->seen.Bytes() != DesignFileText(m_design))
+        m_putAside = State();
 }
 
 void MainWindow::PresentDrawings() {
@@ -770,8 +836,8 @@ void MainWindow::Exit() {
         return;
     m_saveTimer.stop();
     m_savePending = false;
-    close();
-    QApplication::quit();
+    if (close())
+        QApplication::quit();
 }
 
 void MainWindow::SetControlsVisible(bool visible) {

@@ -121,6 +121,16 @@ private:
     void PresentDrawings();
     void Activate();
     void Exit();
+    // Writes what the window holds that its files do not; true when nothing is left unsaved, or
+    // the weaver agrees to lose it.
+    bool ReadyToClose();
+    // Writes the fabrics when their last save failed; false when it fails again.
+    bool SaveFabricsWhenUnsaved();
+    // Whether the state's file holds exactly its design.
+    bool InItsFile(const DesignState& state) const;
+    // Keeps the window's design as the change put aside when it is on no disk: reading the
+    // file again leaves it only in the history.
+    void PutAsideUnsavedChange();
     void SlowPrintCommand();
     void FastPrintCommand();
     void SaveScreenCommand();
@@ -169,6 +179,11 @@ private:
     std::map<std::filesystem::path, SeenFile> m_seenBefore;
     // The fabric file as Tavorin last read or wrote it.
     SeenFile m_fabricsSeen;
+    // The fabrics in the window could not be saved, for this reason.
+    bool m_fabricsUnsaved = false;
+    std::string m_fabricsFault;
+    // A change put aside, unsaved, when the design file was read again.
+    std::optional<DesignState> m_putAside;
     QFileSystemWatcher m_watcher;
     // Looks at the design file a moment after the system says it changed.
     QTimer m_diskCheck;

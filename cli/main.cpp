@@ -85,7 +85,7 @@ RugDesign LoadDesign(const QCommandLineParser& parser, Fabrics* fabrics = nullpt
     if (auto error = ReadDesignFile(design, path))
         throw Failure{error->Describe()};
     Fabrics read;
-    if (auto error = ReadFabricFile(read, FabricFileFor(path)))
+    if (auto error = ReadFabricFile(read, FabricFileToRead(path)))
         throw Failure{error->Describe()};
     ApplyFabricColors(design, read);
     if (fabrics)

@@ -101,9 +101,14 @@ std::optional<std::string> ApplySegments(RugDesign& design,
     const int n = static_cast<int>(segments.size());
     DesignList sizes = design.SegmentSizes;
     DesignList colors = design.ColorNumbers;
+    // A value the weaver left as it was keeps its own form: "12.3456789" stays as written.
+    const auto set = [](DesignValue& value, double number) {
+        if (value.ToNumber() != number)
+            value = DesignValue::Number(number);
+    };
     for (int i = 1; i <= n; ++i) {
-        sizes[i] = DesignValue::Number(segments[i - 1].size);
-        colors[i] = DesignValue::Number(segments[i - 1].color);
+        set(sizes[i], segments[i - 1].size);
+        set(colors[i], segments[i - 1].color);
         if (!IsColorNumber(colors[i]))
             return design.MsgColorRange.PrintedForm();
     }

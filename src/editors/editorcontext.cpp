@@ -3,6 +3,7 @@
 #include "engine/designview.h"
 #include "model/atomicfile.h"
 #include "model/designfile.h"
+#include "model/displaytext.h"
 
 namespace {
 
@@ -11,7 +12,7 @@ namespace {
 std::optional<DesignFileError> KeptElsewhere(EditorContext& context) {
     if (!context.seen.ChangedSince(context.designFile))
         return std::nullopt;
-    const std::string file = context.designFile.string();
+    const std::string file = ShownPath(context.designFile);
     if (context.notice.Confirm("Design changed on disk",
                                file + " was changed by another program since Tavorin read it.\n\n"
                                       "Replace it with the design in the window, or keep it as "
@@ -23,7 +24,7 @@ std::optional<DesignFileError> KeptElsewhere(EditorContext& context) {
             if (auto moved = MoveAside(context.designFile))
                 context.notice.Tell("Design file moved aside",
                                     file + " could not be read as a design, so it was moved to " +
-                                        moved->string() + " before the design was saved.");
+                                        ShownPath(*moved) + " before the design was saved.");
         // The weaver has seen what is there now: only a change made after this is asked about.
         context.seen.SawNow(context.designFile);
         return std::nullopt;

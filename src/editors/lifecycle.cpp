@@ -3,6 +3,7 @@
 #include "engine/designview.h"
 #include "model/atomicfile.h"
 #include "model/designfile.h"
+#include "model/displaytext.h"
 #include "model/palette.h"
 #include "model/starterdesign.h"
 
@@ -29,7 +30,7 @@ void OpenStarterDesign(EditorContext& context, const DesignFileError& unreadable
         return;
     }
     if (auto backup = MoveAside(context.designFile))
-        what += "The file was moved to " + backup->string() +
+        what += "The file was moved to " + ShownPath(*backup) +
                 " so that nothing in it is lost, and a starter design was opened.";
     else
         what += "The file could not be moved aside, so it is left as it is; a starter design "
@@ -52,7 +53,8 @@ std::optional<DesignFileError> StartUp(EditorContext& context) {
 }
 
 std::optional<DesignFileError> LoadFabrics(EditorContext& context) {
-    auto error = ReadFabricFile(context.fabrics, FabricFileFor(context.designFile));
+    RemoveStaleTemporaryFiles(FabricFileFor(context.designFile));
+    auto error = ReadFabricFile(context.fabrics, FabricFileToRead(context.designFile));
     if (error) {
         context.fabrics.clear();
         context.notice.Tell("Fabrics not read",

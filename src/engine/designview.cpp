@@ -72,7 +72,11 @@ void DrawDesignPanel(const RugDesign& design, DrawingSurface& surface) {
     surface.SetItalic(false);
 }
 
-std::optional<std::string> ShowDesign(RugDesign& design, DrawingSurface& surface) {
+std::optional<std::string> ShowDesign(RugDesign& design, DrawingSurface& surface,
+                                      const DrawingStop* stop) {
     DrawDesignPanel(design, surface);
-    return DrawRug(design, surface, kDesignViewPlacement, true);
+    if (auto fault =
+            DrawPreparedRug(design, PrepareRug(design), surface, kDesignViewPlacement, true, stop))
+        return fault->text;
+    return std::nullopt;
 }

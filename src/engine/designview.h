@@ -1,6 +1,7 @@
 #pragma once
 
 #include "drawingsurface.h"
+#include "drawrug.h"
 #include "model/rugdesign.h"
 
 #include <optional>
@@ -8,8 +9,10 @@
 
 // Clears the surface and draws the design view: the panel of current values (each row level
 // with the red button that edits it), the segment bar showing one repeat to scale, and the rug
-// with its summary lines. Gives the reason when the rug could not be drawn.
-std::optional<std::string> ShowDesign(RugDesign& design, DrawingSurface& surface);
+// with its summary lines. Gives the reason when the rug could not be drawn. `stop` may end the
+// drawing between picks (the reason then says it was stopped).
+std::optional<std::string> ShowDesign(RugDesign& design, DrawingSurface& surface,
+                                      const DrawingStop* stop = nullptr);
 
 // Clears the surface and draws what the design view shows before the rug: the panel of current
 // values and the segment bar. The font is 12 points upright afterwards.

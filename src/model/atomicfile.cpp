@@ -1,5 +1,7 @@
 #include "atomicfile.h"
 
+#include "displaytext.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -67,12 +69,12 @@ std::optional<fs::path> FollowLinks(const fs::path& path, std::string& problem) 
             return current;
         const fs::path target = fs::read_symlink(current, ec);
         if (ec) {
-            problem = "cannot follow the link " + current.string() + ": " + ec.message();
+            problem = "cannot follow the link " + ShownPath(current) + ": " + ec.message();
             return std::nullopt;
         }
         current = target.is_absolute() ? target : current.parent_path() / target;
     }
-    problem = "the links from " + path.string() + " go round in a loop";
+    problem = "the links from " + ShownPath(path) + " go round in a loop";
     return std::nullopt;
 }
 
@@ -133,11 +135,11 @@ std::optional<std::string> ReplaceFileAtomically(const fs::path& path, std::stri
     struct stat existing {};
     const bool exists = ::stat(target->c_str(), &existing) == 0;
     if (exists && !S_ISREG(existing.st_mode))
-        return target->string() + " is not a regular file, so it is not replaced";
+        return ShownPath(*target) + " is not a regular file, so it is not replaced";
     // Renaming over a file needs only the folder's write permission; a file the weaver made
     // read-only is to stay as it is.
     if (exists && ::faccessat(AT_FDCWD, target->c_str(), W_OK, AT_EACCESS) != 0)
-        return "cannot write " + target->string() + ": " + ErrnoText(errno);
+        return "cannot write " + ShownPath(*target) + ": " + ErrnoText(errno);
 
     const fs::path folder = target->has_parent_path() ? target->parent_path() : fs::path(".");
     const std::string prefix = TemporaryPrefix(*target);
@@ -148,7 +150,7 @@ std::optional<std::string> ReplaceFileAtomically(const fs::path& path, std::stri
         temporary = folder / (prefix + std::to_string(::getpid()) + "-" + std::to_string(attempt));
         fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && (errno != EEXIST || attempt > 1000))
-            return "cannot create a file in " + folder.string() + ": " + ErrnoText(errno);
+            return "cannot create a file in " + ShownPath(folder) + ": " + ErrnoText(errno);
     }
 
     auto fail = [&](const std::string& what) -> std::optional<std::string> {
@@ -165,15 +167,15 @@ std::optional<std::string> ReplaceFileAtomically(const fs::path& path, std::stri
         if (::fchown(fd, existing.st_uid, existing.st_gid) != 0)
             (void)::fchown(fd, static_cast<uid_t>(-1), existing.st_gid);
         if (::fchmod(fd, existing.st_mode & 07777) != 0)
-            return fail("cannot keep the permissions of " + target->string());
+            return fail("cannot keep the permissions of " + ShownPath(*target));
     }
     if (!WriteAllBytes(fd, bytes))
-        return fail("cannot write " + target->string());
+        return fail("cannot write " + ShownPath(*target));
     if (::fsync(fd) != 0)
-        return fail("cannot write " + target->string() + " to disk");
+        return fail("cannot write " + ShownPath(*target) + " to disk");
     if (::close(fd) != 0) {
         fd = -1;
-        return fail("cannot write " + target->string());
+        return fail("cannot write " + ShownPath(*target));
     }
     fd = -1;
     if (lastLook) {
@@ -183,7 +185,7 @@ std::optional<std::string> ReplaceFileAtomically(const fs::path& path, std::stri
         }
     }
     if (::rename(temporary.c_str(), target->c_str()) != 0)
-        return fail("cannot replace " + target->string());
+        return fail("cannot replace " + ShownPath(*target));
 
     // Make the rename itself durable; a failure here loses nothing already on disk.
     const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

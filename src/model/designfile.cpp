@@ -154,7 +154,7 @@ void AppendList(std::string& out, const DesignList& list, int count) {
 } // namespace
 
 std::string DesignFileError::Describe() const {
-    std::string text = file.string() + ": ";
+    std::string text = ShownPath(file) + ": ";
     if (line > 0)
         text += "line " + std::to_string(line) + ": ";
     return text + what;
@@ -225,14 +225,20 @@ std::optional<DesignFileError> ParseDesignFileText(std::string_view text, RugDes
     return std::nullopt;
 }
 
+std::optional<DesignFileError> RefusedAsTooLarge(std::string_view text, const fs::path& file) {
+    if (text.size() <= kLargestDesignFile)
+        return std::nullopt;
+    return DesignFileError{file, 0,
+                           "not saved, because at " + std::to_string(text.size()) +
+                               " bytes it would be too large to read back (at most " +
+                               std::to_string(kLargestDesignFile) + ")"};
+}
+
 std::optional<DesignFileError> WriteDesignFile(const RugDesign& design, const fs::path& file,
                                                const LastLook& lastLook) {
     const std::string text = DesignFileText(design);
-    if (text.size() > kLargestDesignFile)
-        return DesignFileError{file, 0,
-                               "not saved, because at " + std::to_string(text.size()) +
-                                   " bytes it would be too large to read back (at most " +
-                                   std::to_string(kLargestDesignFile) + ")"};
+    if (auto refusal = RefusedAsTooLarge(text, file))
+        return refusal;
     RugDesign check;
     if (auto error = ParseDesignFileText(text, check, file)) {
         error->what = "not saved, because it would not read back: " + error->what;

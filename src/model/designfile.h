@@ -40,6 +40,10 @@ std::string DesignFileText(const RugDesign& design);
 std::optional<DesignFileError> ParseDesignFileText(std::string_view text, RugDesign& design,
                                                    const std::filesystem::path& file);
 
+// The refusal of bytes too many for the readers of design and fabric files to take back.
+std::optional<DesignFileError> RefusedAsTooLarge(std::string_view text,
+                                                 const std::filesystem::path& file);
+
 // Replaces the design file with the design, whole or not at all. A design that would not read
 // back (a value holding text that spells no number) is not written, so a file that the program
 // can read is never replaced by one it cannot.

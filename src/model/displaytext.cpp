@@ -31,3 +31,7 @@ std::string EscapedControlBytes(std::string_view text) {
     }
     return shown;
 }
+
+std::string ShownPath(const std::filesystem::path& path) {
+    return EscapedControlBytes(path.string());
+}

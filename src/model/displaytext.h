@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -7,3 +8,6 @@
 // "\n", "\r", "\\x1b" and so on, so that a message quoting what a weaver or a file gave shows every
 // byte and sends nothing to a terminal that it would act on.
 std::string EscapedControlBytes(std::string_view text);
+
+// A file's path as messages show it: its control bytes escaped, since a file name may hold any.
+std::string ShownPath(const std::filesystem::path& path);

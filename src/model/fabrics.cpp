@@ -57,14 +57,32 @@ bool IsEmpty(const Fabric& fabric) {
     return fabric.name.empty() && !fabric.ownColor;
 }
 
+// One fabric's line as FabricFileText writes it, its line end included.
+std::string FabricLine(int color, const Fabric& fabric) {
+    std::string line = std::to_string(color) + ' ';
+    line += fabric.ownColor ? RgbText(*fabric.ownColor) : std::string("-");
+    if (!fabric.name.empty())
+        line += ' ' + fabric.name;
+    return line + '\n';
+}
+
 } // namespace
 
 fs::path FabricFileFor(const fs::path& designFile) {
     fs::path file = designFile;
-    // A design named "*.fabrics" keeps its own name: its fabrics go beside it with one more ending.
-    if (file.extension() == ".fabrics")
-        return file += ".fabrics";
-    return file.replace_extension(".fabrics");
+    return file += ".fabrics";
+}
+
+fs::path FabricFileToRead(const fs::path& designFile) {
+    const fs::path own = FabricFileFor(designFile);
+    fs::path former = designFile;
+    if (former.extension() == ".fabrics")
+        return own;
+    former.replace_extension(".fabrics");
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(own, ec)) && fs::exists(fs::symlink_status(former, ec)))
+        return former;
+    return own;
 }
 
 std::string RgbText(Rgb color) {
@@ -75,15 +93,48 @@ std::string RgbText(Rgb color) {
 
 std::string FabricFileText(const Fabrics& fabrics) {
     std::string text(kHeading);
-    for (const auto& [color, fabric] : fabrics) {
-        if (IsEmpty(fabric))
+    for (const auto& [color, fabric] : fabrics)
+        if (!IsEmpty(fabric))
+            text += FabricLine(color, fabric);
+    return text;
+}
+
+std::string FabricFileTextOver(std::string_view basis, const Fabrics& fabrics) {
+    Fabrics before;
+    if (basis.empty() || ParseFabricFileText(basis, before, {}))
+        return FabricFileText(fabrics);
+    std::string text;
+    Fabrics left = fabrics;
+    while (!basis.empty()) {
+        const auto end = std::min(basis.find('\n'), basis.size());
+        const std::string_view line = basis.substr(0, std::min(end + 1, basis.size()));
+        basis.remove_prefix(line.size());
+        // Each fabric line read alone gives its color and fabric; anything else is the weaver's.
+        Fabrics one;
+        if (ParseFabricFileText(line, one, {}) || one.empty()) {
+            text += line;
+            if (line.back() != '\n')
+                text += '\n';
             continue;
-        text += std::to_string(color) + ' ';
-        text += fabric.ownColor ? RgbText(*fabric.ownColor) : std::string("-");
-        if (!fabric.name.empty())
-            text += ' ' + fabric.name;
-        text += '\n';
+        }
+        const auto& [color, was] = *one.begin();
+        const auto now = left.find(color);
+        if (now == left.end() || IsEmpty(now->second)) {
+            left.erase(color);
+            continue;
+        }
+        if (now->second == was) {
+            text += line;
+            if (line.back() != '\n')
+                text += '\n';
+        } else {
+            text += FabricLine(color, now->second);
+        }
+        left.erase(now);
     }
+    for (const auto& [color, fabric] : left)
+        if (!IsEmpty(fabric))
+            text += FabricLine(color, fabric);
     return text;
 }
 
@@ -156,7 +207,8 @@ std::optional<DesignFileError> ReadFabricFile(Fabrics& fabrics, const fs::path& 
     return ParseFabricFileText(*bytes, fabrics, file);
 }
 
-std::optional<DesignFileError> WriteFabricFile(const Fabrics& fabrics, const fs::path& file) {
+std::optional<DesignFileError> WriteFabricFile(const Fabrics& fabrics, const fs::path& file,
+                                               const fs::path& basis) {
     for (const auto& [color, fabric] : fabrics)
         if (color < 1 || color > kLastFabricColor || HoldsControlCharacter(fabric.name))
             return DesignFileError{file, 0,
@@ -167,7 +219,15 @@ std::optional<DesignFileError> WriteFabricFile(const Fabrics& fabrics, const fs:
                                    [](const auto& entry) { return !IsEmpty(entry.second); });
     if (!named && !fs::exists(fs::symlink_status(file, ec)))
         return std::nullopt;
-    if (auto reason = ReplaceFileAtomically(file, FabricFileText(fabrics)))
+    std::string problem;
+    bool tooLarge = false;
+    const std::string before =
+        ReadRegularFile(basis.empty() ? file : basis, kLargestDesignFile, problem, tooLarge)
+            .value_or(std::string());
+    const std::string text = FabricFileTextOver(before, fabrics);
+    if (auto refusal = RefusedAsTooLarge(text, file))
+        return refusal;
+    if (auto reason = ReplaceFileAtomically(file, text))
         return DesignFileError{file, 0, *reason};
     return std::nullopt;
 }

@@ -23,10 +23,15 @@ using Fabrics = std::map<int, Fabric>;
 
 inline constexpr int kLastFabricColor = 64;
 
-// The fabric file of a design: beside the design file, with the same name ending in ".fabrics"
-// ("rugdata.txt" gives "rugdata.fabrics"). The design file itself never holds fabrics, so a
-// design reads the same with or without them.
+// The fabric file of a design: beside the design file, its whole name followed by ".fabrics"
+// ("rugdata.txt" gives "rugdata.txt.fabrics"), so that no two design files share one. The
+// design file itself never holds fabrics, so a design reads the same with or without them.
 std::filesystem::path FabricFileFor(const std::filesystem::path& designFile);
+
+// The fabric file a design's fabrics are read from: its own, or, while it has none, one written
+// under the name fabric files had before, the design file's ending replaced ("rugdata.fabrics").
+// Saves always go to its own.
+std::filesystem::path FabricFileToRead(const std::filesystem::path& designFile);
 
 // The bytes WriteFabricFile writes: a comment line saying what the lines hold, then one line per
 // fabric in color order: "9 #2B4C7E blue denim", with "-" for a fabric without an own color.
@@ -42,10 +47,19 @@ std::optional<DesignFileError> ParseFabricFileText(std::string_view text, Fabric
 // is no fault, and `fabrics` is emptied.
 std::optional<DesignFileError> ReadFabricFile(Fabrics& fabrics, const std::filesystem::path& file);
 
-// Replaces the fabric file whole, with the design file's atomic save. Fabrics whose name and own
-// color are both empty are left out; with none left and no file yet, no file is made.
+// The bytes of a fabric file that held `basis` once it holds `fabrics`: comments, blank lines
+// and the lines of fabrics that did not change are kept byte for byte, a changed fabric's line
+// is written anew in its place, a fabric gone loses its line, and a new one is added at the end.
+// A basis that does not read as a fabric file gives FabricFileText.
+std::string FabricFileTextOver(std::string_view basis, const Fabrics& fabrics);
+
+// Replaces the fabric file whole, with the design file's atomic save, keeping what the weaver
+// wrote in it (FabricFileTextOver, over the file at `basis`, `file` itself when not given).
+// Fabrics whose name and own color are both empty are left out; with none left and no file yet,
+// no file is made. Fabrics that would not read back (too large a file) are not written.
 std::optional<DesignFileError> WriteFabricFile(const Fabrics& fabrics,
-                                               const std::filesystem::path& file);
+                                               const std::filesystem::path& file,
+                                               const std::filesystem::path& basis = {});
 
 // Puts the palette's colors in the design, then each fabric's own color in place of its
 // number's: every drawing of the design shows the fabrics as they are.

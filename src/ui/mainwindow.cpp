@@ -10,6 +10,7 @@
 #include "fabricstable.h"
 #include "helppage.h"
 #include "model/designfile.h"
+#include "model/displaytext.h"
 #include "model/starterdesign.h"
 #include "output/bitmapfile.h"
 #include "output/paintersurface.h"
@@ -25,6 +26,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDockWidget>
+#include <QFile>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
@@ -59,16 +61,16 @@ constexpr int kDesignViewTwips = 9900;
 
 constexpr const char* kWorkbenchShownKey = "view/workbench";
 constexpr const char* kRecentKey = "designs/recent";
-constexpr int kRecentCount = 8;
+constexpr std::size_t kRecentCount = 8;
 
 const QString kDesignFilter = QStringLiteral("Design files (*.txt);;All files (*)");
 
 QString PathText(const std::filesystem::path& path) {
-    return QString::fromStdString(path.string());
+    return QFile::decodeName(QByteArray::fromStdString(path.string()));
 }
 
 std::filesystem::path FromPathText(const QString& text) {
-    return std::filesystem::path(text.toStdString());
+    return std::filesystem::path(QFile::encodeName(text).toStdString());
 }
 
 // How a design file is named in the Edit menu and in questions: its file name.
@@ -330,6 +332,13 @@ void MainWindow::BuildDesignMenu() {
 template <typename Handler> void MainWindow::Run(Handler handler) {
     if (HasPendingChange())
         SavePendingChange();
+    // A command prints, saves or draws over what the window shows: the view of the design as it
+    // is, even when its drawing on a worker has not come back yet.
+    if (m_designViewOnWorker) {
+        m_designViewJob.Stop();
+        m_designViewOnWorker = false;
+        ShowDesign(m_design, m_canvas->Surface());
+    }
     handler();
     PresentDrawings();
     // Printing, saving pictures and the like change nothing the workbench shows.
@@ -432,7 +441,7 @@ void MainWindow::Apply(const DesignState& state, bool fromDisk) {
         }
     }
     WatchDesignFile();
-    ShowDesign(m_design, m_canvas->Surface());
+    ShowDesignView();
     PresentDrawings();
     ShowWorkbenchValues();
     ShowUndoRedo();
@@ -453,13 +462,14 @@ void MainWindow::FabricsChanged() {
     const std::filesystem::path file = FabricFileFor(m_context->designFile);
     if (m_fabricsSeen.ChangedSince(file) &&
         !m_context->notice.Confirm("Fabrics changed on disk",
-                                   file.string() +
+                                   ShownPath(file) +
                                        " was changed by another program since Tavorin read "
                                        "it.\n\nReplace it with the fabrics in the window, or read "
                                        "it again and drop this change?",
                                    "Replace it", "Read it again")) {
         ReadFabrics();
-    } else if (auto error = WriteFabricFile(m_context->fabrics, file)) {
+    } else if (auto error = WriteFabricFile(m_context->fabrics, file,
+                                            FabricFileToRead(m_context->designFile))) {
         // Tried again when the window closes.
         m_fabricsUnsaved = true;
         m_fabricsFault = error->Describe();
@@ -471,7 +481,7 @@ void MainWindow::FabricsChanged() {
         m_fabricsTable->SetStatus(QString());
     }
     ApplyFabricColors(m_design, m_context->fabrics);
-    ShowDesign(m_design, m_canvas->Surface());
+    ShowDesignView();
     PresentDrawings();
     ShowWorkbenchValues();
 }
@@ -491,6 +501,7 @@ bool MainWindow::ReadAsStep(const std::filesystem::path& file, const std::string
 }
 
 bool MainWindow::ReadInPlace(const std::filesystem::path& file, const std::string& what) {
+    RemoveStaleTemporaryFiles(file);
     RugDesign read = m_design;
     if (auto error = ReadDesignFile(read, file)) {
         m_context->notice.Tell("Design not opened",
@@ -590,45 +601,91 @@ bool MainWindow::SaveDesignAs(const std::filesystem::path& file) {
     m_savePending = false;
     // The copy takes its fabrics along; a fabric file that could not be read stays where it is.
     if (!m_fabricsTable->HasFault())
-        if (auto error = WriteFabricFile(m_context->fabrics, FabricFileFor(file)))
-            m_context->notice.Tell("Fabrics not saved", error->Describe());
+        CopyFabricsTo(file);
     return ReadInPlace(file, "saving as " + FileNameOf(file));
 }
 
-QStringList MainWindow::RecentDesigns() const {
-    return m_settings->value(kRecentKey).toStringList();
+void MainWindow::CopyFabricsTo(const std::filesystem::path& designFile) {
+    const std::filesystem::path target = FabricFileFor(designFile);
+    const std::filesystem::path source = FabricFileToRead(m_context->designFile);
+    std::error_code ec;
+    if (std::filesystem::exists(std::filesystem::symlink_status(target, ec))) {
+        // Another design's fabrics may be there: they are replaced only at the weaver's word,
+        // and never when they cannot be read, as a design file that cannot be read is never.
+        Fabrics there;
+        if (auto fault = ReadFabricFile(there, target)) {
+            m_context->notice.Tell("Fabrics not saved",
+                                   fault->Describe() +
+                                       "\n\nIt is not a fabric file Tavorin can read, so it "
+                                       "is left as it is; the copy has no fabrics of its own.");
+            return;
+        }
+        if (there != m_context->fabrics &&
+            !m_context->notice.Confirm(
+                "Fabrics there already",
+                ShownPath(target) +
+                    " already names fabrics.\n\nReplace them with this design's fabrics, or "
+                    "keep them for the copy?",
+                "Replace them", "Keep them"))
+            return;
+    }
+    if (auto error = WriteFabricFile(m_context->fabrics, target, source))
+        m_context->notice.Tell("Fabrics not saved", error->Describe());
+}
+
+std::vector<std::filesystem::path> MainWindow::RecentDesigns() const {
+    // Kept as the bytes of each path, so that a name that is not UTF-8 opens as it is; a list
+    // written as text, or made longer by hand, is read too.
+    std::vector<std::filesystem::path> recent;
+    for (const QVariant& entry : m_settings->value(kRecentKey).toList()) {
+        if (recent.size() == kRecentCount)
+            break;
+        const QByteArray bytes = entry.typeId() == QMetaType::QByteArray
+                                     ? entry.toByteArray()
+                                     : QFile::encodeName(entry.toString());
+        if (!bytes.isEmpty())
+            recent.emplace_back(bytes.toStdString());
+    }
+    return recent;
+}
+
+void MainWindow::SetRecentDesigns(const std::vector<std::filesystem::path>& recent) {
+    QVariantList entries;
+    for (const std::filesystem::path& path : recent)
+        entries.append(QByteArray::fromStdString(path.string()));
+    m_settings->setValue(kRecentKey, entries);
 }
 
 void MainWindow::RememberRecent(const std::filesystem::path& file) {
     std::error_code ec;
-    const QString path = PathText(std::filesystem::absolute(file, ec).lexically_normal());
-    QStringList recent = RecentDesigns();
-    recent.removeAll(path);
-    recent.prepend(path);
-    while (recent.size() > kRecentCount)
-        recent.removeLast();
-    m_settings->setValue(kRecentKey, recent);
+    const std::filesystem::path path = std::filesystem::absolute(file, ec).lexically_normal();
+    std::vector<std::filesystem::path> recent = RecentDesigns();
+    std::erase(recent, path);
+    recent.insert(recent.begin(), path);
+    if (recent.size() > kRecentCount)
+        recent.resize(kRecentCount);
+    SetRecentDesigns(recent);
 }
 
 void MainWindow::FillRecentMenu() {
     m_recent->clear();
-    const QStringList recent = RecentDesigns();
-    if (recent.isEmpty())
+    const std::vector<std::filesystem::path> recent = RecentDesigns();
+    if (recent.empty())
         m_recent->addAction(QStringLiteral("No designs yet"))->setEnabled(false);
-    for (int i = 0; i < recent.size(); ++i) {
-        const QString path = recent[i];
+    for (std::size_t i = 0; i < recent.size(); ++i) {
+        const std::filesystem::path path = recent[i];
         // An ampersand in a path is a letter of it, not a shortcut's mark.
-        QString shown = path;
+        QString shown = QString::fromStdString(ShownPath(path));
         shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
         QAction* action = m_recent->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(shown));
         connect(action, &QAction::triggered, this, [this, path] {
             RugDesign probe;
             // A design that no longer reads leaves the list; one that stayed shut only because
             // the open design could not be saved stays in it.
-            if (!OpenDesign(FromPathText(path)) && ReadDesignFile(probe, FromPathText(path))) {
-                QStringList kept = RecentDesigns();
-                kept.removeAll(path);
-                m_settings->setValue(kRecentKey, kept);
+            if (!OpenDesign(path) && ReadDesignFile(probe, path)) {
+                std::vector<std::filesystem::path> kept = RecentDesigns();
+                std::erase(kept, path);
+                SetRecentDesigns(kept);
             }
         });
     }
@@ -663,7 +720,7 @@ void MainWindow::CheckDiskChange() {
     const bool pending = HasPendingChange();
     m_saveTimer.stop();
     RecordChange();
-    const std::string name = file.string();
+    const std::string name = ShownPath(file);
     const std::optional<DesignState> unsavedBefore = m_putAside;
     PutAsideUnsavedChange();
     if (m_context->notice.Confirm(
@@ -705,7 +762,7 @@ void MainWindow::BuildWorkbench() {
 
 void MainWindow::WorkbenchChanged() {
     m_label2->hide();
-    ShowDesign(m_design, m_canvas->Surface());
+    ShowDesignView();
     PresentDrawings();
     m_fabricsTable->FollowColorsUsed();
     m_saveTimer.start();
@@ -769,7 +826,8 @@ bool MainWindow::SaveFabricsWhenUnsaved() {
     if (!m_fabricsUnsaved)
         return true;
     const std::filesystem::path file = FabricFileFor(m_context->designFile);
-    if (auto error = WriteFabricFile(m_context->fabrics, file)) {
+    if (auto error =
+            WriteFabricFile(m_context->fabrics, file, FabricFileToRead(m_context->designFile))) {
         m_fabricsFault = error->Describe();
         return false;
     }
@@ -790,6 +848,33 @@ void MainWindow::PutAsideUnsavedChange() {
     // The window's design is unsaved when its file, as Tavorin last left it, holds another.
     if (m_context->seen.Bytes() != DesignFileText(m_design))
         m_putAside = State();
+}
+
+void MainWindow::ShowDesignView() {
+    m_designViewJob.Stop();
+    m_designViewOnWorker = false;
+    // A design of many pieces is drawn on a worker, so that a nudge never holds the window up;
+    // the view shows the design before it until then. A small one is drawn at once.
+    constexpr double kMostPiecesAtOnce = 100000;
+    if (PrepareRug(m_design).estimatedPieces <= kMostPiecesAtOnce) {
+        ShowDesign(m_design, m_canvas->Surface());
+        return;
+    }
+    m_designViewOnWorker = true;
+    m_designViewJob.Run(
+        [design = m_design, blank = m_canvas->BlankImageMaker()](
+            const DrawingStop& stop) mutable -> std::optional<QImage> {
+            QImage picture = blank();
+            PainterSurface surface(picture);
+            ShowDesign(design, surface, &stop);
+            if (!surface.Finish())
+                return std::nullopt;
+            return picture;
+        },
+        [this](const QImage& picture) {
+            m_designViewOnWorker = false;
+            m_canvas->Adopt(picture);
+        });
 }
 
 void MainWindow::PresentDrawings() {

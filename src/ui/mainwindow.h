@@ -1,5 +1,6 @@
 #pragma once
 
+#include "drawingjob.h"
 #include "editors/designhistory.h"
 #include "editors/editorcontext.h"
 #include "model/rugdesign.h"
@@ -12,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class FabricsTable;
 class PersistentCanvas;
@@ -62,8 +64,8 @@ public:
     bool SaveDesignAs(const std::filesystem::path& file);
     // Design > Revert: the design file read again, one step of the history.
     bool RevertDesign();
-    // The designs opened last, the newest first.
-    QStringList RecentDesigns() const;
+    // The designs opened last, the newest first, eight at most.
+    std::vector<std::filesystem::path> RecentDesigns() const;
     // Looks whether another program has changed the design file, and offers to read it again.
     void CheckDiskChange();
 
@@ -75,6 +77,9 @@ public:
     void Undo();
     void Redo();
     bool HasPendingChange() const { return m_saveTimer.isActive() || m_savePending; }
+    // Whether the design view is drawn on the window's surface; false while its drawing is
+    // still on a worker.
+    bool DesignViewShown() const { return !m_designViewOnWorker; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -98,6 +103,7 @@ private:
     // Reads a design file into the window as a step named `what`, whatever the window held.
     bool ReadInPlace(const std::filesystem::path& file, const std::string& what);
     void RememberRecent(const std::filesystem::path& file);
+    void SetRecentDesigns(const std::vector<std::filesystem::path>& recent);
     // Saves the design when its file holds something else, as Exit would; false, and told, when
     // it could not be: then no other design may take the window's place.
     bool SettledForAnotherDesign();
@@ -107,6 +113,9 @@ private:
     // Shows the fabrics just read, or the fault of a fabric file that could not be read.
     void ShowFabricsRead(const std::optional<DesignFileError>& fault);
     void FabricsChanged();
+    // Save As: the fabrics go with the copy of the design, never over fabrics already beside it
+    // that the weaver was not asked about, nor over a file that does not read.
+    void CopyFabricsTo(const std::filesystem::path& designFile);
     void ShowWorkbenchValues();
     void ExportPictureCommand();
     void WorkbenchChanged();
@@ -119,6 +128,8 @@ private:
     // Runs an editor, then shows what it drew.
     template <typename Handler> void Run(Handler handler);
     void PresentDrawings();
+    // Draws the design view anew after a change from the workbench, the history or the fabrics.
+    void ShowDesignView();
     void Activate();
     void Exit();
     // Writes what the window holds that its files do not; true when nothing is left unsaved, or
@@ -185,6 +196,8 @@ private:
     // A change put aside, unsaved, when the design file was read again.
     std::optional<DesignState> m_putAside;
     QFileSystemWatcher m_watcher;
+    DrawingJob m_designViewJob{*this};
+    bool m_designViewOnWorker = false;
     // Looks at the design file a moment after the system says it changed.
     QTimer m_diskCheck;
 };

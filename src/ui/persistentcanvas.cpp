@@ -21,6 +21,30 @@ const QImage& PersistentCanvas::Present() {
     return m_image;
 }
 
+std::function<QImage()> PersistentCanvas::BlankImageMaker() const {
+    return [size = m_image.size(), format = m_image.format(), ratio = m_image.devicePixelRatio(),
+            dotsX = m_image.dotsPerMeterX(), dotsY = m_image.dotsPerMeterY()] {
+        QImage blank(size, format);
+        blank.fill(Qt::white);
+        blank.setDevicePixelRatio(ratio);
+        blank.setDotsPerMeterX(dotsX);
+        blank.setDotsPerMeterY(dotsY);
+        return blank;
+    };
+}
+
+void PersistentCanvas::Adopt(const QImage& picture) {
+    m_surface->Finish();
+    // The canvas may have grown meanwhile: the picture covers what it covers, white beyond.
+    m_image.fill(Qt::white);
+    {
+        QPainter painter(&m_image);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(QPoint(0, 0), picture);
+    }
+    update();
+}
+
 QImage PersistentCanvas::Snapshot(QSize logicalSize) {
     Present();
     const qreal ratio = m_image.devicePixelRatio();

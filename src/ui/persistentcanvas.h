@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -22,6 +23,12 @@ public:
 
     // Shows what has been drawn since the last time, and gives the image as it now stands.
     const QImage& Present();
+
+    // Makes a white image like the canvas's own (size, resolution) on any thread, to draw a
+    // picture in elsewhere.
+    std::function<QImage()> BlankImageMaker() const;
+    // Shows `picture`, drawn in a BlankImage, as what has been drawn on the canvas.
+    void Adopt(const QImage& picture);
 
     // The part of the image from the top-left corner that is `logicalSize` large.
     QImage Snapshot(QSize logicalSize);

@@ -26,7 +26,6 @@ RugView::RugView(QWidget* parent) : QAbstractScrollArea(parent) {
     setAccessibleName(QStringLiteral("Rug, large"));
     setToolTip(QStringLiteral("The rug, large: Ctrl and the wheel zoom, a drag moves it"));
     viewport()->setCursor(Qt::OpenHandCursor);
-    m_workers.setMaxThreadCount(2);
     m_busyTimer.setSingleShot(true);
     m_busyTimer.setInterval(kBusyAfterMs);
     connect(&m_busyTimer, &QTimer::timeout, this, [this] {
@@ -35,11 +34,7 @@ RugView::RugView(QWidget* parent) : QAbstractScrollArea(parent) {
     });
 }
 
-RugView::~RugView() {
-    if (m_stop)
-        m_stop->Request();
-    m_workers.waitForDone();
-}
+RugView::~RugView() = default;
 
 void RugView::Show(const RugDesign& design) {
     m_design = design;
@@ -116,10 +111,7 @@ void RugView::UpdateScrollBars() {
 }
 
 void RugView::Redraw() {
-    if (m_stop)
-        m_stop->Request();
-    m_stop = std::make_shared<DrawingStop>();
-    const unsigned generation = ++m_generation;
+    m_job.Restart();
     const double dpi = LogicalDpi(*this);
     const double twipsPerPixel = 1440 / dpi;
     const double height = FitHeight() * m_zoom;
@@ -133,24 +125,12 @@ void RugView::Redraw() {
                        (kMargin + pick - verticalScrollBar()->value()) * twipsPerPixel};
     m_drawing = true;
     m_busyTimer.start();
-    QPointer<RugView> view(this);
-    m_workers.start([view, design = m_design, frame, stop = m_stop, generation] {
-        auto picture = DrawRugViewImage(design, frame, stop.get());
-        if (!picture)
-            return;
-        QMetaObject::invokeMethod(
-            view.data(),
-            [view, picture = std::move(*picture), generation] {
-                if (view)
-                    view->Drawn(picture, generation);
-            },
-            Qt::QueuedConnection);
-    });
+    m_job.Run([design = m_design,
+               frame](const DrawingStop& stop) { return DrawRugViewImage(design, frame, &stop); },
+              [this](const QImage& picture) { Drawn(picture); });
 }
 
-void RugView::Drawn(const QImage& picture, unsigned generation) {
-    if (generation != m_generation)
-        return;
+void RugView::Drawn(const QImage& picture) {
     m_picture = picture;
     m_drawing = false;
     m_showBusy = false;

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "drawingjob.h"
 #include "engine/drawrug.h"
 #include "model/rugdesign.h"
 
 #include <QAbstractScrollArea>
 #include <QImage>
 #include <QPoint>
-#include <QThreadPool>
 #include <QTimer>
 #include <memory>
 
@@ -57,7 +57,7 @@ private:
     void ZoomTo(double zoom, QPointF anchor);
     void UpdateScrollBars();
     void Redraw();
-    void Drawn(const QImage& picture, unsigned generation);
+    void Drawn(const QImage& picture);
 
     RugDesign m_design;
     PreparedRug m_rug;
@@ -65,10 +65,8 @@ private:
     QImage m_picture;
     bool m_drawing = false;
     bool m_showBusy = false;
-    unsigned m_generation = 0;
-    std::shared_ptr<DrawingStop> m_stop;
-    QThreadPool m_workers;
     QTimer m_busyTimer;
+    DrawingJob m_job{*this, 2};
     QPoint m_dragFrom;
     bool m_dragging = false;
 };

@@ -49,16 +49,11 @@ VariationsGrid::VariationsGrid(QWidget* parent) : QWidget(parent) {
     }
     layout->addLayout(grid);
     layout->addStretch(1);
-    m_workers.setMaxThreadCount(1);
     for (NumberBox* step : {m_shwooshStep, m_ratioStep})
         connect(step, &QDoubleSpinBox::valueChanged, this, [this] { Redraw(); });
 }
 
-VariationsGrid::~VariationsGrid() {
-    if (m_stop)
-        m_stop->Request();
-    m_workers.waitForDone();
-}
+VariationsGrid::~VariationsGrid() = default;
 
 void VariationsGrid::Show(const RugDesign& design) {
     m_design = design;
@@ -75,10 +70,7 @@ void VariationsGrid::Show(const RugDesign& design) {
 }
 
 void VariationsGrid::Redraw() {
-    if (m_stop)
-        m_stop->Request();
-    m_stop = std::make_shared<DrawingStop>();
-    const unsigned generation = ++m_generation;
+    m_job.Restart();
     m_variations = Variations(m_design, {m_shwooshStep->value(), m_ratioStep->value()});
     m_pending = static_cast<int>(m_variations.size());
     const double dpi = LogicalDpi(*this);
@@ -96,29 +88,27 @@ void VariationsGrid::Redraw() {
                            FitRug(PrepareRug(varied), 2 * twips, 2 * twips,
                                   (kThumbnail.width() - 4) * twips,
                                   (kThumbnail.height() - 4) * twips)};
-        QPointer<VariationsGrid> grid(this);
-        m_workers.start([grid, varied = std::move(varied), frame, stop = m_stop, generation, i] {
-            std::vector<std::string> summary;
-            auto picture = DrawRugViewImage(varied, frame, stop.get(), &summary);
-            if (!picture)
-                return;
-            QString tip;
-            for (const std::string& line : summary)
-                tip += (tip.isEmpty() ? QString() : QStringLiteral("\n")) +
-                       QString::fromStdString(line);
-            QMetaObject::invokeMethod(
-                grid.data(),
-                [grid, picture = std::move(*picture), tip, generation, i] {
-                    if (!grid || generation != grid->m_generation)
-                        return;
-                    QToolButton* cell = grid->m_cells[i];
-                    cell->setIcon(QIcon(QPixmap::fromImage(picture)));
-                    cell->setToolTip(tip);
-                    cell->setEnabled(!tip.startsWith(QStringLiteral("Cannot draw")));
-                    if (--grid->m_pending == 0)
-                        emit grid->drawn();
-                },
-                Qt::QueuedConnection);
-        });
+        m_job.Run(
+            [varied = std::move(varied),
+             frame](const DrawingStop& stop) -> std::optional<std::pair<QImage, QString>> {
+                std::vector<std::string> summary;
+                auto picture = DrawRugViewImage(varied, frame, &stop, &summary);
+                if (!picture)
+                    return std::nullopt;
+                QString tip;
+                for (const std::string& line : summary)
+                    tip += (tip.isEmpty() ? QString() : QStringLiteral("\n")) +
+                           QString::fromStdString(line);
+                return std::pair(std::move(*picture), tip);
+            },
+            [this, i](const std::pair<QImage, QString>& cellDrawn) {
+                const auto& [picture, tip] = cellDrawn;
+                QToolButton* cell = m_cells[i];
+                cell->setIcon(QIcon(QPixmap::fromImage(picture)));
+                cell->setToolTip(tip);
+                cell->setEnabled(!tip.startsWith(QStringLiteral("Cannot draw")));
+                if (--m_pending == 0)
+                    emit drawn();
+            });
     }
 }

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "drawingjob.h"
 #include "engine/drawrug.h"
 #include "engine/variations.h"
 
-#include <QThreadPool>
 #include <QWidget>
 #include <array>
 #include <memory>
@@ -40,9 +40,7 @@ private:
     NumberBox* m_ratioStep = nullptr;
     std::array<QToolButton*, kCount> m_cells{};
     std::vector<Variation> m_variations;
-    std::shared_ptr<DrawingStop> m_stop;
-    unsigned m_generation = 0;
     int m_pending = 0;
     bool m_stepsSet = false;
-    QThreadPool m_workers;
+    DrawingJob m_job{*this};
 };

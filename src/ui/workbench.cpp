@@ -43,6 +43,9 @@ constexpr ValueRow kValueRows[6] = {
 
 constexpr int kMostSegments = 10;
 
+// The property of a segment's size box that holds the size exactly.
+constexpr const char* kExactSize = "exactSize";
+
 QLabel* ReasonLabel(QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setWordWrap(true);
@@ -195,11 +198,17 @@ void Workbench::FillSegmentRows(const std::vector<SegmentEdit>& segments) {
         auto* label = new QLabel(number, m_segmentRows);
         auto* size = new NumberBox(0, 100, 1, m_segmentRows);
         size->setValue(segments[row].size);
+        // The box shows a few decimals; the size is the design's own until the weaver changes
+        // it, so that a change elsewhere never rounds it.
+        size->setProperty(kExactSize, segments[row].size);
         size->setAccessibleName(QStringLiteral("Edit size of segment ") + number);
         size->setToolTip(QStringLiteral("Size of segment ") + number +
                          QStringLiteral(" (percent)"));
         label->setBuddy(size);
-        connect(size, &QDoubleSpinBox::valueChanged, this, &Workbench::SegmentsEdited);
+        connect(size, &QDoubleSpinBox::valueChanged, this, [this, size](double value) {
+            size->setProperty(kExactSize, value);
+            SegmentsEdited();
+        });
 
         auto* color = new QToolButton(m_segmentRows);
         color->setAccessibleName(QStringLiteral("Choose color of segment ") + number);
@@ -234,7 +243,8 @@ void Workbench::FillSegmentRows(const std::vector<SegmentEdit>& segments) {
 std::vector<SegmentEdit> Workbench::SegmentsShown() const {
     std::vector<SegmentEdit> segments;
     for (std::size_t row = 0; row < m_sizes.size(); ++row)
-        segments.push_back({m_sizes[row]->value(), m_colors[row]->property("color").toDouble()});
+        segments.push_back({m_sizes[row]->property(kExactSize).toDouble(),
+                            m_colors[row]->property("color").toDouble()});
     return segments;
 }
 

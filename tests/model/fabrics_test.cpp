@@ -5,12 +5,65 @@
 
 namespace fs = std::filesystem;
 
-TEST(FabricsTest, FileSitsBesideTheDesignWithItsOwnEnding) {
-    EXPECT_EQ(FabricFileFor("/rugs/rugdata.txt"), fs::path("/rugs/rugdata.fabrics"));
+TEST(FabricsTest, EachDesignFileHasAFabricFileOfItsOwn) {
+    EXPECT_EQ(FabricFileFor("/rugs/rugdata.txt"), fs::path("/rugs/rugdata.txt.fabrics"));
     EXPECT_EQ(FabricFileFor("rug"), fs::path("rug.fabrics"));
-    EXPECT_EQ(FabricFileFor("a.b.txt"), fs::path("a.b.fabrics"));
+    // Two designs that differ only in their ending never share one.
+    EXPECT_NE(FabricFileFor("rugdata.txt"), FabricFileFor("rugdata.bak"));
     // Never the design file itself.
     EXPECT_EQ(FabricFileFor("odd.fabrics"), fs::path("odd.fabrics.fabrics"));
+}
+
+TEST(FabricsTest, AFileUnderTheFormerNameIsReadUntilTheDesignHasItsOwn) {
+    TempDir dir;
+    const fs::path design = dir / "rugdata.txt";
+    EXPECT_EQ(FabricFileToRead(design), dir / "rugdata.txt.fabrics");
+    WriteBytes(dir / "rugdata.fabrics", "# mine\n9 - denim\n");
+    EXPECT_EQ(FabricFileToRead(design), dir / "rugdata.fabrics");
+
+    // The first save goes to the design's own file, keeping what the weaver wrote; the former
+    // file stays as it was for any other design that reads it.
+    Fabrics fabrics;
+    ASSERT_EQ(ReadFabricFile(fabrics, FabricFileToRead(design)), std::nullopt);
+    fabrics[12] = {"flannel", std::nullopt};
+    ASSERT_EQ(WriteFabricFile(fabrics, FabricFileFor(design), FabricFileToRead(design)),
+              std::nullopt);
+    EXPECT_EQ(ReadBytes(dir / "rugdata.txt.fabrics"), "# mine\n9 - denim\n12 - flannel\n");
+    EXPECT_EQ(ReadBytes(dir / "rugdata.fabrics"), "# mine\n9 - denim\n");
+    EXPECT_EQ(FabricFileToRead(design), dir / "rugdata.txt.fabrics");
+}
+
+TEST(FabricsTest, ARewriteKeepsCommentsSpacingAndBytesOfLinesNotEdited) {
+    // A comment, a line spaced the weaver's way with a name that is not UTF-8, a CRLF line, a
+    // line that is edited, one that goes, and a new fabric at the end.
+    const std::string before = "# my stash\n"
+                               "\n"
+                               "9   #2B4C7E   blue \xE9 denim\n"
+                               "12 - flannel\r\n"
+                               "25 - old red\n"
+                               "30 - gone";
+    Fabrics fabrics;
+    ASSERT_EQ(ParseFabricFileText(before, fabrics, "f"), std::nullopt);
+    fabrics[25].name = "new red";
+    fabrics.erase(30);
+    fabrics[40] = {"", MakeRgb(1, 2, 3)};
+    EXPECT_EQ(FabricFileTextOver(before, fabrics), "# my stash\n"
+                                                   "\n"
+                                                   "9   #2B4C7E   blue \xE9 denim\n"
+                                                   "12 - flannel\r\n"
+                                                   "25 - new red\n"
+                                                   "40 #010203\n");
+}
+
+TEST(FabricsTest, TheWriterRefusesWhatTheReaderWould) {
+    TempDir dir;
+    Fabrics fabrics;
+    for (int color = 1; color <= kLastFabricColor; ++color)
+        fabrics[color] = {std::string(20000, 'x'), std::nullopt};
+    const auto error = WriteFabricFile(fabrics, dir / "big.fabrics");
+    ASSERT_NE(error, std::nullopt);
+    EXPECT_NE(error->what.find("too large to read back"), std::string::npos);
+    EXPECT_FALSE(fs::exists(dir / "big.fabrics"));
 }
 
 TEST(FabricsTest, WrittenFabricsReadBackAsTheyWere) {

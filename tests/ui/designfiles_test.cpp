@@ -157,10 +157,10 @@ TEST_F(DesignFilesTest, OpenedDesignsAreEditedInTheirOwnFilesAndUndoneBackAcross
     EXPECT_EQ(Width(), 30);
 
     // Both are remembered, the newest first, and the menu opens them.
-    const QStringList recent = window->RecentDesigns();
-    ASSERT_GE(recent.size(), 2);
-    EXPECT_EQ(recent[0], Text(dir / "other.txt"));
-    EXPECT_EQ(recent[1], Text(dir / "rugdata.txt"));
+    const auto recent = window->RecentDesigns();
+    ASSERT_GE(recent.size(), 2u);
+    EXPECT_EQ(recent[0], dir / "other.txt");
+    EXPECT_EQ(recent[1], dir / "rugdata.txt");
     auto* menu = window->findChild<QMenu*>("RecentDesigns");
     emit menu->aboutToShow();
     ASSERT_GE(menu->actions().size(), 2);
@@ -193,7 +193,7 @@ TEST_F(DesignFilesTest, SaveAsGoesOnWithTheCopyAndItsFabrics) {
     EXPECT_EQ(window->DesignFile(), dir / "copy.txt");
     EXPECT_EQ(ReadBytes(dir / "copy.txt"), first);
     Fabrics copied;
-    ASSERT_EQ(ReadFabricFile(copied, dir / "copy.fabrics"), std::nullopt);
+    ASSERT_EQ(ReadFabricFile(copied, dir / "copy.txt.fabrics"), std::nullopt);
     EXPECT_EQ(FabricName(copied, 9), "blue denim");
 
     EditWidthTo40();
@@ -326,7 +326,7 @@ TEST_F(DesignFilesTest, TheWatchNoticesAChangeOnItsOwn) {
 
 TEST_F(DesignFilesTest, FabricsNameAndColorTheDesignAndAreSavedBesideIt) {
     WriteDesign(dir / "rugdata.txt", 20);
-    WriteBytes(dir / "rugdata.fabrics", "9 #2B4C7E blue denim\n");
+    WriteBytes(dir / "rugdata.txt.fabrics", "9 #2B4C7E blue denim\n");
     const std::string design = ReadBytes(dir / "rugdata.txt");
     Open(dir / "rugdata.txt");
     // Segment 1, color 9, in the segment bar: the fabric's own color, not the palette's red.
@@ -349,26 +349,26 @@ TEST_F(DesignFilesTest, FabricsNameAndColorTheDesignAndAreSavedBesideIt) {
     dialogs.colors = {QColor(10, 200, 30)};
     table.ChooseOwnColor(25);
     EXPECT_EQ(CanvasAt(3000, 3950), 0x0AC81Eu); // segment 2
-    EXPECT_EQ(ReadBytes(dir / "rugdata.fabrics"),
-              "# Tavorin fabrics: color number, own color (#RRGGBB, or - for the palette's), "
-              "name\n9 #2B4C7E blue denim\n25 #0AC81E old flannel\n");
+    // The weaver's line stays as written; the new fabric's line follows it.
+    EXPECT_EQ(ReadBytes(dir / "rugdata.txt.fabrics"),
+              "9 #2B4C7E blue denim\n25 #0AC81E old flannel\n");
     EXPECT_EQ(ReadBytes(dir / "rugdata.txt"), design);
 
     // Back to the palette's color; the name stays.
     table.SetOwnColor(9, std::nullopt);
     EXPECT_EQ(CanvasAt(1000, 3950), 0xFF0000u);
     Fabrics saved;
-    ASSERT_EQ(ReadFabricFile(saved, dir / "rugdata.fabrics"), std::nullopt);
+    ASSERT_EQ(ReadFabricFile(saved, dir / "rugdata.txt.fabrics"), std::nullopt);
     EXPECT_EQ(saved.at(9), (Fabric{"blue denim", std::nullopt}));
 
     // Another program's change to the fabric file is not overwritten unasked.
-    WriteBytes(dir / "rugdata.fabrics", "9 - indigo\n");
+    WriteBytes(dir / "rugdata.txt.fabrics", "9 - indigo\n");
     services.confirmations = {false};
     table.Rename(9, "mine");
-    EXPECT_EQ(ReadBytes(dir / "rugdata.fabrics"), "9 - indigo\n");
+    EXPECT_EQ(ReadBytes(dir / "rugdata.txt.fabrics"), "9 - indigo\n");
     QTest::qWait(10); // the table's old rows go
     EXPECT_EQ(window->findChild<QLineEdit*>("FabricName9")->text(), "indigo");
-    WriteBytes(dir / "rugdata.fabrics", "9 - blue denim\n");
+    WriteBytes(dir / "rugdata.txt.fabrics", "9 - blue denim\n");
     services.confirmations = {true};
     table.Rename(9, "blue denim");
     table.SetOwnColor(25, MakeRgb(10, 200, 30));

@@ -7,6 +7,7 @@
 #include <QSvgRenderer>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <thread>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -348,6 +349,75 @@ TEST_F(CliTest, VariationsAreAGridOfFifteenRugsInAPicture) {
     const Outcome refused = Run({"variations", "--out", "v.gif"});
     EXPECT_EQ(refused.status, 2);
     EXPECT_EQ(Run({"variations"}).status, 2);
+}
+
+// A write that does not reach its reader is a failure, whatever the command: a full disk stands
+// for every such fault (a closed pipe may end the program, as its reader wants).
+TEST_F(CliTest, EveryCommandWhoseOutputIsLostFailsAndSaysSo) {
+    UseDesign("shwoosh.txt");
+    // clang-format off
+    const struct { std::string command; std::string err; } cases[] = {
+        {"summary",                              "cannot write standard output"},
+        {"boxes",                                "cannot write standard output"},
+        {"check",                                "cannot write standard output"},
+        {"plan --csv",                           "cannot write standard output"},
+        {"--help",                               "cannot write standard output"},
+        {"render --out - --format png",          "cannot write standard output: cannot write: No space left on device"},
+        {"render --out /dev/full --format svg",  "cannot write /dev/full: cannot write: No space left on device"},
+        {"variations --out /dev/full --format bmp", "cannot write /dev/full: cannot write: No space left on device"},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        const Outcome o =
+            Run({"-c", "exec \"$0\" " + c.command + " > /dev/full", TAVORIN_CLI}, "/bin/sh");
+        EXPECT_EQ(o.status, 1) << c.command;
+        EXPECT_EQ(o.err.rfind("tavorin-cli: " + c.err, 0), 0u) << c.command << ": " << o.err;
+    }
+    EXPECT_TRUE(fs::is_character_file("/dev/full"));
+}
+
+TEST_F(CliTest, APictureNamedAfterAPipeGoesIntoThePipe) {
+    UseDesign("shwoosh.txt");
+    const fs::path pipe = m_dir / "rug.png";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::string read;
+    std::thread reader([&] { read = ReadBytes(pipe); });
+    const Outcome o = Run({"render", "--out", "rug.png", "--view", "rug"});
+    reader.join();
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_TRUE(fs::is_fifo(pipe));
+    QImage picture;
+    ASSERT_TRUE(picture.loadFromData(reinterpret_cast<const uchar*>(read.data()),
+                                     static_cast<int>(read.size()), "PNG"));
+    ExpectRugPicture(picture);
+}
+
+TEST_F(CliTest, NumbersBeyondWhatAPictureOrListingCanHoldAreRefusedBeforeAnythingIsMade) {
+    // A rug 360 inches by 36 at 2400 dots per inch would be 11.8 gigabytes of pixels.
+    WriteBytes(m_dir / "rugdata.txt",
+               "W\n360\nL\n36\nP\n4\nS\n1.5\nR\n1\nN\n2\nZ\n50,50\nC\n9,25\nH\n0\n");
+    const Outcome big = Run({"render", "--out", "big.png", "--view", "rug", "--dpi", "2400"});
+    EXPECT_EQ(big.status, 1);
+    EXPECT_NE(big.err.find("megapixels a picture may hold; at most "), std::string::npos) << big.err;
+    EXPECT_NE(big.err.find(" dots per inch fit"), std::string::npos) << big.err;
+    EXPECT_EQ(Files(), std::vector<std::string>{"rugdata.txt"});
+    // A vector picture of it is made, its strip in a coarser layer.
+    EXPECT_EQ(Run({"render", "--out", "big.pdf", "--view", "rug", "--dpi", "2400"}).status, 0);
+
+    UseDesign("shwoosh.txt");
+    // clang-format off
+    const struct { std::vector<std::string> args; std::string err; } cases[] = {
+        {{"boxes", "--scale", "1e300"},                      "tavorin-cli: --scale and --origin put the rug beyond the numbers a box can hold"},
+        {{"boxes", "--scale", "1e999"},                      "tavorin-cli: --scale takes a number"},
+        {{"variations", "--out", "v.png", "--shwoosh-step", "1e308"}, "tavorin-cli: --shwoosh-step and --ratio-step make values beyond any number"},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        const Outcome o = Run(c.args);
+        EXPECT_EQ(o.status, 2) << c.err;
+        EXPECT_EQ(o.err.rfind(c.err, 0), 0u) << o.err;
+        EXPECT_EQ(o.out, "");
+    }
 }
 
 } // namespace

@@ -196,4 +196,25 @@ TEST(PlanReport, FabricsAreNamedInTextAndCsv) {
     EXPECT_NE(csv.find("\ncolor,,25,,,,2160,216,,\n"), std::string::npos) << csv;
 }
 
+TEST(PlanReport, ANameASpreadsheetWouldRunAsAFormulaIsWrittenAsText) {
+    // clang-format off
+    const struct { std::string name; std::string cell; } cases[] = {
+        {"=HYPERLINK(\"http://x\")", "\"'=HYPERLINK(\"\"http://x\"\")\""},
+        {"+1",                       "\"'+1\""},
+        {"-2+3",                     "\"'-2+3\""},
+        {"@SUM(A1)",                 "\"'@SUM(A1)\""},
+        {"\tindigo",                 "\"'\tindigo\""},
+        {"blue-green",               "blue-green"}, // a sign inside a name is only a letter
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        std::string problem;
+        const auto plan = MakeCuttingPlan(ExampleRug(), {}, problem, {{9, {c.name, std::nullopt}}});
+        ASSERT_TRUE(plan) << problem;
+        const std::string csv = PlanCsv(*plan, PlanUnits::Inches);
+        EXPECT_NE(csv.find("\ncolor,,9,,,,2160,216,," + c.cell + "\n"), std::string::npos)
+            << c.name << "\n" << csv;
+    }
+}
+
 } // namespace

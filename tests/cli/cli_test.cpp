@@ -7,9 +7,9 @@
 #include <QSvgRenderer>
 #include <cstdio>
 #include <gtest/gtest.h>
-#include <thread>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -398,7 +398,8 @@ TEST_F(CliTest, NumbersBeyondWhatAPictureOrListingCanHoldAreRefusedBeforeAnythin
                "W\n360\nL\n36\nP\n4\nS\n1.5\nR\n1\nN\n2\nZ\n50,50\nC\n9,25\nH\n0\n");
     const Outcome big = Run({"render", "--out", "big.png", "--view", "rug", "--dpi", "2400"});
     EXPECT_EQ(big.status, 1);
-    EXPECT_NE(big.err.find("megapixels a picture may hold; at most "), std::string::npos) << big.err;
+    EXPECT_NE(big.err.find("megapixels a picture may hold; at most "), std::string::npos)
+        << big.err;
     EXPECT_NE(big.err.find(" dots per inch fit"), std::string::npos) << big.err;
     EXPECT_EQ(Files(), std::vector<std::string>{"rugdata.txt"});
     // A vector picture of it is made, its strip in a coarser layer.

@@ -62,4 +62,12 @@ TEST(DesignRules, ATableOfSegmentsIsTakenWholeOrNotAtAll) {
     }
 }
 
+TEST(DesignRules, ASegmentValueLeftAsItWasKeepsItsFormWhenAnotherChanges) {
+    RugDesign design = ExampleRug();
+    design.SegmentSizes[1] = DesignValue::Text("25.000");
+    ASSERT_EQ(ApplySegments(design, {{25, 12}, {25, 25}, {50, 64}}), std::nullopt);
+    EXPECT_EQ(design.SegmentSizes[1], DesignValue::Text("25.000"));
+    EXPECT_EQ(design.ColorNumbers[1], DesignValue::Number(12));
+}
+
 } // namespace

@@ -213,7 +213,8 @@ TEST(PlanReport, ANameASpreadsheetWouldRunAsAFormulaIsWrittenAsText) {
         ASSERT_TRUE(plan) << problem;
         const std::string csv = PlanCsv(*plan, PlanUnits::Inches);
         EXPECT_NE(csv.find("\ncolor,,9,,,,2160,216,," + c.cell + "\n"), std::string::npos)
-            << c.name << "\n" << csv;
+            << c.name << "\n"
+            << csv;
     }
 }
 

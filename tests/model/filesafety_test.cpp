@@ -2,6 +2,7 @@
 // nor through a read-only file, a link, another user's file, or something that is no file at all.
 #include "model/atomicfile.h"
 #include "model/designfile.h"
+#include "model/seenfile.h"
 #include "support/tempdir.h"
 
 #include <algorithm>
@@ -184,6 +185,41 @@ TEST(FileSafety, AFaultQuotingAValueShowsItsControlBytes) {
         EXPECT_EQ(error->Describe(),
                   "rugdata.txt: line 2: the width of the rug is " + c.shown + ", not a number");
     }
+}
+
+TEST(FileSafety, AChangeFoundAtTheLastLookStopsTheSaveAndLeavesNoTrace) {
+    TempDir dir;
+    const fs::path file = dir / kDesignFileName;
+    WriteBytes(file, "another program's");
+    const auto error = WriteDesignFile(ExampleDesign(), file, [&]() -> std::optional<std::string> {
+        return std::string("changed meanwhile");
+    });
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->what, "changed meanwhile");
+    EXPECT_EQ(ReadBytes(file), "another program's");
+    EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{kDesignFileName});
+}
+
+TEST(FileSafety, AFileThatIsThereButCannotBeReadIsAChangeNeverAFileGone) {
+    TempDir dir;
+    fs::permissions(dir.Path(), fs::perms::all);
+    const fs::path file = dir / kDesignFileName;
+    WriteBytes(file, ReadBytes(kExample));
+    SeenFile seen;
+    seen.SawNow(file);
+    ASSERT_EQ(::chmod(file.c_str(), 0000), 0);
+    // Looked at by a user who may not read it (root reads every file).
+    const int outcome = SaveAsOtherUser([&] { return seen.ChangedSince(file); });
+    if (outcome == 2)
+        GTEST_SKIP() << "cannot run as an unprivileged user here";
+    EXPECT_EQ(outcome, 0);
+    fs::remove(file);
+    EXPECT_FALSE(seen.ChangedSince(file)); // gone: writing it anew loses nothing
+}
+
+TEST(FileSafety, APathInAMessageShowsItsControlBytes) {
+    const DesignFileError error{"rug\x1b]0;x\x07.txt", 0, "cannot open"};
+    EXPECT_EQ(error.Describe(), "rug\\x1b]0;x\\x07.txt: cannot open");
 }
 
 } // namespace

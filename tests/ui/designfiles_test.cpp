@@ -3,15 +3,12 @@
 // window. Through the real window on the offscreen platform, with the design files on disk.
 #include "model/designfile.h"
 #include "model/fabrics.h"
-#include "support/scriptedservices.h"
-#include "support/tempdir.h"
+#include "support/windowfixture.h"
 #include "ui/cuttingplandialog.h"
 #include "ui/exportpicturedialog.h"
 #include "ui/fabricstable.h"
 #include "ui/mainwindow.h"
 #include "ui/persistentcanvas.h"
-#include "ui/printerchooser.h"
-#include "ui/standarddialogs.h"
 
 #include <QAction>
 #include <QDialogButtonBox>
@@ -36,93 +33,7 @@ namespace {
 
 const fs::path kData = TAVORIN_TEST_DATA;
 
-// The standard dialogs answered by the test: files and colors in turn.
-class ScriptedDialogs final : public StandardDialogs {
-public:
-    QString FileToOpen(const QString&, const QString&) override { return Next(); }
-    QString FileToSave(const QString&, const QString& suggested, const QString&) override {
-        this->suggested = suggested;
-        return Next();
-    }
-    std::optional<QColor> Color(const QString&, const QColor&) override {
-        if (colors.empty())
-            return std::nullopt;
-        const QColor color = colors.front();
-        colors.pop_front();
-        return color;
-    }
-
-    std::deque<QString> files;
-    std::deque<QColor> colors;
-    QString suggested;
-
-private:
-    QString Next() {
-        if (files.empty())
-            return {};
-        const QString file = files.front();
-        files.pop_front();
-        return file;
-    }
-};
-
-class NoPrinter final : public PrinterChooser {
-public:
-    bool Choose(QPrinter&, const QString&) override { return false; }
-};
-
-QString Text(const fs::path& path) {
-    return QString::fromStdString(path.string());
-}
-
-// A design file like shwoosh.txt, with the rug `width` inches wide.
-void WriteDesign(const fs::path& file, int width) {
-    RugDesign design;
-    ASSERT_EQ(ReadDesignFile(design, kData / "shwoosh.txt"), std::nullopt);
-    design.RugWidth = DesignValue::Number(width);
-    ASSERT_EQ(WriteDesignFile(design, file), std::nullopt);
-}
-
-class DesignFilesTest : public testing::Test {
-protected:
-    void Open(const fs::path& file) {
-        window = std::make_unique<MainWindow>(
-            file, WindowServices{&services, &services, &services, &printers, &dialogs});
-        window->show();
-        QTest::qWait(50);
-    }
-
-    double Width() { return window->Design().RugWidth.ToNumber().value_or(-1); }
-
-    QAction* Action(const char* name) { return window->findChild<QAction*>(name); }
-
-    QRgb CanvasAt(double xTwips, double yTwips) {
-        const QImage canvas =
-            window->findChild<PersistentCanvas*>(QStringLiteral("Form1Canvas"))->Present();
-        return canvas.pixel(static_cast<int>(xTwips / 15), static_cast<int>(yTwips / 15)) &
-               0xFFFFFF;
-    }
-
-    // The weaver's answer "40" to the rug width's red button.
-    void EditWidthTo40() {
-        services.Answer({"40"});
-        QTest::mouseClick(window->findChild<QPushButton*>("Command1"), Qt::LeftButton);
-        QTest::qWait(10);
-    }
-
-    bool Told(const std::string& start) const {
-        for (const std::string& event : services.log)
-            if (event.rfind(start, 0) == 0)
-                return true;
-        return false;
-    }
-
-    TempDir dir;
-    ScriptedServices services;
-    ScriptedDialogs dialogs;
-    NoPrinter printers;
-    std::unique_ptr<MainWindow> window;
-};
+using DesignFilesTest = WindowFixture;
 
 TEST_F(DesignFilesTest, OpenedDesignsAreEditedInTheirOwnFilesAndUndoneBackAcross) {
     WriteDesign(dir / "rugdata.txt", 20);

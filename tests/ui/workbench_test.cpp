@@ -298,4 +298,22 @@ TEST_F(WorkbenchTest, AnAdoptedVariationIsTheDesignItsThumbnailShowedAndOneStep)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !grid.IsDrawing(); }, 5000));
 }
 
+TEST_F(WorkbenchTest, SizesWithMoreDigitsThanTheBoxesShowStayAsWritten) {
+    window.reset();
+    WriteBytes(File(), "W\n20\nL\n36\nP\n4\nS\n1.5\nR\n1\nN\n3\nZ\n12.3456789,37.6543211,50\n"
+                       "C\n9,25,64\nH\n0\n");
+    window = std::make_unique<MainWindow>(File(), WindowServices{&services, &services, &services});
+    window->show();
+    QTest::qWait(50);
+    // Splitting the last segment changes only it; the others are the weaver's as written.
+    QTest::mouseClick(Control<QPushButton>("Add segment"), Qt::LeftButton);
+    ASSERT_TRUE(window->SavePendingChange());
+    RugDesign saved;
+    ASSERT_EQ(ReadDesignFile(saved, File()), std::nullopt);
+    ASSERT_EQ(saved.SegmentCount, 4);
+    EXPECT_EQ(saved.SegmentSizes[1].ToNumber(), 12.3456789);
+    EXPECT_EQ(saved.SegmentSizes[2].ToNumber(), 37.6543211);
+    EXPECT_EQ(saved.SegmentSizes[3].ToNumber(), 25);
+}
+
 } // namespace

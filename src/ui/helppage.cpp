@@ -43,8 +43,8 @@ too. Every change is saved in the design file at once.</p>
 <p>The Design menu makes, opens, copies and reverts design files; the status bar shows which one
 is open. In the workbench's fabrics table each color the design uses can get the name of its
 fabric and, through Own color, the color the fabric really has: the views, prints, pictures and
-the cutting plan then show it. The fabrics are kept beside the design file, in a file of the same
-name ending in <i>.fabrics</i>.</p>
+the cutting plan then show it. The fabrics are kept beside the design file, in a file of its whole
+name followed by <i>.fabrics</i>.</p>
 )";
 
 } // namespace

@@ -37,17 +37,26 @@ QDoubleSpinBox* WorkbenchBox(MainWindow& window, const QString& name) {
     return nullptr;
 }
 
-TEST_F(KeepingEditsTest, ClosingByTheFrameSavesAnEditAndAsksBeforeLosingOneItCannotSave) {
+// The window open on a design on a disk that is full from then on.
+class FullDiskTest : public WindowFixture {
+protected:
+    void SetUp() override {
+        if (!disk.Mounted())
+            GTEST_SKIP() << "cannot mount a small file system here";
+        WriteDesign(File(), 20);
+        Open(File());
+        disk.Fill();
+    }
+
+    fs::path File() const { return disk.Path() / "rugdata.txt"; }
+
     SmallFileSystem disk;
-    if (!disk.Mounted())
-        GTEST_SKIP() << "cannot mount a small file system here";
-    const fs::path file = disk.Path() / "rugdata.txt";
-    WriteDesign(file, 20);
-    Open(file);
-    disk.Fill();
+};
+
+TEST_F(FullDiskTest, ClosingByTheFrameSavesAnEditAndAsksBeforeLosingOneItCannotSave) {
     EditWidthTo40(); // its save fails: the edit is only in the window
     EXPECT_TRUE(Told("notice Design not saved"));
-    EXPECT_EQ(WidthIn(file), 20);
+    EXPECT_EQ(WidthIn(File()), 20);
 
     // The weaver keeps the window open: nothing is lost.
     services.confirmations = {false};
@@ -55,29 +64,22 @@ TEST_F(KeepingEditsTest, ClosingByTheFrameSavesAnEditAndAsksBeforeLosingOneItCan
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(Told("confirm Close without saving?: Closing Tavorin now loses what it could not "
                      "save:\n\nThe design: "));
-    EXPECT_EQ(WidthIn(file), 20);
+    EXPECT_EQ(WidthIn(File()), 20);
 
     // Room again: closing saves the edit, and asks nothing.
     disk.Free();
     EXPECT_TRUE(window->close());
-    EXPECT_EQ(WidthIn(file), 40);
+    EXPECT_EQ(WidthIn(File()), 40);
     EXPECT_TRUE(services.confirmations.empty());
 }
 
-TEST_F(KeepingEditsTest, AFabricSaveThatFailedIsTriedAgainAtClose) {
-    SmallFileSystem disk;
-    if (!disk.Mounted())
-        GTEST_SKIP() << "cannot mount a small file system here";
-    const fs::path file = disk.Path() / "rugdata.txt";
-    WriteDesign(file, 20);
-    Open(file);
-    disk.Fill();
+TEST_F(FullDiskTest, AFabricSaveThatFailedIsTriedAgainAtClose) {
     window->FabricsPanel().Rename(9, "blue denim");
-    EXPECT_FALSE(fs::exists(FabricFileFor(file)));
+    EXPECT_FALSE(fs::exists(FabricFileFor(File())));
     disk.Free();
     EXPECT_TRUE(window->close());
     Fabrics saved;
-    ASSERT_EQ(ReadFabricFile(saved, FabricFileFor(file)), std::nullopt);
+    ASSERT_EQ(ReadFabricFile(saved, FabricFileFor(File())), std::nullopt);
     EXPECT_EQ(FabricName(saved, 9), "blue denim");
 }
 

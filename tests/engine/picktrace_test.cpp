@@ -1,0 +1,269 @@
+// The trace that lays whole picks is the weaving arithmetic exactly: on a table of designs, every
+// box it hands over, and how it ends, are those of laying the strip piece by piece with a call per
+// box, the way the drawing was first written (kept here as the reference).
+#include "engine/drawrug.h"
+#include "engine/listingsurface.h"
+#include "engine/picktrace.h"
+#include "model/designvalue.h"
+#include "support/designs.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The reference: the strip laid piece by piece, its state in members, every piece a box handed
+// to the surface at once.
+class ReferenceTracer {
+public:
+    ReferenceTracer(const std::vector<double>& sizes, const std::vector<Rgb>& colors,
+                    const PreparedRug& rug, DrawingSurface& surface, const DeviceTransform& t,
+                    const DrawingStop* stop)
+        : m_surface(surface), m_map(t, rug.numbers.RugLength), m_n(rug.numbers), m_s(rug.schedule),
+          m_stop(stop), m_right(kRugLeft + m_n.RugWidth), m_bottom(kRugTop + m_n.RugLength),
+          m_step(rug.growthStep), m_sizes(sizes), m_colors(colors) {}
+
+    RugTrace Run() {
+        const int count = static_cast<int>(m_sizes.size()) - 1;
+        double repeatLength = m_s.FirstRepeat;
+        int index = 0;
+        m_penX = kRugLeft;
+        m_pickY = m_bottom;
+        StartPick();
+        m_rightward = true;
+        for (;;) {
+            if (index == count)
+                repeatLength = repeatLength + m_step;
+            index = index == count ? 1 : index + 1;
+            if (repeatLength <= 0)
+                return {repeatLength, VanishingRepeatsFault()};
+            const double len = (m_sizes[index] * repeatLength) / 100;
+            m_color = m_colors[index];
+            if (!Lay(len)) {
+                if (m_stopped)
+                    return {repeatLength, StoppedFault(), true};
+                return {repeatLength, std::nullopt};
+            }
+            if (m_pieces > 2 * kMostPieces)
+                return {repeatLength, TooManyPiecesFault()};
+        }
+    }
+
+private:
+    double Edge() const { return m_rightward ? m_right : kRugLeft; }
+    double Along(double from, double len) const { return m_rightward ? from + len : from - len; }
+    double RoomBefore(double edge) const { return m_rightward ? edge - m_penX : m_penX - edge; }
+    bool Fits(double len) const {
+        return m_rightward ? m_penX + len <= m_right : m_penX - len >= kRugLeft;
+    }
+    void Box(double x2) {
+        if (m_pickShown)
+            m_surface.FilledBox(m_map.X(m_penX), m_map.Y(m_pickY), m_map.X(x2),
+                                m_map.Y(m_pickY - m_s.PickHeight), m_color);
+        ++m_pieces;
+    }
+    void StartPick() {
+        m_pickShown =
+            m_surface.ShowsBoxesBetween(m_map.Y(m_pickY), m_map.Y(m_pickY - m_s.PickHeight));
+    }
+    bool TurnAtEdge() {
+        if (m_pickY - m_s.PickHeight < kRugTop)
+            return false;
+        if (m_stop) {
+            if (m_stop->Requested()) {
+                m_stopped = true;
+                return false;
+            }
+            m_stop->CountPick();
+        }
+        m_pickY = m_pickY - m_s.PickHeight;
+        StartPick();
+        m_penX = Edge();
+        m_rightward = !m_rightward;
+        return true;
+    }
+    bool Lay(double len) {
+        if (Fits(len)) {
+            Box(Along(m_penX, len));
+            m_penX = Along(m_penX, len);
+            return true;
+        }
+        Box(Edge());
+        double remainder = len - RoomBefore(Edge());
+        if (!TurnAtEdge())
+            return false;
+        while (remainder > m_n.RugWidth) {
+            const double edge = Edge();
+            Box(edge);
+            remainder = remainder - RoomBefore(edge);
+            if (!TurnAtEdge())
+                return false;
+        }
+        Box(Along(m_penX, remainder));
+        m_penX = Along(m_penX, remainder);
+        return true;
+    }
+
+    DrawingSurface& m_surface;
+    FrameToSurface m_map;
+    const RugNumbers& m_n;
+    const RepeatSchedule& m_s;
+    const DrawingStop* m_stop;
+    bool m_stopped = false;
+    const double m_right;
+    const double m_bottom;
+    const double m_step;
+    std::vector<double> m_sizes;
+    std::vector<Rgb> m_colors;
+    double m_penX = kRugLeft;
+    double m_pickY = 0;
+    bool m_pickShown = true;
+    bool m_rightward = true;
+    Rgb m_color = kBlack;
+    double m_pieces = 0;
+};
+
+// The segments as the drawing lays them: each halved as often as the design needs.
+void HalvedSegments(const RugDesign& design, int halvings, std::vector<double>& sizes,
+                    std::vector<Rgb>& colors) {
+    std::vector<std::pair<double, Rgb>> segments;
+    for (int k = 1; k <= design.SegmentCount; ++k)
+        segments.push_back(
+            {*design.SegmentSizes[k].ToNumber(), PaletteColor(design, design.ColorNumbers[k])});
+    for (int h = 0; h < halvings; ++h) {
+        std::vector<std::pair<double, Rgb>> halves;
+        for (const auto& [size, color] : segments) {
+            halves.push_back({size / 2, color});
+            halves.push_back({size / 2, color});
+        }
+        segments = halves;
+    }
+    sizes = {0};
+    colors = {kBlack};
+    for (const auto& [size, color] : segments) {
+        sizes.push_back(size);
+        colors.push_back(color);
+    }
+}
+
+// A listing that shows only the picks whose lower edge lies within a band, as a window shows only
+// some picks of a dense rug, and asks for a stop once it has been asked about `stopAfter` picks.
+class BandListing final : public DrawingSurface {
+public:
+    BandListing(float from, float to, DrawingStop* stop, int stopAfter)
+        : m_from(from), m_to(to), m_stop(stop), m_stopAfter(stopAfter) {}
+
+    void Clear() override {}
+    float CurrentX() const override { return 0; }
+    float CurrentY() const override { return 0; }
+    void SetCurrentX(float) override {}
+    void SetCurrentY(float) override {}
+    void PrintText(std::string_view) override {}
+    void EndLine() override {}
+    float LineHeight() const override { return 1; }
+    void SetFontSize(float) override {}
+    void SetItalic(bool) override {}
+    void SetForeColor(Rgb) override {}
+    void BoxOutline(float, float, float, float) override {}
+    void FilledBox(float x1, float y1, float x2, float y2, Rgb color) override {
+        boxes.push_back({true, x1, y1, x2, y2, color});
+    }
+    bool ShowsBoxesBetween(float y1, float) const override {
+        if (m_stop && ++m_asked == m_stopAfter)
+            m_stop->Request();
+        return y1 >= m_from && y1 <= m_to;
+    }
+
+    std::vector<ListingSurface::Box> boxes;
+
+private:
+    float m_from;
+    float m_to;
+    DrawingStop* m_stop;
+    int m_stopAfter;
+    mutable int m_asked = 0;
+};
+
+// How a trace ends: the rug full, repeats shrunk to nothing, or a stop.
+enum class Ending { Full, Vanishing, Stopped };
+
+struct TraceCase {
+    const char* name;
+    RugDesign design;
+    Ending ending = Ending::Full;
+    bool halved = false;
+    float showFrom = -1e30f;
+    float showTo = 1e30f;
+    int stopAfter = 0; // picks asked about before a stop is requested; 0 for none
+};
+
+RugDesign Varied(std::function<void(RugDesign&)> change) {
+    RugDesign design = ExampleRug();
+    change(design);
+    return design;
+}
+
+std::vector<TraceCase> Cases() {
+    return {
+        {"example", ExampleRug()},
+        // Repeats that grow past the rug's width, so that the segments are halved.
+        {"shwoosh", ExampleRug(5), Ending::Full, true},
+        // Pieces that end exactly on an edge: a repeat of 20 in, the rug's width.
+        {"exact edges", Varied([](RugDesign& d) {
+             SetSegments(d, {25, 25, 50}, {9, 25, 64});
+         })},
+        // Segments longer than the rug is wide are halved for the drawing.
+        {"halving", Varied([](RugDesign& d) { d.RepeatRatio = DesignValue::Number(7); }),
+         Ending::Full, true},
+        // Repeats that shrink to nothing before the rug is full.
+        {"vanishing repeats", ExampleRug(-5), Ending::Vanishing},
+        {"dense, growing", Varied([](RugDesign& d) {
+             d.PicksPerInch = DesignValue::Number(40);
+             d.RepeatRatio = DesignValue::Number(0.13);
+             d.Shwoosh = DesignValue::Number(0.7);
+             SetSegments(d, {10, 20, 30, 40}, {9, 25, 64, 3});
+         })},
+        // Only a band of picks shows, as in a window too small for every pick.
+        {"a band shown", ExampleRug(3), Ending::Full, true, 2000, 3000},
+        {"stopped in the middle", ExampleRug(2), Ending::Stopped, true, -1e30f, 1e30f, 60},
+    };
+}
+
+TEST(PickTrace, LaysEveryBoxAsTheReferenceDoesAndEndsAsItDoes) {
+    for (TraceCase& c : Cases()) {
+        SCOPED_TRACE(c.name);
+        const PreparedRug rug = PrepareRug(c.design);
+        ASSERT_FALSE(rug.fault) << rug.fault->text;
+        std::vector<double> sizes;
+        std::vector<Rgb> colors;
+        HalvedSegments(c.design, rug.halvings, sizes, colors);
+
+        DrawingStop referenceStop;
+        BandListing reference(c.showFrom, c.showTo, c.stopAfter ? &referenceStop : nullptr,
+                              c.stopAfter);
+        const RugTrace expected =
+            ReferenceTracer(sizes, colors, rug, reference, kDesignViewPlacement, &referenceStop)
+                .Run();
+
+        DrawingStop stop;
+        BandListing tight(c.showFrom, c.showTo, c.stopAfter ? &stop : nullptr, c.stopAfter);
+        RugDesign design = c.design;
+        const RugTrace traced = TraceRug(design, rug, tight, kDesignViewPlacement, &stop);
+
+        EXPECT_EQ(rug.halvings > 0, c.halved);
+        EXPECT_EQ(expected.stopped, c.ending == Ending::Stopped);
+        EXPECT_EQ(expected.fault && !expected.stopped, c.ending == Ending::Vanishing);
+        EXPECT_EQ(traced.lastRepeat, expected.lastRepeat);
+        EXPECT_EQ(traced.stopped, expected.stopped);
+        EXPECT_EQ(traced.fault.has_value(), expected.fault.has_value());
+        if (traced.fault && expected.fault) {
+            EXPECT_EQ(traced.fault->text, expected.fault->text);
+        }
+        EXPECT_EQ(stop.PicksLaid(), referenceStop.PicksLaid());
+        ASSERT_EQ(tight.boxes.size(), reference.boxes.size());
+        EXPECT_TRUE(tight.boxes == reference.boxes);
+        // The design is as it was, halving or not.
+        EXPECT_EQ(design.SegmentCount, c.design.SegmentCount);
+    }
+}
+
+} // namespace

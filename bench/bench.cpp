@@ -6,12 +6,14 @@
 #include "engine/designview.h"
 #include "engine/drawrug.h"
 #include "engine/listingsurface.h"
+#include "engine/picktrace.h"
 #include "engine/variations.h"
 #include "model/designfile.h"
 #include "model/palette.h"
 #include "output/imageexport.h"
 #include "output/paintersurface.h"
 #include "output/rugviewimage.h"
+#include "support/referencetrace.h"
 #include "ui/rugview.h"
 
 #include <QApplication>
@@ -64,6 +66,44 @@ void Trace(benchmark::State& state, const std::string& name) {
         CountingSurface surface;
         DrawRug(design, surface, kDesignViewPlacement, true);
         benchmark::DoNotOptimize(surface.boxes);
+    }
+    Rate(state, BoxesOf(design));
+}
+
+// The reference trace: the strip laid piece by piece with a call per box into a surface that only
+// counts, the arithmetic a design requires as it was first written. The other figures are
+// multiples of it.
+void ReferenceTraceOf(benchmark::State& state, const std::string& name) {
+    RugDesign design = Load(name);
+    const PreparedRug rug = PrepareRug(design);
+    for (auto _ : state) {
+        CountingSurface surface;
+        ReferenceTrace(design, rug, surface, kDesignViewPlacement);
+        benchmark::DoNotOptimize(surface.boxes);
+    }
+    Rate(state, BoxesOf(design));
+}
+
+// The trace of whole picks with a consumer that only counts: every pick handed over (`shown`),
+// or none, as where no pick covers a pixel's row.
+class CountingPicks final : public PickConsumer {
+public:
+    explicit CountingPicks(bool shown) : m_shown(shown) {}
+    bool ShowsPick(float, float) override { return m_shown; }
+    void TakePick(float, float, const PickPiece*, std::size_t count) override { pieces += count; }
+    std::size_t pieces = 0;
+
+private:
+    bool m_shown;
+};
+
+void PickTrace(benchmark::State& state, const std::string& name, bool shown) {
+    RugDesign design = Load(name);
+    const PreparedRug rug = PrepareRug(design);
+    for (auto _ : state) {
+        CountingPicks picks(shown);
+        TraceRugPicks(design, rug, kDesignViewPlacement, picks);
+        benchmark::DoNotOptimize(picks.pieces);
     }
     Rate(state, BoxesOf(design));
 }
@@ -219,6 +259,13 @@ void Register() {
     for (const char* name : {"example", "dense", "extreme"}) {
         const std::string design = name;
         benchmark::RegisterBenchmark(("Trace/" + design).c_str(), Trace, design)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("ReferenceTrace/" + design).c_str(), ReferenceTraceOf, design)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("PickTrace/shown/" + design).c_str(), PickTrace, design, true)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("PickTrace/hidden/" + design).c_str(), PickTrace, design,
+                                     false)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("DesignView/" + design).c_str(), DesignView, design)
             ->Unit(benchmark::kMillisecond);

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+class PickConsumer;
+
 // What the design view, the rug drawing and the palette chart need of a canvas: the window's
 // image, a printer page, an image file, or a recording for tests and the command-line tool.
 // Implemented by the Qt painter surface in output/ and by the recording surfaces here.
@@ -51,6 +53,11 @@ public:
         (void)y2;
         return true;
     }
+
+    // A surface that puts whole picks on its device faster than box by box offers a consumer of
+    // them (see picktrace.h), which the drawing of the strip then hands the picks to instead of
+    // the boxes; it must show exactly what the boxes would.
+    virtual PickConsumer* TakesPicks() { return nullptr; }
 };
 
 // Prints the items one after another; the line continues after the last one.

@@ -55,6 +55,8 @@ void DrawRugOutline(const PreparedRug& rug, DrawingSurface& surface,
 
 RugTrace TraceRug(RugDesign& design, const PreparedRug& rug, DrawingSurface& surface,
                   const DeviceTransform& transform, const DrawingStop* stop) {
+    if (PickConsumer* own = surface.TakesPicks())
+        return TraceRugPicks(design, rug, transform, *own, stop);
     SurfacePicks picks(surface);
     return TraceRugPicks(design, rug, transform, picks, stop);
 }

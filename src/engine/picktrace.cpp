@@ -24,122 +24,266 @@ void HalveSegments(RugDesign& d) {
 
 } // namespace
 
+namespace {
+
+// Where a run of whole pieces in a pick that nothing shows ended.
+struct WholeRun {
+    enum class Ending { EndOfRepeat, NoRoom, TooMany };
+    double penX;
+    int index;
+    std::int64_t pieces;
+    Ending ended;
+};
+
+constexpr auto kMostPiecesLaid = static_cast<std::int64_t>(2 * kMostPieces);
+
+// Lays the pieces after `index` while each fits whole before `edge`, handing nothing over: to the
+// end of the repeat, or on through the repeats that follow when they do not grow (`endless`).
+// Kept out of line, with no call and no store in its loop, so that its state stays in registers:
+// its speed is the chain of additions to the pen's position. `index` ends at the last piece
+// laid, or at the one that did not fit.
+template <bool Rightward>
+[[gnu::noinline]] WholeRun LayHidden(double penX, int index, std::int64_t pieces,
+                                     const double* lengths, int count, double edge, bool endless) {
+    for (;;) {
+        if (index == count) {
+            if (!endless)
+                return {penX, index, pieces, WholeRun::Ending::EndOfRepeat};
+            index = 0;
+        }
+        const double len = lengths[++index];
+        const double to = Rightward ? penX + len : penX - len;
+        if (!(Rightward ? to <= edge : to >= edge))
+            return {penX, index, pieces, WholeRun::Ending::NoRoom};
+        penX = to;
+        if (++pieces > kMostPiecesLaid)
+            return {penX, index, pieces, WholeRun::Ending::TooMany};
+    }
+}
+
+// The laying of the strip, pick by pick, back and forth from the rug's bottom-left corner. The
+// order of every operation is that of the weaving arithmetic: the edge tests compare sums
+// accumulated in this order, and one step moved would move an edge.
+//
+// A dense rug lays millions of pieces, most of them whole within a pick and most picks shown by
+// nothing: those runs of whole pieces are laid by a loop that keeps its state in locals (so in
+// registers) and, in a pick that does not show, hands nothing over. The rest (a piece that runs
+// into the edge, the turn into the next pick) is rare and works on the members.
+class Laying {
+public:
+    Laying(const std::vector<double>& sizes, const std::vector<Rgb>& colors, const PreparedRug& rug,
+           const DeviceTransform& transform, PickConsumer& consumer, const DrawingStop* stop)
+        : m_sizes(sizes), m_colors(colors), m_lengths(sizes.size()),
+          m_map(transform, rug.numbers.RugLength), m_consumer(consumer), m_stop(stop),
+          m_count(static_cast<int>(sizes.size()) - 1), m_right(kRugLeft + rug.numbers.RugWidth),
+          m_width(rug.numbers.RugWidth), m_pickHeight(rug.schedule.PickHeight),
+          m_step(rug.growthStep), m_repeat(rug.schedule.FirstRepeat),
+          m_pickY(kRugTop + rug.numbers.RugLength) {
+        Measure(m_repeat);
+        StartPick();
+    }
+
+    RugTrace Run() {
+        for (;;) {
+            const bool fault =
+                m_shown ? (m_rightward ? LayWhole<true, true>() : LayWhole<true, false>())
+                        : (m_rightward ? LayWhole<false, true>() : LayWhole<false, false>());
+            if (fault) {
+                HandOver();
+                return {m_repeat, m_fault};
+            }
+            if (!RunOverTheEdge()) {
+                if (m_stopped)
+                    return {m_repeat, StoppedFault(), true};
+                return {m_repeat, std::nullopt};
+            }
+            if (m_pieces > kMostPiecesLaid) {
+                HandOver();
+                return {m_repeat, TooManyPiecesFault()};
+            }
+        }
+    }
+
+private:
+    // The pieces' lengths change only where a repeat grows: worked out once a repeat.
+    void Measure(double repeat) {
+        for (int k = 1; k <= m_count; ++k)
+            m_lengths[k] = (m_sizes[k] * repeat) / 100;
+    }
+
+    // Lays the next pieces while each fits whole before the edge. True at a fault (m_fault);
+    // false at the first piece that does not fit, whose length is left in m_len.
+    template <bool Shown, bool Rightward> bool LayWhole() {
+        double penX = m_penX;
+        double repeat = m_repeat;
+        int index = m_index;
+        std::int64_t pieces = m_pieces;
+        const double* const lengths = m_lengths.data();
+        const double edge = Rightward ? m_right : kRugLeft;
+        const auto keep = [&] {
+            m_penX = penX;
+            m_repeat = repeat;
+            m_index = index;
+            m_pieces = pieces;
+        };
+        for (;;) {
+            if (index == m_count) {
+                repeat = repeat + m_step;
+                if (m_step != 0)
+                    Measure(repeat);
+                index = 0;
+            }
+            if (repeat <= 0) {
+                ++index;
+                keep();
+                m_fault = VanishingRepeatsFault();
+                return true;
+            }
+            // The rest of the repeat, piece by piece; its lengths stand until it ends.
+            if constexpr (Shown) {
+                // Where a piece ends the next begins: each position is mapped once.
+                float from = m_map.X(penX);
+                while (index < m_count) {
+                    const double len = lengths[++index];
+                    const double to = Rightward ? penX + len : penX - len;
+                    if (!(Rightward ? to <= edge : to >= edge)) {
+                        keep();
+                        m_len = len;
+                        return false;
+                    }
+                    const float x = m_map.X(to);
+                    m_pick.push_back({from, x, m_colors[index]});
+                    from = x;
+                    penX = to;
+                    if (++pieces > kMostPiecesLaid) {
+                        keep();
+                        m_fault = TooManyPiecesFault();
+                        return true;
+                    }
+                }
+            } else {
+                // A repeat that does not grow adds nothing to the repeat's length: the run goes on
+                // through the repeats.
+                const WholeRun run =
+                    LayHidden<Rightward>(penX, index, pieces, lengths, m_count, edge, m_step == 0);
+                penX = run.penX;
+                index = run.index;
+                pieces = run.pieces;
+                if (run.ended == WholeRun::Ending::NoRoom) {
+                    keep();
+                    m_len = lengths[index];
+                    return false;
+                }
+                if (run.ended == WholeRun::Ending::TooMany) {
+                    keep();
+                    m_fault = TooManyPiecesFault();
+                    return true;
+                }
+            }
+        }
+    }
+
+    double Edge() const { return m_rightward ? m_right : kRugLeft; }
+    double Along(double from, double len) const { return m_rightward ? from + len : from - len; }
+    double RoomBefore(double edge) const { return m_rightward ? edge - m_penX : m_penX - edge; }
+
+    void Box(double x2, Rgb color) {
+        if (m_shown)
+            m_pick.push_back({m_map.X(m_penX), m_map.X(x2), color});
+        ++m_pieces;
+    }
+
+    void StartPick() {
+        m_lower = m_map.Y(m_pickY);
+        m_upper = m_map.Y(m_pickY - m_pickHeight);
+        m_shown = m_consumer.ShowsPick(m_lower, m_upper);
+    }
+
+    void HandOver() {
+        if (!m_pick.empty())
+            m_consumer.TakePick(m_lower, m_upper, m_pick.data(), m_pick.size());
+        m_pick.clear();
+    }
+
+    // Hands the pick over and turns up into the next one; false when the rug is full (the pick
+    // just laid reaches above its top edge, and the rest of the piece is not drawn) or a stop was
+    // asked for.
+    bool Turn() {
+        HandOver();
+        if (m_pickY - m_pickHeight < kRugTop)
+            return false;
+        if (m_stop) {
+            if (m_stop->Requested()) {
+                m_stopped = true;
+                return false;
+            }
+            m_stop->CountPick();
+        }
+        m_pickY = m_pickY - m_pickHeight;
+        StartPick();
+        m_penX = Edge();
+        m_rightward = !m_rightward;
+        return true;
+    }
+
+    // Lays the piece that did not fit: to the edge, then on in the next pick. A remainder longer
+    // than the rug is wide (the segments could not be halved further, or the trace outran its
+    // largest repeat) runs over as many picks as it needs: a strip cannot leave the rug. False
+    // when the rug is full or a stop was asked for.
+    bool RunOverTheEdge() {
+        const Rgb color = m_colors[m_index];
+        double edge = Edge();
+        Box(edge, color);
+        double remainder = m_len - RoomBefore(edge);
+        if (!Turn())
+            return false;
+        while (remainder > m_width) {
+            edge = Edge();
+            Box(edge, color);
+            remainder = remainder - RoomBefore(edge);
+            if (!Turn())
+                return false;
+        }
+        const double to = Along(m_penX, remainder);
+        Box(to, color);
+        m_penX = to;
+        return true;
+    }
+
+    const std::vector<double>& m_sizes;
+    const std::vector<Rgb>& m_colors;
+    std::vector<double> m_lengths;
+    const FrameToSurface m_map;
+    PickConsumer& m_consumer;
+    const DrawingStop* m_stop;
+    const int m_count;
+    const double m_right;
+    const double m_width;
+    const double m_pickHeight;
+    const double m_step;
+
+    double m_repeat;
+    int m_index = 0;
+    double m_penX = kRugLeft;
+    double m_pickY;
+    bool m_rightward = true;
+    std::int64_t m_pieces = 0;
+    double m_len = 0;
+    std::optional<DrawingFault> m_fault;
+    bool m_stopped = false;
+
+    float m_lower = 0;
+    float m_upper = 0;
+    bool m_shown = true;
+    std::vector<PickPiece> m_pick;
+};
+
+} // namespace
+
 RugTrace TracePicks(const std::vector<double>& sizes, const std::vector<Rgb>& colors,
                     const PreparedRug& rug, const DeviceTransform& transform,
                     PickConsumer& consumer, const DrawingStop* stop) {
-    // The state of the laying lives in these locals, so that the compiler keeps it in registers:
-    // a dense rug lays millions of pieces, most in picks that nothing shows. The order of every
-    // operation is that of the weaving arithmetic: the edge tests compare sums accumulated in
-    // this order, and one step moved would move an edge.
-    const FrameToSurface map(transform, rug.numbers.RugLength);
-    const int count = static_cast<int>(sizes.size()) - 1;
-    const double left = kRugLeft;
-    const double right = kRugLeft + rug.numbers.RugWidth;
-    const double width = rug.numbers.RugWidth;
-    const double pickHeight = rug.schedule.PickHeight;
-    const double step = rug.growthStep;
-    const auto mostPieces = static_cast<std::int64_t>(2 * kMostPieces);
-
-    // The pieces' lengths change only where a repeat grows: worked out once a repeat.
-    double repeatLength = rug.schedule.FirstRepeat;
-    std::vector<double> lengths(sizes.size());
-    const auto measure = [&] {
-        for (int k = 1; k <= count; ++k)
-            lengths[k] = (sizes[k] * repeatLength) / 100;
-    };
-    measure();
-
-    int index = 0;
-    double penX = left;
-    double pickY = kRugTop + rug.numbers.RugLength;
-    bool rightward = true;
-    std::int64_t pieces = 0;
-    std::vector<PickPiece> pick;
-    float lower = map.Y(pickY);
-    float upper = map.Y(pickY - pickHeight);
-    bool shown = consumer.ShowsPick(lower, upper);
-
-    const auto handOver = [&] {
-        if (!pick.empty())
-            consumer.TakePick(lower, upper, pick.data(), pick.size());
-        pick.clear();
-    };
-    const auto box = [&](double x2, Rgb color) {
-        if (shown)
-            pick.push_back({map.X(penX), map.X(x2), color});
-        ++pieces;
-    };
-    // Runs out at the edge and turns up into the next pick; false when the rug is full (the pick
-    // just laid reaches above its top edge, and the rest of the piece is not drawn) or a stop was
-    // asked for.
-    bool stopped = false;
-    const auto turn = [&] {
-        handOver();
-        if (pickY - pickHeight < kRugTop)
-            return false;
-        if (stop) {
-            if (stop->Requested()) {
-                stopped = true;
-                return false;
-            }
-            stop->CountPick();
-        }
-        pickY = pickY - pickHeight;
-        lower = map.Y(pickY);
-        upper = map.Y(pickY - pickHeight);
-        shown = consumer.ShowsPick(lower, upper);
-        penX = rightward ? right : left;
-        rightward = !rightward;
-        return true;
-    };
-    const auto ended = [&]() -> RugTrace {
-        if (stopped)
-            return {repeatLength, StoppedFault(), true};
-        return {repeatLength, std::nullopt};
-    };
-
-    for (;;) {
-        if (index == count) {
-            repeatLength = repeatLength + step;
-            if (step != 0)
-                measure();
-        }
-        index = index == count ? 1 : index + 1;
-        if (repeatLength <= 0) {
-            handOver();
-            return {repeatLength, VanishingRepeatsFault()};
-        }
-        const double len = lengths[index];
-        const Rgb color = colors[index];
-        if (rightward ? penX + len <= right : penX - len >= left) {
-            const double to = rightward ? penX + len : penX - len;
-            box(to, color);
-            penX = to;
-        } else {
-            double edge = rightward ? right : left;
-            box(edge, color);
-            double remainder = len - (rightward ? edge - penX : penX - edge);
-            if (!turn())
-                return ended();
-            // A remainder longer than the rug is wide (the segments could not be halved further,
-            // or the trace outran its largest repeat) runs over as many picks as it needs: a strip
-            // cannot leave the rug.
-            while (remainder > width) {
-                edge = rightward ? right : left;
-                box(edge, color);
-                remainder = remainder - (rightward ? edge - penX : penX - edge);
-                if (!turn())
-                    return ended();
-            }
-            const double to = rightward ? penX + remainder : penX - remainder;
-            box(to, color);
-            penX = to;
-        }
-        if (pieces > mostPieces) {
-            handOver();
-            return {repeatLength, TooManyPiecesFault()};
-        }
-    }
+    return Laying(sizes, colors, rug, transform, consumer, stop).Run();
 }
 
 RugTrace TraceRugPicks(RugDesign& design, const PreparedRug& rug, const DeviceTransform& transform,

@@ -71,6 +71,37 @@ void RasterBoxFiller::FillColumns(double x1, double x2, Rgb color) {
     }
 }
 
+void RasterBoxFiller::FillPick(double y1, double y2, const PickPiece* pieces, std::size_t count,
+                               double originX, double perTwip) {
+    if (y1 != m_y1 || y2 != m_y2)
+        StartPick(y1, y2);
+    if (m_firstRow >= m_endRow)
+        return;
+    // The same arithmetic as a box's edge, each edge once: rounding keeps the order of edges, so
+    // the least of two rounded edges is the rounded least.
+    const auto boundary = [&](float x) {
+        return NearestBoundary(((x - originX) * perTwip) * m_scale);
+    };
+    float lastX = std::numeric_limits<float>::quiet_NaN();
+    int lastBoundary = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const PickPiece& piece = pieces[i];
+        const int from = piece.x1 == lastX ? lastBoundary : boundary(piece.x1);
+        const int to = boundary(piece.x2);
+        lastX = piece.x2;
+        lastBoundary = to;
+        const int first = std::max(std::min(from, to), 0);
+        const int end = std::min(std::max(from, to), m_image.width());
+        if (first >= end)
+            continue;
+        const QRgb pixel = Argb(piece.color);
+        for (int row = m_firstRow; row < m_endRow; ++row) {
+            QRgb* line = m_pixels + row * m_pixelsPerLine;
+            std::fill(line + first, line + end, pixel);
+        }
+    }
+}
+
 ShapeBoxFiller::ShapeBoxFiller(QPaintDevice& device)
     : ShapeBoxFiller(QSizeF(device.width(), device.height()),
                      std::max(device.logicalDpiX(), device.logicalDpiY())) {}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/picktrace.h"
 #include "model/palette.h"
 
 #include <QImage>
@@ -64,6 +65,12 @@ public:
 
     // Whether boxes between y1 and y2 would cover any pixel's row.
     bool CoversRows(double y1, double y2) const;
+
+    // Fills a whole pick between y1 and y2 (in the caller's coordinates) as its boxes one by one
+    // would: each piece's edges, in twips, become the caller's coordinates as
+    // (x - originX) * perTwip, and an edge two pieces share is rounded once.
+    void FillPick(double y1, double y2, const PickPiece* pieces, std::size_t count, double originX,
+                  double perTwip);
 
 private:
     void StartPick(double y1, double y2);

@@ -161,6 +161,21 @@ bool PainterSurface::ShowsBoxesBetween(float y1, float y2) const {
                                 (y2 - m_origin.y()) * m_pixelsPerTwipY);
 }
 
+PickConsumer* PainterSurface::TakesPicks() {
+    if (!m_raster || m_trackBounds)
+        return nullptr;
+    return this;
+}
+
+void PainterSurface::TakePick(float y1, float y2, const PickPiece* pieces, std::size_t count) {
+    // Pixels written into the image directly must not meet a painter's own drawing of it.
+    if (m_painter)
+        EndPainter();
+    m_raster->FillPick((y1 - m_origin.y()) * m_pixelsPerTwipY,
+                       (y2 - m_origin.y()) * m_pixelsPerTwipY, pieces, count, m_origin.x(),
+                       m_pixelsPerTwipX);
+}
+
 void PainterSurface::FilledBox(float x1, float y1, float x2, float y2, Rgb color) {
     if (y1 == m_hiddenPickY1 && y2 == m_hiddenPickY2 && !m_trackBounds)
         return;

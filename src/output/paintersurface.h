@@ -18,7 +18,7 @@
 // set. A painter is begun on the device at the first drawing and ended by Finish(), so that a
 // persistent image can be shown or saved between drawings while the surface keeps its current
 // position and font.
-class PainterSurface final : public DrawingSurface {
+class PainterSurface final : public DrawingSurface, private PickConsumer {
 public:
     // `origin` is the point, in twips, that lands on the device's top-left corner.
     explicit PainterSurface(QPaintDevice& device, QPointF origin = {});
@@ -58,11 +58,16 @@ public:
     void BoxOutline(float x1, float y1, float x2, float y2) override;
     void FilledBox(float x1, float y1, float x2, float y2, Rgb color) override;
     bool ShowsBoxesBetween(float y1, float y2) const override;
+    // Whole picks go straight into an image's pixels; on other devices, or while bounds are
+    // kept, the boxes come one by one.
+    PickConsumer* TakesPicks() override;
 
 private:
     // The painter, begun if need be, with every box handed over so far drawn.
     QPainter& Painter();
     void EndPainter();
+    bool ShowsPick(float y1, float y2) override { return ShowsBoxesBetween(y1, y2); }
+    void TakePick(float y1, float y2, const PickPiece* pieces, std::size_t count) override;
     QPointF ToDevice(float x, float y) const;
     QRectF DeviceRect(float x1, float y1, float x2, float y2) const;
     void Extend(const QRectF& twips);

@@ -3,18 +3,14 @@
 #include "qtdrawing.h"
 
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QPainterPath>
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace {
-
-// More shapes than this make a vector file slow to write and to open; past it the boxes are
-// drawn as one image.
-constexpr std::size_t kMostShapes = 20000;
-
-// Images for vector devices are made at this resolution at most.
-constexpr double kLayerDpi = 300;
 
 // The pixel boundary nearest to `edge`, a half rounding up, as the painter rounds a box's edges.
 int NearestBoundary(double edge) {
@@ -153,7 +149,18 @@ void ShapeBoxFiller::Flush(QPainter& painter) {
         m_layer = QImage();
         return;
     }
+    // SVG writes an element a shape, a third of a kilobyte each: there one path a color holds
+    // them all. PDF writes rectangles tersest as they are.
+    if (painter.paintEngine()->type() != QPaintEngine::SVG) {
+        for (const Shape& shape : m_shapes)
+            painter.fillRect(shape.rect, ToQColor(shape.color));
+        m_shapes.clear();
+        return;
+    }
+    std::map<Rgb, QPainterPath> paths;
     for (const Shape& shape : m_shapes)
-        painter.fillRect(shape.rect, ToQColor(shape.color));
+        paths[shape.color].addRect(shape.rect);
+    for (const auto& [color, path] : paths)
+        painter.fillPath(path, ToQColor(color));
     m_shapes.clear();
 }

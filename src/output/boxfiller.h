@@ -88,11 +88,17 @@ private:
     qsizetype m_pixelsPerLine = 0;
 };
 
-// Draws boxes as shapes, joining abutting boxes of one color in one pick into one shape. Past a
-// number of shapes that a vector file holds comfortably, the boxes go into an image of the
-// device at a fixed resolution instead, which is drawn in one piece.
+// Draws boxes as shapes, joining abutting boxes of one color in one pick into one shape, and, in
+// SVG, the shapes of one color into one path. Past a number of shapes that a vector file holds
+// comfortably, the boxes go into an image of the device at a fixed resolution instead, which is
+// drawn in one piece.
 class ShapeBoxFiller final : public BoxFiller {
 public:
+    // More shapes than this make a vector file slow to write and to open.
+    static constexpr std::size_t kMostShapes = 20000;
+    // Images for vector devices are made at this resolution at most.
+    static constexpr double kLayerDpi = 300;
+
     explicit ShapeBoxFiller(QPaintDevice& device);
     // For a device of `size` logical pixels at `dpi` that does not exist yet: its boxes are held
     // until they are handed to a surface over it (PainterSurface::ExchangeBoxes).

@@ -1,5 +1,6 @@
 #include "imageexport.h"
 
+#include "boxfiller.h"
 #include "engine/designview.h"
 #include "engine/drawrug.h"
 #include "paintersurface.h"
@@ -224,19 +225,60 @@ private:
     QPdfWriter m_pdf;
 };
 
+// The strip of a rug of many pieces as an image over the rug's extent alone, laid pick by pick
+// straight into its pixels, at the resolution a vector file's images get (no finer than the
+// picture, and within the pixel budget). Nothing when the rug has no extent.
+struct StripLayer {
+    QRectF twips;
+    QImage image;
+};
+
+std::optional<StripLayer> LayStripAsImage(RugDesign& design, const PreparedRug& rug,
+                                          RenderView view, int dpi, RugTrace& trace,
+                                          const DrawingStop* watch) {
+    const auto box = RugExtent(rug, Placement(view));
+    if (!box)
+        return std::nullopt;
+    StripLayer layer{QRectF(QPointF(box->left, box->top), QPointF(box->right, box->bottom)), {}};
+    const QSizeF inches(layer.twips.width() / kTwipsPerInch, layer.twips.height() / kTwipsPerInch);
+    const double area = std::max(1e-9, inches.width() * inches.height());
+    const double layerDpi = std::min({static_cast<double>(dpi), ShapeBoxFiller::kLayerDpi,
+                                      std::sqrt(kLargestPicturePixels / area) * 0.999});
+    layer.image = QImage(std::max(1, static_cast<int>(std::ceil(inches.width() * layerDpi))),
+                         std::max(1, static_cast<int>(std::ceil(inches.height() * layerDpi))),
+                         QImage::Format_ARGB32_Premultiplied);
+    if (layer.image.isNull())
+        return std::nullopt;
+    layer.image.fill(Qt::transparent);
+    SetLogicalDpi(layer.image, layerDpi);
+    PainterSurface strip(layer.image, layer.twips.topLeft());
+    trace = TraceRug(design, rug, strip, Placement(view), watch);
+    strip.Finish();
+    return layer;
+}
+
 std::optional<std::string> WriteVector(VectorPage& page, RugDesign& design, const PreparedRug& rug,
                                        RenderView view, int dpi, std::optional<DrawingFault>& fault,
                                        const DrawingStop* watch) {
     const QRectF beforeSummary = DrawnBeforeSummary(design, rug, view, dpi);
     const QRectF rugArea = WithMargin(beforeSummary);
-    QImage scratch(1, 1, QImage::Format_RGB32);
-    SetLogicalDpi(scratch, dpi);
-    PainterSurface strip(scratch, rugArea.topLeft(),
-                         std::make_unique<ShapeBoxFiller>(InPixels(rugArea, dpi), dpi));
-    const RugTrace trace = TraceRug(design, rug, strip, Placement(view), watch);
+    // Decided before the strip is laid: a rug of more pieces than a vector file holds well as
+    // shapes goes in as an image of its extent, laid straight into pixels.
+    std::optional<StripLayer> layer;
+    std::unique_ptr<BoxFiller> boxes;
+    RugTrace trace;
+    if (rug.estimatedPieces > ShapeBoxFiller::kMostShapes) {
+        layer = LayStripAsImage(design, rug, view, dpi, trace, watch);
+    } else {
+        QImage scratch(1, 1, QImage::Format_RGB32);
+        SetLogicalDpi(scratch, dpi);
+        PainterSurface strip(scratch, rugArea.topLeft(),
+                             std::make_unique<ShapeBoxFiller>(InPixels(rugArea, dpi), dpi));
+        trace = TraceRug(design, rug, strip, Placement(view), watch);
+        boxes = strip.ExchangeBoxes(BoxFiller::For(scratch));
+    }
     if ((fault = trace.fault))
         return fault->text;
-    std::unique_ptr<BoxFiller> boxes = strip.ExchangeBoxes(BoxFiller::For(scratch));
 
     const QRectF whole =
         view == RenderView::Design
@@ -245,7 +287,10 @@ std::optional<std::string> WriteVector(VectorPage& page, RugDesign& design, cons
     PainterSurface surface(page.Device(whole), whole.topLeft());
     DrawBeforeRug(design, surface, view);
     DrawRugOutline(rug, surface, Placement(view));
-    surface.ExchangeBoxes(std::move(boxes));
+    if (layer)
+        surface.DrawPicture(layer->twips, layer->image);
+    if (boxes)
+        surface.ExchangeBoxes(std::move(boxes));
     if (view == RenderView::Design)
         PrintSummary(surface, design, rug.schedule, trace.lastRepeat);
     return Finished(surface);

@@ -161,6 +161,14 @@ bool PainterSurface::ShowsBoxesBetween(float y1, float y2) const {
                                 (y2 - m_origin.y()) * m_pixelsPerTwipY);
 }
 
+void PainterSurface::DrawPicture(const QRectF& twips, const QImage& picture) {
+    Painter().drawImage(
+        DeviceRect(static_cast<float>(twips.left()), static_cast<float>(twips.top()),
+                   static_cast<float>(twips.right()), static_cast<float>(twips.bottom())),
+        picture);
+    Extend(twips);
+}
+
 PickConsumer* PainterSurface::TakesPicks() {
     if (!m_raster || m_trackBounds)
         return nullptr;

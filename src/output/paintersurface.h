@@ -56,6 +56,8 @@ public:
     void SetItalic(bool italic) override;
     void SetForeColor(Rgb color) override { m_foreColor = color; }
     void BoxOutline(float x1, float y1, float x2, float y2) override;
+    // Draws a picture over the rectangle `twips`, scaled to it.
+    void DrawPicture(const QRectF& twips, const QImage& picture);
     void FilledBox(float x1, float y1, float x2, float y2, Rgb color) override;
     bool ShowsBoxesBetween(float y1, float y2) const override;
     // Whole picks go straight into an image's pixels; on other devices, or while bounds are

@@ -1,6 +1,8 @@
 #include "variations.h"
 
 #include "drawrug.h"
+#include "everycore.h"
+#include "picktrace.h"
 
 #include <algorithm>
 #include <cmath>
@@ -58,24 +60,106 @@ RugDesign VariedDesign(const RugDesign& design, const Variation& variation) {
     return varied;
 }
 
+namespace {
+
+// The picks of a variation that its page shows, laid aside while every variation is traced at
+// once, then put on the page in order: the page sees what drawing them one after another would
+// have shown it. A variation whose picks would take too much memory to hold is not laid aside but
+// drawn on the page when its turn comes.
+class PicksLaidAside final : public PickConsumer {
+public:
+    explicit PicksLaidAside(const DrawingSurface& page) : m_page(page) {}
+
+    bool ShowsPick(float y1, float y2) override {
+        return !m_tooMany && m_page.ShowsBoxesBetween(y1, y2);
+    }
+    void TakePick(float y1, float y2, const PickPiece* pieces, std::size_t count) override {
+        if (m_pieces.size() + count > kMostPiecesHeld) {
+            m_tooMany = true;
+            return;
+        }
+        m_picks.push_back({y1, y2, m_pieces.size(), count});
+        m_pieces.insert(m_pieces.end(), pieces, pieces + count);
+    }
+
+    bool TooMany() const { return m_tooMany; }
+
+    void HandTo(DrawingSurface& page) const {
+        PickConsumer* own = page.TakesPicks();
+        for (const Pick& pick : m_picks) {
+            const PickPiece* pieces = m_pieces.data() + pick.first;
+            if (own) {
+                own->TakePick(pick.y1, pick.y2, pieces, pick.count);
+                continue;
+            }
+            for (std::size_t i = 0; i < pick.count; ++i)
+                page.FilledBox(pieces[i].x1, pick.y1, pieces[i].x2, pick.y2, pieces[i].color);
+        }
+    }
+
+private:
+    // A million pieces, twelve megabytes a variation at most.
+    static constexpr std::size_t kMostPiecesHeld = 1'000'000;
+    struct Pick {
+        float y1, y2;
+        std::size_t first, count;
+    };
+    const DrawingSurface& m_page;
+    std::vector<Pick> m_picks;
+    std::vector<PickPiece> m_pieces;
+    bool m_tooMany = false;
+};
+
+struct Cell {
+    RugDesign varied;
+    PreparedRug rug;
+    DeviceTransform place;
+    std::optional<DrawingFault> fault;
+};
+
+} // namespace
+
 void DrawVariationsPage(const RugDesign& design, const VariationSteps& steps, DrawingSurface& page,
                         float cellWidth, float cellHeight) {
     page.SetFontSize(8);
     const float labelHeight = 1.5f * page.LineHeight();
-    for (const Variation& v : Variations(design, steps)) {
+    const std::vector<Variation> variations = Variations(design, steps);
+    std::vector<Cell> cells;
+    std::vector<PicksLaidAside> laidAside;
+    cells.reserve(variations.size());
+    laidAside.reserve(variations.size());
+    for (const Variation& v : variations) {
+        Cell cell{VariedDesign(design, v), {}, {}, {}};
+        cell.rug = PrepareRug(cell.varied);
         const float left = v.column * cellWidth;
         const float top = v.row * cellHeight;
-        RugDesign varied = VariedDesign(design, v);
-        const PreparedRug rug = PrepareRug(varied);
-        const DeviceTransform place =
-            FitRug(rug, left + kCellMargin, top + kCellMargin, cellWidth - 2 * kCellMargin,
+        cell.place =
+            FitRug(cell.rug, left + kCellMargin, top + kCellMargin, cellWidth - 2 * kCellMargin,
                    cellHeight - 2 * kCellMargin - labelHeight);
-        if (rug.hasOutline)
-            DrawRugOutline(rug, page, place);
-        const auto fault = rug.fault ? rug.fault : TraceRug(varied, rug, page, place).fault;
-        if (fault) {
+        cell.fault = cell.rug.fault;
+        cells.push_back(std::move(cell));
+        laidAside.emplace_back(page);
+    }
+    // The variations are independent of each other: traced on every core.
+    OnEveryCore(cells.size(), [&](std::size_t i) {
+        if (!cells[i].fault)
+            cells[i].fault =
+                TraceRugPicks(cells[i].varied, cells[i].rug, cells[i].place, laidAside[i]).fault;
+    });
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const Variation& v = variations[i];
+        Cell& cell = cells[i];
+        const float left = v.column * cellWidth;
+        const float top = v.row * cellHeight;
+        if (cell.rug.hasOutline)
+            DrawRugOutline(cell.rug, page, cell.place);
+        if (laidAside[i].TooMany())
+            cell.fault = TraceRug(cell.varied, cell.rug, page, cell.place).fault;
+        else
+            laidAside[i].HandTo(page);
+        if (cell.fault) {
             MoveTo(page, left + kCellMargin, top + cellHeight / 2);
-            PrintLine(page, {fault->brief});
+            PrintLine(page, {cell.fault->brief});
         }
         MoveTo(page, left + kCellMargin, top + cellHeight - labelHeight);
         PrintLine(page, {v.label});

@@ -4,6 +4,7 @@
 #include "engine/drawrug.h"
 #include "engine/variations.h"
 
+#include <QThread>
 #include <QWidget>
 #include <array>
 #include <memory>
@@ -42,5 +43,6 @@ private:
     std::vector<Variation> m_variations;
     int m_pending = 0;
     bool m_stepsSet = false;
-    DrawingJob m_job{*this};
+    // The variations are independent: drawn on every core.
+    DrawingJob m_job{*this, QThread::idealThreadCount()};
 };

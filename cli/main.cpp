@@ -94,8 +94,12 @@ RugDesign LoadDesign(const QCommandLineParser& parser, Fabrics* fabrics = nullpt
 }
 
 // Drawing text needs a platform for fonts, never a display. The platform's notes about the
-// session (no runtime folder and the like) are no concern of a picture.
-std::unique_ptr<QGuiApplication> StartPictureMaking() {
+// session (no runtime folder and the like) are no concern of a picture. Made once and never torn
+// down: the program ends right after its picture, and taking Qt apart would only delay that.
+void StartPictureMaking() {
+    static QGuiApplication* application = nullptr;
+    if (application)
+        return;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
         if (type == QtCriticalMsg || type == QtFatalMsg)
@@ -104,7 +108,7 @@ std::unique_ptr<QGuiApplication> StartPictureMaking() {
     static int argc = 1;
     static char name[] = "tavorin-cli";
     static char* argv[] = {name, nullptr};
-    return std::make_unique<QGuiApplication>(argc, argv);
+    application = new QGuiApplication(argc, argv);
 }
 
 // The kind of picture: --format, or the ending of --out's name.
@@ -236,7 +240,7 @@ int Render(const QCommandLineParser& parser) {
     if (dpi != static_cast<int>(dpi) || dpi < 1 || dpi > 2400)
         throw UsageError{"--dpi takes a whole number from 1 to 2400", "render"};
     RugDesign design = LoadDesign(parser);
-    const auto application = StartPictureMaking();
+    StartPictureMaking();
     DrawingStop watch;
     const RenderProgress progress(watch, PrepareRug(design), Value(parser, "out"));
     WritePicture(parser, kind, [&](QIODevice& device, const QString& pictureKind) {
@@ -257,7 +261,7 @@ int Variations(const QCommandLineParser& parser) {
     if (!VariationsAreFinite(design, steps))
         throw UsageError{"--shwoosh-step and --ratio-step make values beyond any number",
                          "variations"};
-    const auto application = StartPictureMaking();
+    StartPictureMaking();
     WritePicture(parser, kind, [&](QIODevice& device, const QString& pictureKind) {
         return RenderVariationsToDevice(design, steps, device, pictureKind);
     });

@@ -4,15 +4,19 @@
 
 #include <QPaintEvent>
 #include <QPainter>
-#include <QScreen>
 #include <algorithm>
 #include <cmath>
 
 PersistentCanvas::PersistentCanvas(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    // The image starts as large as the screen, so that a maximized window needs no regrowing.
-    const QScreen* screen = this->screen();
-    EnsureImageCovers(screen ? screen->size() : QSize(800, 600));
+    // The image grows with the widget when it is laid out: a hidden picture box never fills a
+    // screen's worth of pixels, and the window's is made once at its size.
+    EnsureImageCovers(QSize(1, 1));
+}
+
+DrawingSurface& PersistentCanvas::Surface() {
+    EnsureImageCovers(size());
+    return *m_surface;
 }
 
 const QImage& PersistentCanvas::Present() {

@@ -18,8 +18,9 @@ class PersistentCanvas final : public QWidget {
 public:
     explicit PersistentCanvas(QWidget* parent = nullptr);
 
-    // The surface that draws into the image, in twips at the screen's logical resolution.
-    DrawingSurface& Surface() { return *m_surface; }
+    // The surface that draws into the image, in twips at the screen's logical resolution; the
+    // image covers the widget from then on, laid out or not.
+    DrawingSurface& Surface();
 
     // Shows what has been drawn since the last time, and gives the image as it now stands.
     const QImage& Present();

@@ -14,12 +14,16 @@
 #include "output/paintersurface.h"
 #include "output/rugviewimage.h"
 #include "support/referencetrace.h"
+#include "ui/mainwindow.h"
 #include "ui/rugview.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QImage>
+#include <QLabel>
+#include <QMainWindow>
+#include <QStandardPaths>
 #include <QTimer>
 #include <benchmark/benchmark.h>
 #include <charconv>
@@ -252,7 +256,37 @@ void EventLoopGap(benchmark::State& state, const std::string& name) {
     Rate(state, BoxesOf(design));
 }
 
+// From nothing to a window shown and started: Tavorin's, with the example design read and drawn,
+// against a minimal widgets window (a main window holding a label) in the same process.
+void FirstWindow(benchmark::State& state, bool tavorin) {
+    const auto folder = std::filesystem::temp_directory_path() / "tavorin-bench-start";
+    std::filesystem::create_directories(folder);
+    const auto file = folder / "rugdata.txt";
+    std::filesystem::copy_file(kDesigns / "example.txt", file,
+                               std::filesystem::copy_options::overwrite_existing);
+    for (auto _ : state) {
+        std::unique_ptr<QMainWindow> window;
+        if (tavorin) {
+            window = std::make_unique<MainWindow>(file);
+        } else {
+            window = std::make_unique<QMainWindow>();
+            window->setCentralWidget(new QLabel(QStringLiteral("Rug")));
+        }
+        window->show();
+        // Tavorin starts once its window is on screen: what was queued then is part of it.
+        QEventLoop started;
+        QTimer::singleShot(0, &started, &QEventLoop::quit);
+        started.exec();
+        benchmark::DoNotOptimize(window.get());
+    }
+    std::filesystem::remove_all(folder);
+}
+
 void Register() {
+    benchmark::RegisterBenchmark("FirstWindow/tavorin", FirstWindow, true)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("FirstWindow/minimal", FirstWindow, false)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("EventLoopGap/huge", EventLoopGap, std::string("huge"))
         ->Unit(benchmark::kMillisecond)
         ->Iterations(3);
@@ -292,6 +326,8 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    // The window's settings go to a test location, never to the weaver's own.
+    QStandardPaths::setTestModeEnabled(true);
     Register();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -14,10 +14,10 @@ designs=bench/designs
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-trace_ms=$("$build/bench/tavorin-bench" --benchmark_filter='^Trace/extreme$' \
+trace_ms=$("$build/bench/tavorin-bench" --benchmark_filter='^ReferenceTrace/extreme$' \
     --benchmark_min_time=1 --benchmark_format=csv 2>/dev/null |
-    awk -F, '/Trace\/extreme/ { print $3 }')
-echo "trace alone, extreme design: $trace_ms ms"
+    awk -F, '/ReferenceTrace\/extreme/ { print $3 }')
+echo "reference trace, extreme design: $trace_ms ms"
 
 fastest() { # prints the fastest wall time in ms of the command, over $rounds runs
     local best=999999 start end ms

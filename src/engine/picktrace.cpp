@@ -1,5 +1,6 @@
 #include "picktrace.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace {
@@ -26,38 +27,50 @@ void HalveSegments(RugDesign& d) {
 
 namespace {
 
-// Where a run of whole pieces in a pick that nothing shows ended.
+// Where a run of whole pieces ended.
 struct WholeRun {
-    enum class Ending { EndOfRepeat, NoRoom, TooMany };
+    enum class Ending { EndOfRepeat, NoRoom, TooMany, BufferFull };
     double penX;
     int index;
     std::int64_t pieces;
+    PickPiece* out;
     Ending ended;
 };
 
 constexpr auto kMostPiecesLaid = static_cast<std::int64_t>(2 * kMostPieces);
 
-// Lays the pieces after `index` while each fits whole before `edge`, handing nothing over: to the
-// end of the repeat, or on through the repeats that follow when they do not grow (`endless`).
-// Kept out of line, with no call and no store in its loop, so that its state stays in registers:
-// its speed is the chain of additions to the pen's position. `index` ends at the last piece
-// laid, or at the one that did not fit.
-template <bool Rightward>
-[[gnu::noinline]] WholeRun LayHidden(double penX, int index, std::int64_t pieces,
-                                     const double* lengths, int count, double edge, bool endless) {
+// Lays the pieces after `index` while each fits whole before `edge`: to the end of the repeat, or
+// on through the repeats that follow when they do not grow (`endless`). In a pick that shows, each
+// piece goes from `out` on, as far as `outEnd`. Kept out of line, with no call in its loop, so
+// that its state stays in registers: its speed is the chain of additions to the pen's position.
+// `index` ends at the last piece laid, or at the one that did not fit.
+template <bool Rightward, bool Shown>
+[[gnu::noinline]] WholeRun LayRun(double penX, int index, std::int64_t pieces,
+                                  const double* lengths, const Rgb* colors, int count, double edge,
+                                  bool endless, const FrameToSurface& map, PickPiece* out,
+                                  PickPiece* outEnd) {
+    // Where a piece ends the next begins: each position is mapped once.
+    float from = Shown ? map.X(penX) : 0;
     for (;;) {
         if (index == count) {
             if (!endless)
-                return {penX, index, pieces, WholeRun::Ending::EndOfRepeat};
+                return {penX, index, pieces, out, WholeRun::Ending::EndOfRepeat};
             index = 0;
         }
+        if (Shown && out == outEnd)
+            return {penX, index, pieces, out, WholeRun::Ending::BufferFull};
         const double len = lengths[++index];
         const double to = Rightward ? penX + len : penX - len;
         if (!(Rightward ? to <= edge : to >= edge))
-            return {penX, index, pieces, WholeRun::Ending::NoRoom};
+            return {penX, index, pieces, out, WholeRun::Ending::NoRoom};
+        if constexpr (Shown) {
+            const float x = map.X(to);
+            *out++ = {from, x, colors[index]};
+            from = x;
+        }
         penX = to;
         if (++pieces > kMostPiecesLaid)
-            return {penX, index, pieces, WholeRun::Ending::TooMany};
+            return {penX, index, pieces, out, WholeRun::Ending::TooMany};
     }
 }
 
@@ -114,71 +127,45 @@ private:
     // Lays the next pieces while each fits whole before the edge. True at a fault (m_fault);
     // false at the first piece that does not fit, whose length is left in m_len.
     template <bool Shown, bool Rightward> bool LayWhole() {
-        double penX = m_penX;
-        double repeat = m_repeat;
-        int index = m_index;
-        std::int64_t pieces = m_pieces;
-        const double* const lengths = m_lengths.data();
         const double edge = Rightward ? m_right : kRugLeft;
-        const auto keep = [&] {
-            m_penX = penX;
-            m_repeat = repeat;
-            m_index = index;
-            m_pieces = pieces;
-        };
         for (;;) {
-            if (index == m_count) {
-                repeat = repeat + m_step;
+            if (m_index == m_count) {
+                m_repeat = m_repeat + m_step;
                 if (m_step != 0)
-                    Measure(repeat);
-                index = 0;
+                    Measure(m_repeat);
+                m_index = 0;
             }
-            if (repeat <= 0) {
-                ++index;
-                keep();
+            if (m_repeat <= 0) {
+                ++m_index;
                 m_fault = VanishingRepeatsFault();
                 return true;
             }
-            // The rest of the repeat, piece by piece; its lengths stand until it ends.
-            if constexpr (Shown) {
-                // Where a piece ends the next begins: each position is mapped once.
-                float from = m_map.X(penX);
-                while (index < m_count) {
-                    const double len = lengths[++index];
-                    const double to = Rightward ? penX + len : penX - len;
-                    if (!(Rightward ? to <= edge : to >= edge)) {
-                        keep();
-                        m_len = len;
-                        return false;
-                    }
-                    const float x = m_map.X(to);
-                    m_pick.push_back({from, x, m_colors[index]});
-                    from = x;
-                    penX = to;
-                    if (++pieces > kMostPiecesLaid) {
-                        keep();
-                        m_fault = TooManyPiecesFault();
-                        return true;
-                    }
-                }
-            } else {
-                // A repeat that does not grow adds nothing to the repeat's length: the run goes on
-                // through the repeats.
-                const WholeRun run =
-                    LayHidden<Rightward>(penX, index, pieces, lengths, m_count, edge, m_step == 0);
-                penX = run.penX;
-                index = run.index;
-                pieces = run.pieces;
-                if (run.ended == WholeRun::Ending::NoRoom) {
-                    keep();
-                    m_len = lengths[index];
+            // The rest of the repeat, piece by piece; its lengths stand until it ends. A repeat
+            // that does not grow adds nothing to the repeat's length: the run goes on through the
+            // repeats that follow.
+            for (;;) {
+                if (Shown && m_used == m_pick.size())
+                    m_pick.resize(std::max<std::size_t>(256, 2 * m_pick.size()));
+                const WholeRun run = LayRun<Rightward, Shown>(
+                    m_penX, m_index, m_pieces, m_lengths.data(), m_colors.data(), m_count, edge,
+                    m_step == 0, m_map, m_pick.data() + m_used, m_pick.data() + m_pick.size());
+                m_penX = run.penX;
+                m_index = run.index;
+                m_pieces = run.pieces;
+                m_used = static_cast<std::size_t>(run.out - m_pick.data());
+                switch (run.ended) {
+                case WholeRun::Ending::BufferFull:
+                    continue;
+                case WholeRun::Ending::NoRoom:
+                    m_len = m_lengths[m_index];
                     return false;
-                }
-                if (run.ended == WholeRun::Ending::TooMany) {
-                    keep();
+                case WholeRun::Ending::TooMany:
                     m_fault = TooManyPiecesFault();
                     return true;
+                case WholeRun::Ending::EndOfRepeat:
+                    break;
                 }
+                break;
             }
         }
     }
@@ -188,8 +175,11 @@ private:
     double RoomBefore(double edge) const { return m_rightward ? edge - m_penX : m_penX - edge; }
 
     void Box(double x2, Rgb color) {
-        if (m_shown)
-            m_pick.push_back({m_map.X(m_penX), m_map.X(x2), color});
+        if (m_shown) {
+            if (m_used == m_pick.size())
+                m_pick.resize(std::max<std::size_t>(256, 2 * m_pick.size()));
+            m_pick[m_used++] = {m_map.X(m_penX), m_map.X(x2), color};
+        }
         ++m_pieces;
     }
 
@@ -200,9 +190,9 @@ private:
     }
 
     void HandOver() {
-        if (!m_pick.empty())
-            m_consumer.TakePick(m_lower, m_upper, m_pick.data(), m_pick.size());
-        m_pick.clear();
+        if (m_used > 0)
+            m_consumer.TakePick(m_lower, m_upper, m_pick.data(), m_used);
+        m_used = 0;
     }
 
     // Hands the pick over and turns up into the next one; false when the rug is full (the pick
@@ -275,7 +265,9 @@ private:
     float m_lower = 0;
     float m_upper = 0;
     bool m_shown = true;
+    // The pieces of the pick being laid: the first m_used of m_pick, which only grows.
     std::vector<PickPiece> m_pick;
+    std::size_t m_used = 0;
 };
 
 } // namespace

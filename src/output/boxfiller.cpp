@@ -13,8 +13,14 @@
 namespace {
 
 // The pixel boundary nearest to `edge`, a half rounding up, as the painter rounds a box's edges.
+// The floor is taken by truncation, which needs no call into the math library: a rug hands over
+// millions of edges. Edges far outside any image are held to a billion pixels first, which
+// changes no pixel and keeps the conversion defined.
 int NearestBoundary(double edge) {
-    return static_cast<int>(std::floor(edge + 0.5));
+    constexpr double kFar = 1e9;
+    const double at = std::clamp(edge + 0.5, -kFar, kFar);
+    const int truncated = static_cast<int>(at);
+    return at < truncated ? truncated - 1 : truncated;
 }
 
 QRgb Argb(Rgb color) {

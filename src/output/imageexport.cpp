@@ -233,6 +233,16 @@ struct StripLayer {
     QImage image;
 };
 
+bool IsOpaque(const QImage& image) {
+    for (int row = 0; row < image.height(); ++row) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(row));
+        for (int column = 0; column < image.width(); ++column)
+            if (qAlpha(line[column]) != 255)
+                return false;
+    }
+    return true;
+}
+
 std::optional<StripLayer> LayStripAsImage(RugDesign& design, const PreparedRug& rug,
                                           RenderView view, int dpi, RugTrace& trace,
                                           const DrawingStop* watch) {
@@ -244,8 +254,8 @@ std::optional<StripLayer> LayStripAsImage(RugDesign& design, const PreparedRug& 
     const double area = std::max(1e-9, inches.width() * inches.height());
     const double layerDpi = std::min({static_cast<double>(dpi), ShapeBoxFiller::kLayerDpi,
                                       std::sqrt(kLargestPicturePixels / area) * 0.999});
-    layer.image = QImage(std::max(1, static_cast<int>(std::ceil(inches.width() * layerDpi))),
-                         std::max(1, static_cast<int>(std::ceil(inches.height() * layerDpi))),
+    layer.image = QImage(std::max(1, static_cast<int>(std::lround(inches.width() * layerDpi))),
+                         std::max(1, static_cast<int>(std::lround(inches.height() * layerDpi))),
                          QImage::Format_ARGB32_Premultiplied);
     if (layer.image.isNull())
         return std::nullopt;
@@ -254,6 +264,10 @@ std::optional<StripLayer> LayStripAsImage(RugDesign& design, const PreparedRug& 
     PainterSurface strip(layer.image, layer.twips.topLeft());
     trace = TraceRug(design, rug, strip, Placement(view), watch);
     strip.Finish();
+    // The picks cover the whole extent, as a rule: then the image needs no transparency, which
+    // would double what the vector file holds of it and the time it takes to encode.
+    if (!layer.image.hasAlphaChannel() || IsOpaque(layer.image))
+        layer.image = layer.image.convertToFormat(QImage::Format_RGB32);
     return layer;
 }
 

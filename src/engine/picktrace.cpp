@@ -23,10 +23,6 @@ void HalveSegments(RugDesign& d) {
     }
 }
 
-} // namespace
-
-namespace {
-
 // Where a run of whole pieces ended.
 struct WholeRun {
     enum class Ending { EndOfRepeat, NoRoom, TooMany, BufferFull };
@@ -143,31 +139,33 @@ private:
             // The rest of the repeat, piece by piece; its lengths stand until it ends. A repeat
             // that does not grow adds nothing to the repeat's length: the run goes on through the
             // repeats that follow.
-            for (;;) {
-                if (Shown && m_used == m_pick.size())
-                    m_pick.resize(std::max<std::size_t>(256, 2 * m_pick.size()));
-                const WholeRun run = LayRun<Rightward, Shown>(
+            WholeRun run{};
+            do {
+                if (Shown)
+                    MakeRoom();
+                run = LayRun<Rightward, Shown>(
                     m_penX, m_index, m_pieces, m_lengths.data(), m_colors.data(), m_count, edge,
                     m_step == 0, m_map, m_pick.data() + m_used, m_pick.data() + m_pick.size());
                 m_penX = run.penX;
                 m_index = run.index;
                 m_pieces = run.pieces;
                 m_used = static_cast<std::size_t>(run.out - m_pick.data());
-                switch (run.ended) {
-                case WholeRun::Ending::BufferFull:
-                    continue;
-                case WholeRun::Ending::NoRoom:
-                    m_len = m_lengths[m_index];
-                    return false;
-                case WholeRun::Ending::TooMany:
-                    m_fault = TooManyPiecesFault();
-                    return true;
-                case WholeRun::Ending::EndOfRepeat:
-                    break;
-                }
-                break;
+            } while (run.ended == WholeRun::Ending::BufferFull);
+            if (run.ended == WholeRun::Ending::NoRoom) {
+                m_len = m_lengths[m_index];
+                return false;
+            }
+            if (run.ended == WholeRun::Ending::TooMany) {
+                m_fault = TooManyPiecesFault();
+                return true;
             }
         }
+    }
+
+    // Room in the pick's buffer for one more piece at least.
+    void MakeRoom() {
+        if (m_used == m_pick.size())
+            m_pick.resize(std::max<std::size_t>(256, 2 * m_pick.size()));
     }
 
     double Edge() const { return m_rightward ? m_right : kRugLeft; }
@@ -176,8 +174,7 @@ private:
 
     void Box(double x2, Rgb color) {
         if (m_shown) {
-            if (m_used == m_pick.size())
-                m_pick.resize(std::max<std::size_t>(256, 2 * m_pick.size()));
+            MakeRoom();
             m_pick[m_used++] = {m_map.X(m_penX), m_map.X(x2), color};
         }
         ++m_pieces;

@@ -1,5 +1,6 @@
 #include "workbench.h"
 
+#include "colorchart.h"
 #include "model/palette.h"
 #include "numberbox.h"
 #include "output/qtdrawing.h"
@@ -301,26 +302,12 @@ void Workbench::ShowColor(QToolButton& button, double color) {
 void Workbench::ChooseColor(int row) {
     QToolButton* button = m_colors[static_cast<std::size_t>(row)];
     QMenu chart(this);
-    auto* grid = new QWidget(&chart);
-    auto* layout = new QGridLayout(grid);
-    layout->setSpacing(1);
-    for (int c = 1; c <= 64; ++c) {
-        auto* choice = new QToolButton(grid);
-        const QColor color = ToQColor(PaletteEntryColor(m_design, c));
-        choice->setText(QString::number(c));
-        choice->setAccessibleName(QStringLiteral("Color ") + QString::number(c));
-        choice->setFixedSize(34, 26);
-        choice->setStyleSheet(QStringLiteral("QToolButton { background: %1; color: %2; }")
-                                  .arg(color.name(), color.lightness() < 128
-                                                         ? QStringLiteral("white")
-                                                         : QStringLiteral("black")));
-        connect(choice, &QToolButton::clicked, &chart, [this, button, &chart, c] {
-            ShowColor(*button, c);
-            chart.close();
-            SegmentsEdited();
-        });
-        layout->addWidget(choice, (c - 1) / 8, (c - 1) % 8);
-    }
+    auto* grid = new ColorChart(m_design, &chart);
+    connect(grid, &ColorChart::chosen, &chart, [this, button, &chart](int c) {
+        ShowColor(*button, c);
+        chart.close();
+        SegmentsEdited();
+    });
     auto* action = new QWidgetAction(&chart);
     action->setDefaultWidget(grid);
     chart.addAction(action);

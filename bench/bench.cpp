@@ -211,6 +211,7 @@ void VariationGrid(benchmark::State& state, const std::string& name) {
     RugDesign design = Load(name);
     QImage window = ImageAt96Dpi({1920, 1080});
     PainterSurface surface(window);
+    surface.AverageAreas();
     const VariationSteps steps = DefaultVariationSteps(design);
     for (auto _ : state) {
         surface.Clear();

@@ -153,6 +153,8 @@ std::optional<std::string> WriteRaster(QIODevice& file, const char* format, RugD
     RugTrace trace;
     {
         PainterSurface surface(image, area.topLeft());
+        // A picture for a file is looked at whole: the rug's colors by their areas.
+        surface.AverageAreas();
         DrawBeforeRug(design, surface, view);
         DrawRugOutline(rug, surface, Placement(view));
         trace = TraceRug(design, rug, surface, Placement(view), watch);
@@ -262,6 +264,7 @@ std::optional<StripLayer> LayStripAsImage(RugDesign& design, const PreparedRug& 
     layer.image.fill(Qt::transparent);
     SetLogicalDpi(layer.image, layerDpi);
     PainterSurface strip(layer.image, layer.twips.topLeft());
+    strip.AverageAreas();
     trace = TraceRug(design, rug, strip, Placement(view), watch);
     strip.Finish();
     // The picks cover the whole extent, as a rule: then the image needs no transparency, which

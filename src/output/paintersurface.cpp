@@ -33,6 +33,8 @@ bool PainterSurface::Finish() {
     if (m_boxes->HoldsBoxes())
         Painter();
     EndPainter();
+    if (m_averager)
+        m_averager->Finish();
     m_boxes->Restart();
     m_hiddenPickY1 = m_hiddenPickY2 = std::numeric_limits<float>::quiet_NaN();
     const bool ok = !m_failed;
@@ -49,6 +51,9 @@ void PainterSurface::EndPainter() {
 }
 
 QPainter& PainterSurface::Painter() {
+    // The rows of the strip still held go into the image before a painter draws over it.
+    if (m_averager && !m_painter)
+        m_averager->Finish();
     if (!m_painter) {
         m_painter = std::make_unique<QPainter>();
         if (!m_painter->begin(&m_device))
@@ -157,6 +162,9 @@ bool PainterSurface::ShowsBoxesBetween(float y1, float y2) const {
     // Bounds want every box; other fillers keep shapes that may be drawn at any size.
     if (!m_raster || m_trackBounds)
         return true;
+    if (m_averager)
+        return m_averager->CoversRows((y1 - m_origin.y()) * m_pixelsPerTwipY,
+                                      (y2 - m_origin.y()) * m_pixelsPerTwipY);
     return m_raster->CoversRows((y1 - m_origin.y()) * m_pixelsPerTwipY,
                                 (y2 - m_origin.y()) * m_pixelsPerTwipY);
 }
@@ -169,6 +177,13 @@ void PainterSurface::DrawPicture(const QRectF& twips, const QImage& picture) {
     Extend(twips);
 }
 
+void PainterSurface::AverageAreas() {
+    if (m_raster && m_device.devType() == QInternal::Image) {
+        auto& image = static_cast<QImage&>(m_device);
+        m_averager = std::make_unique<AreaAverager>(image, image.devicePixelRatio());
+    }
+}
+
 PickConsumer* PainterSurface::TakesPicks() {
     if (!m_raster || m_trackBounds)
         return nullptr;
@@ -179,9 +194,12 @@ void PainterSurface::TakePick(float y1, float y2, const PickPiece* pieces, std::
     // Pixels written into the image directly must not meet a painter's own drawing of it.
     if (m_painter)
         EndPainter();
-    m_raster->FillPick((y1 - m_origin.y()) * m_pixelsPerTwipY,
-                       (y2 - m_origin.y()) * m_pixelsPerTwipY, pieces, count, m_origin.x(),
-                       m_pixelsPerTwipX);
+    const double deviceY1 = (y1 - m_origin.y()) * m_pixelsPerTwipY;
+    const double deviceY2 = (y2 - m_origin.y()) * m_pixelsPerTwipY;
+    if (m_averager)
+        m_averager->AddPick(deviceY1, deviceY2, pieces, count, m_origin.x(), m_pixelsPerTwipX);
+    else
+        m_raster->FillPick(deviceY1, deviceY2, pieces, count, m_origin.x(), m_pixelsPerTwipX);
 }
 
 void PainterSurface::FilledBox(float x1, float y1, float x2, float y2, Rgb color) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "areaaverager.h"
 #include "boxfiller.h"
 #include "engine/drawingsurface.h"
 #include "qtdrawing.h"
@@ -36,6 +37,10 @@ public:
     // boxes laid aside this way are drawn where the next drawing or Finish would draw them.
     std::unique_ptr<BoxFiller> ExchangeBoxes(std::unique_ptr<BoxFiller> boxes);
 
+    // From now on, the strip's picks are put into an image as the eye sees them from afar, each
+    // pixel the colors under it by their areas (AreaAverager), rather than sampled; other
+    // devices keep the exact boxes.
+    void AverageAreas();
     // From now on, keeps the bounds of everything drawn, for DrawnBounds. A drawing that only
     // shows is spared the cost: every box of a rug would pass through it.
     void TrackBounds() { m_trackBounds = true; }
@@ -85,6 +90,7 @@ private:
     // The same filler when it writes into an image: called without a virtual call, since it
     // takes every box of a drawing.
     RasterBoxFiller* m_raster = nullptr;
+    std::unique_ptr<AreaAverager> m_averager;
     // The pick of the last box when it covers no pixel's row: its other boxes are passed over
     // at once. Most picks of a dense rug are such.
     float m_hiddenPickY1 = std::numeric_limits<float>::quiet_NaN();

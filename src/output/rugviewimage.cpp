@@ -12,6 +12,8 @@ std::optional<QImage> DrawRugViewImage(RugDesign design, const RugViewFrame& fra
     image.setDevicePixelRatio(frame.devicePixelRatio);
     SetLogicalDpi(image, frame.logicalDpi);
     PainterSurface surface(image);
+    // Fitted, a pick is a fraction of a pixel: the picture shows the colors by their areas.
+    surface.AverageAreas();
     surface.Clear();
     const PreparedRug rug = PrepareRug(design);
     if (rug.hasOutline)

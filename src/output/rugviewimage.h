@@ -19,8 +19,9 @@ struct RugViewFrame {
     DeviceTransform transform;
 };
 
-// The rug alone drawn for the view, at the device's own resolution: white around it, every box
-// of the strip that falls in the view, or the sentence that says why the rug cannot be drawn.
+// The rug alone drawn for the view, at the device's own resolution: white around it, the strip
+// where it falls in the view with each pixel the colors under it by their areas (the exact boxes
+// once picks are pixels tall), or the sentence that says why the rug cannot be drawn.
 // Only the part that shows is filled, but the whole strip is laid. Nothing when `stop` was
 // requested before the drawing ended. Takes its own copy of the design, so that another thread
 // may go on with the one it was given.

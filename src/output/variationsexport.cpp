@@ -17,6 +17,8 @@ constexpr int kDpi = 96;
 std::optional<std::string> Draw(QPaintDevice& device, const RugDesign& design,
                                 const VariationSteps& steps) {
     PainterSurface page(device);
+    // Each rug is small: its colors by their areas.
+    page.AverageAreas();
     page.Clear();
     DrawVariationsPage(design, steps, page, kCellWidth, kCellHeight);
     if (!page.Finish())

@@ -338,10 +338,13 @@ TEST_F(CliTest, VariationsAreAGridOfFifteenRugsInAPicture) {
         ASSERT_EQ(Run({"variations", "--out", name, "--shwoosh-step", "2"}).status, 0) << name;
     const QImage grid(QString::fromStdString((m_dir / "v.png").string()));
     ASSERT_EQ(grid.size(), QSize(5 * 192, 3 * 240)); // cells of 2 by 2.5 inches at 96 dpi
+    // Each small rug shows its red and blue by their areas: a mixture of the two, and nothing
+    // else, inside it.
     for (int row = 0; row < 3; ++row)
         for (int column = 0; column < 5; ++column) {
-            const QRgb inside = grid.pixel(column * 192 + 20, row * 240 + 100) & 0xFFFFFF;
-            EXPECT_TRUE(inside == 0xFF0000u || inside == 0x0000FFu) << row << " " << column;
+            const QRgb inside = grid.pixel(column * 192 + 20, row * 240 + 100);
+            EXPECT_LE(qGreen(inside), 8) << row << " " << column;
+            EXPECT_NEAR(qRed(inside) + qBlue(inside), 255, 8) << row << " " << column;
         }
     QSvgRenderer svg(QString::fromStdString((m_dir / "v.svg").string()));
     EXPECT_TRUE(svg.isValid());

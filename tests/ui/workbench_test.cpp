@@ -162,11 +162,13 @@ TEST_F(WorkbenchTest, TheLargeViewFillsItselfAndZooms) {
     const QImage picture = view.Picture();
     ASSERT_FALSE(picture.isNull());
     EXPECT_EQ(picture.size(), view.viewport()->size() * view.devicePixelRatioF());
-    // A point inside the rug, which starts a margin from the view's left edge.
-    const QPoint middle(static_cast<int>(20 * view.devicePixelRatioF()), picture.height() / 2);
+    // A point inside the rug, which starts a margin from the view's left edge: the rug's red and
+    // blue by their areas there, and nothing else.
+    const QPoint middle(static_cast<int>(40 * view.devicePixelRatioF()), picture.height() / 2);
     ASSERT_GT(picture.width(), 300);
-    const QRgb color = picture.pixel(middle) & 0xFFFFFF;
-    EXPECT_TRUE(color == 0xFF0000u || color == 0x0000FFu) << std::hex << color;
+    const QRgb color = picture.pixel(middle);
+    EXPECT_LE(qGreen(color), 8) << std::hex << color;
+    EXPECT_NEAR(qRed(color) + qBlue(color), 255, 8) << std::hex << color;
 
     window->findChild<QAction*>("ZoomIn")->trigger();
     EXPECT_GT(view.Zoom(), 1);

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "engine/picktrace.h"
+
+#include <QImage>
+#include <map>
+#include <vector>
+
+// Puts whole picks into a 32-bit image as the eye sees the rug from where the picture is looked
+// at: each pixel gets the colors of the rug under it in proportion to the area each covers there,
+// over what the image held wherever the rug leaves part of the pixel. A fine alternation of red
+// and blue picks reads as the purple it is from afar; picks many pixels tall come out as their
+// exact boxes, with only their edges shared between neighbours. Picks arrive from the bottom of
+// the rug upwards, so a row of pixels is complete, and written, once a pick lies wholly above
+// it: the averager holds a few rows at a time, not the picture. It writes into the image itself:
+// no painter may be drawing on the image meanwhile.
+class AreaAverager {
+public:
+    // `scale` turns the caller's coordinates into the image's own pixels. The image keeps its
+    // size while the averager writes into it.
+    AreaAverager(QImage& image, double scale);
+
+    // Whether a pick between y1 and y2 covers any part of the image's rows.
+    bool CoversRows(double y1, double y2) const;
+
+    // Adds a pick between y1 and y2, in the caller's coordinates; each piece's edges, in twips,
+    // become the caller's coordinates as (x - originX) * perTwip.
+    void AddPick(double y1, double y2, const PickPiece* pieces, std::size_t count, double originX,
+                 double perTwip);
+
+    // Writes the rows still held; the image is complete then.
+    void Finish();
+
+private:
+    // The colors of a row, or of a pick across the image, as sums of color times area, and the
+    // area covered, per pixel.
+    struct Sums {
+        std::vector<float> red, green, blue, covered;
+        int first = 0; // the columns touched: [first, end)
+        int end = 0;
+        void Reset(int width);
+        void Clear();
+        void Add(const Sums& other, float weight);
+    };
+
+    void Write(int row, const Sums& sums);
+    void WriteRowsBelow(double top);
+
+    QImage& m_image;
+    double m_scale;
+    int m_width = 0;
+    int m_height = 0;
+    Sums m_pick;
+    // Rows that picks cover in part, until no later pick can reach them.
+    std::map<int, Sums> m_open;
+};

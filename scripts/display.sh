@@ -1,5 +1,6 @@
 # Starts a private X display for end-to-end tests: Xvfb on a free display number, with openbox so
-# that windows can be maximized. Sourced by test scripts; stops both when the script exits.
+# that windows can be maximized; 1280 x 1024 unless TAVORIN_SCREEN gives another screen. Sourced by
+# test scripts; stops both when the script exits.
 
 start_display() {
     local number
@@ -8,7 +9,7 @@ start_display() {
             break
         fi
     done
-    Xvfb ":$number" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    Xvfb ":$number" -screen 0 "${TAVORIN_SCREEN:-1280x1024x24}" -nolisten tcp >/dev/null 2>&1 &
     TAVORIN_XVFB=$!
     export DISPLAY=":$number"
     trap stop_display EXIT

@@ -21,8 +21,8 @@ ColorChart::ColorChart(const RugDesign& design, QWidget* parent) : QWidget(paren
         choice->setStyleSheet(
             QStringLiteral("QToolButton { background: %1; color: %2; border: 1px solid %1; }"
                            "QToolButton:hover, QToolButton:focus { border: 2px solid %2; }")
-                .arg(color.name(), color.lightness() < 128 ? QStringLiteral("white")
-                                                           : QStringLiteral("black")));
+                .arg(color.name(),
+                     color.lightness() < 128 ? QStringLiteral("white") : QStringLiteral("black")));
         connect(choice, &QToolButton::clicked, this, [this, c] { emit chosen(c); });
         layout->addWidget(choice, (c - 1) / 8, (c - 1) % 8);
     }

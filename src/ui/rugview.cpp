@@ -94,13 +94,17 @@ void RugView::ZoomTo(double zoom, QPointF anchor) {
     Redraw();
 }
 
-void RugView::UpdateScrollBars() {
+QSize RugView::ContentSize() const {
     const double height = FitHeight() * m_zoom;
     const double width =
         m_rug.hasOutline ? height * m_rug.numbers.RugWidth / m_rug.numbers.RugLength : 0;
     const double pick = PickHeight(height);
-    const QSize content(static_cast<int>(std::ceil(width)) + 2 * kMargin,
-                        static_cast<int>(std::ceil(height + pick)) + 2 * kMargin);
+    return {static_cast<int>(std::ceil(width)) + 2 * kMargin,
+            static_cast<int>(std::ceil(height + pick)) + 2 * kMargin};
+}
+
+void RugView::UpdateScrollBars() {
+    const QSize content = ContentSize();
     const QSize view = viewport()->size();
     horizontalScrollBar()->setRange(0, std::max(0, content.width() - view.width()));
     verticalScrollBar()->setRange(0, std::max(0, content.height() - view.height()));
@@ -120,9 +124,13 @@ void RugView::Redraw() {
     frame.size = viewport()->size();
     frame.devicePixelRatio = devicePixelRatioF();
     frame.logicalDpi = dpi;
+    // A rug smaller than the view stands in its middle; a larger one scrolls.
+    const QSize room = viewport()->size() - ContentSize();
+    const double left = std::max(0, room.width()) / 2.0;
+    const double top = std::max(0, room.height()) / 2.0;
     frame.transform = {height * twipsPerPixel,
-                       (kMargin - horizontalScrollBar()->value()) * twipsPerPixel,
-                       (kMargin + pick - verticalScrollBar()->value()) * twipsPerPixel};
+                       (left + kMargin - horizontalScrollBar()->value()) * twipsPerPixel,
+                       (top + kMargin + pick - verticalScrollBar()->value()) * twipsPerPixel};
     m_drawing = true;
     m_busyTimer.start();
     m_job.Run([design = m_design,

@@ -55,6 +55,8 @@ private:
     double MostZoom() const;
     // Sets the zoom, keeping the rug's point under `anchor` (view pixels) where it is.
     void ZoomTo(double zoom, QPointF anchor);
+    // The rug with its margins at the zoom, in logical pixels.
+    QSize ContentSize() const;
     void UpdateScrollBars();
     void Redraw();
     void Drawn(const QImage& picture);

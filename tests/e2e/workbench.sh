@@ -14,6 +14,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../../scripts/display.sh"
 source "$here/window.sh"
 
+# A desktop's screen: the large view stands whole beside the design view, its rug in its middle.
+export TAVORIN_SCREEN=1920x1080x24
 begin_e2e
 cp "$design" rugdata.txt
 /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &

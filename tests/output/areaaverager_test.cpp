@@ -15,9 +15,10 @@ RugDesign AlternatingPicks() {
     RugDesign design;
     SetMessageTexts(design);
     FillPalette(design);
-    EXPECT_EQ(ParseDesignFileText("W\n20\nL\n36\nP\n4\nS\n1.5\nR\n2\nN\n2\nZ\n50,50\nC\n9,25\nH\n0\n",
-                                  design, "alternating"),
-              std::nullopt);
+    EXPECT_EQ(
+        ParseDesignFileText("W\n20\nL\n36\nP\n4\nS\n1.5\nR\n2\nN\n2\nZ\n50,50\nC\n9,25\nH\n0\n",
+                            design, "alternating"),
+        std::nullopt);
     return design;
 }
 

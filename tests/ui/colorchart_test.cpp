@@ -27,8 +27,7 @@ TEST(ColorChart, EverySwatchIsItsPaletteColorExactlyAndAClickChoosesIt) {
             << color;
     }
     QSignalSpy chosen(&chart, &ColorChart::chosen);
-    QTest::mouseClick(chart.findChild<QToolButton*>(QStringLiteral("ChartColor9")),
-                      Qt::LeftButton);
+    QTest::mouseClick(chart.findChild<QToolButton*>(QStringLiteral("ChartColor9")), Qt::LeftButton);
     ASSERT_EQ(chosen.count(), 1);
     EXPECT_EQ(chosen.front().front().toInt(), 9);
 }

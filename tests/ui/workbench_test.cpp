@@ -162,9 +162,9 @@ TEST_F(WorkbenchTest, TheLargeViewFillsItselfAndZooms) {
     const QImage picture = view.Picture();
     ASSERT_FALSE(picture.isNull());
     EXPECT_EQ(picture.size(), view.viewport()->size() * view.devicePixelRatioF());
-    // A point inside the rug, which starts a margin from the view's left edge: the rug's red and
-    // blue by their areas there, and nothing else.
-    const QPoint middle(static_cast<int>(40 * view.devicePixelRatioF()), picture.height() / 2);
+    // The middle of the view, where the fitted rug stands: the rug's red and blue by their areas
+    // there, and nothing else.
+    const QPoint middle(picture.width() / 2, picture.height() / 2);
     ASSERT_GT(picture.width(), 300);
     const QRgb color = picture.pixel(middle);
     EXPECT_LE(qGreen(color), 8) << std::hex << color;

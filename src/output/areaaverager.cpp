@@ -8,30 +8,34 @@ namespace {
 // A whole row of a pick, but for the rounding of its edges.
 constexpr double kWholeRow = 1 - 1e-9;
 
+// A channel's value from its sum, rounded to the nearest: sums are never below zero.
+int Channel(float sum) {
+    return std::min(static_cast<int>(sum + 0.5f), 255);
+}
+
 } // namespace
 
 void AreaAverager::Sums::Reset(int width) {
-    red.assign(static_cast<std::size_t>(width), 0);
-    green.assign(static_cast<std::size_t>(width), 0);
-    blue.assign(static_cast<std::size_t>(width), 0);
-    covered.assign(static_cast<std::size_t>(width), 0);
+    pixels.assign(static_cast<std::size_t>(width) + 1, Pixel{});
     first = width;
     end = 0;
 }
 
 void AreaAverager::Sums::Clear() {
-    for (int c = first; c < end; ++c)
-        red[c] = green[c] = blue[c] = covered[c] = 0;
-    first = static_cast<int>(red.size());
+    // The column to spare past the end may hold a share of nothing: cleared with the rest.
+    std::fill(pixels.begin() + first, pixels.begin() + std::max(first, end + 1), Pixel{});
+    first = static_cast<int>(pixels.size());
     end = 0;
 }
 
 void AreaAverager::Sums::Add(const Sums& other, float weight) {
+    Pixel* to = pixels.data();
+    const Pixel* from = other.pixels.data();
     for (int c = other.first; c < other.end; ++c) {
-        red[c] += weight * other.red[c];
-        green[c] += weight * other.green[c];
-        blue[c] += weight * other.blue[c];
-        covered[c] += weight * other.covered[c];
+        to[c].red += weight * from[c].red;
+        to[c].green += weight * from[c].green;
+        to[c].blue += weight * from[c].blue;
+        to[c].covered += weight * from[c].covered;
     }
     first = std::min(first, other.first);
     end = std::max(end, other.end);
@@ -55,8 +59,11 @@ void AreaAverager::AddPick(double y1, double y2, const PickPiece* pieces, std::s
     if (!(bottom > 0 && top < m_height && bottom > top))
         return;
 
-    // The pick across the image: each pixel's share of each piece.
+    // The pick across the image: each pixel's share of each piece. Most pieces of a fitted rug
+    // are narrower than a pixel and lie across at most two: those are summed without a branch
+    // on where they fall, since that is a coin's toss for the processor to guess.
     m_pick.Clear();
+    Pixel* const across = m_pick.pixels.data();
     for (std::size_t i = 0; i < count; ++i) {
         double left = ((pieces[i].x1 - originX) * perTwip) * m_scale;
         double right = ((pieces[i].x2 - originX) * perTwip) * m_scale;
@@ -66,19 +73,29 @@ void AreaAverager::AddPick(double y1, double y2, const PickPiece* pieces, std::s
         right = std::min(right, static_cast<double>(m_width));
         if (!(left < right))
             continue;
-        const auto red = static_cast<float>(RedOf(pieces[i].color));
-        const auto green = static_cast<float>(GreenOf(pieces[i].color));
-        const auto blue = static_cast<float>(BlueOf(pieces[i].color));
+        const Pixel color{static_cast<float>(RedOf(pieces[i].color)),
+                          static_cast<float>(GreenOf(pieces[i].color)),
+                          static_cast<float>(BlueOf(pieces[i].color)), 1};
         const int first = static_cast<int>(left);
-        const int last = std::min(static_cast<int>(std::ceil(right)) - 1, m_width - 1);
-        for (int c = first; c <= last; ++c) {
-            const auto share = static_cast<float>(std::min(right, c + 1.0) -
-                                                  std::max(left, static_cast<double>(c)));
-            m_pick.red[c] += share * red;
-            m_pick.green[c] += share * green;
-            m_pick.blue[c] += share * blue;
-            m_pick.covered[c] += share;
+        if (right - left <= 1) {
+            // Its share of the column it starts in, and the rest in the next (the buffer has a
+            // column to spare past the image for a piece that ends on its right edge).
+            const auto here = static_cast<float>(std::min(right, first + 1.0) - left);
+            const auto next = static_cast<float>(right - left) - here;
+            across[first].Add(color, here);
+            across[first + 1].Add(color, next);
+            m_pick.first = std::min(m_pick.first, first);
+            m_pick.end = std::max(m_pick.end, std::min(first + 2, m_width));
+            continue;
         }
+        int last = static_cast<int>(right);
+        if (last == right)
+            --last;
+        last = std::min(last, m_width - 1);
+        across[first].Add(color, static_cast<float>((first + 1) - left));
+        for (int c = first + 1; c < last; ++c)
+            across[c].Add(color, 1);
+        across[last].Add(color, static_cast<float>(right - last));
         m_pick.first = std::min(m_pick.first, first);
         m_pick.end = std::max(m_pick.end, last + 1);
     }
@@ -91,18 +108,28 @@ void AreaAverager::AddPick(double y1, double y2, const PickPiece* pieces, std::s
     const int lastRow = std::min(static_cast<int>(std::ceil(bottom)) - 1, m_height - 1);
     for (int row = firstRow; row <= lastRow; ++row) {
         const double share = std::min(bottom, row + 1.0) - std::max(top, static_cast<double>(row));
-        const auto held = m_open.find(row);
+        auto held = m_open.find(row);
         if (share >= kWholeRow && held == m_open.end()) {
             Write(row, m_pick);
             continue;
         }
-        Sums& sums = held != m_open.end() ? held->second : m_open[row];
         if (held == m_open.end())
-            sums.Reset(m_width);
-        sums.Add(m_pick, static_cast<float>(share));
+            held = m_open.emplace(row, SpareSums()).first;
+        held->second.Add(m_pick, static_cast<float>(share));
     }
     // Every row below this pick's top is complete: the picks that follow lie above it.
     WriteRowsBelow(top);
+}
+
+AreaAverager::Sums AreaAverager::SpareSums() {
+    if (m_spare.empty()) {
+        Sums sums;
+        sums.Reset(m_width);
+        return sums;
+    }
+    Sums sums = std::move(m_spare.back());
+    m_spare.pop_back();
+    return sums;
 }
 
 void AreaAverager::WriteRowsBelow(double top) {
@@ -111,13 +138,18 @@ void AreaAverager::WriteRowsBelow(double top) {
     while (!m_open.empty() && m_open.rbegin()->first >= firstComplete) {
         const auto last = std::prev(m_open.end());
         Write(last->first, last->second);
+        last->second.Clear();
+        m_spare.push_back(std::move(last->second));
         m_open.erase(last);
     }
 }
 
 void AreaAverager::Finish() {
-    for (const auto& [row, sums] : m_open)
+    for (auto& [row, sums] : m_open) {
         Write(row, sums);
+        sums.Clear();
+        m_spare.push_back(std::move(sums));
+    }
     m_open.clear();
 }
 
@@ -125,20 +157,22 @@ void AreaAverager::Write(int row, const Sums& sums) {
     // The colors over what the image held, in proportion to the area they leave; premultiplied,
     // so that an image with transparency (a vector file's layer) gets the coverage as its alpha.
     auto* line = reinterpret_cast<QRgb*>(m_image.scanLine(row));
+    const Pixel* sum = sums.pixels.data();
     for (int c = sums.first; c < sums.end; ++c) {
-        // Picks meet edge to edge; what the rounding of their edges lays twice is taken once.
-        const float scale = sums.covered[c] > 1 ? 1 / sums.covered[c] : 1;
-        const float covered = std::min(sums.covered[c], 1.0f);
-        if (covered <= 0)
+        const float laid = sum[c].covered;
+        // Picks meet edge to edge: a pixel they cover whole hides what was under it, whatever
+        // the rounding of their edges laid a hair more or less.
+        if (laid >= 1 - 1e-5f) {
+            line[c] = qRgb(Channel(sum[c].red), Channel(sum[c].green), Channel(sum[c].blue));
             continue;
-        const float left = 1 - covered;
+        }
+        if (laid <= 0)
+            continue;
+        const float left = 1 - laid;
         const QRgb under = line[c];
-        const auto mix = [&](float sum, int below) {
-            return std::clamp(
-                static_cast<int>(std::lround(scale * sum + left * static_cast<float>(below))), 0,
-                255);
-        };
-        line[c] = qRgba(mix(sums.red[c], qRed(under)), mix(sums.green[c], qGreen(under)),
-                        mix(sums.blue[c], qBlue(under)), mix(covered * 255 / scale, qAlpha(under)));
+        line[c] = qRgba(Channel(sum[c].red + left * static_cast<float>(qRed(under))),
+                        Channel(sum[c].green + left * static_cast<float>(qGreen(under))),
+                        Channel(sum[c].blue + left * static_cast<float>(qBlue(under))),
+                        Channel(255 * laid + left * static_cast<float>(qAlpha(under))));
     }
 }

@@ -32,11 +32,20 @@ public:
     void Finish();
 
 private:
-    // The colors of a row, or of a pick across the image, as sums of color times area, and the
-    // area covered, per pixel.
+    // The colors of a pixel as sums of color times area, and the area covered.
+    struct Pixel {
+        float red = 0, green = 0, blue = 0, covered = 0;
+        void Add(const Pixel& color, float weight) {
+            red += weight * color.red;
+            green += weight * color.green;
+            blue += weight * color.blue;
+            covered += weight * color.covered;
+        }
+    };
+    // A row of pixels, or a pick across the image, and the columns touched: [first, end).
     struct Sums {
-        std::vector<float> red, green, blue, covered;
-        int first = 0; // the columns touched: [first, end)
+        std::vector<Pixel> pixels;
+        int first = 0;
         int end = 0;
         void Reset(int width);
         void Clear();
@@ -45,6 +54,8 @@ private:
 
     void Write(int row, const Sums& sums);
     void WriteRowsBelow(double top);
+    // A row of sums, cleared: one that was written before, or a new one.
+    Sums SpareSums();
 
     QImage& m_image;
     double m_scale;
@@ -53,4 +64,5 @@ private:
     Sums m_pick;
     // Rows that picks cover in part, until no later pick can reach them.
     std::map<int, Sums> m_open;
+    std::vector<Sums> m_spare;
 };

@@ -18,18 +18,47 @@ constexpr float kCellMargin = 120; // twips between a cell's edge and its rug
 
 } // namespace
 
+namespace {
+
+// The value to two significant digits.
+double TwoDigits(double value) {
+    const double unit = std::pow(10.0, std::floor(std::log10(value)) - 1);
+    return std::round(value / unit) * unit;
+}
+
+constexpr int kMiddleColumn = kVariationColumns / 2;
+constexpr int kMiddleRow = kVariationRows / 2;
+
+} // namespace
+
 VariationSteps DefaultVariationSteps(const RugDesign& design) {
     VariationSteps steps;
+    steps.shwoosh = 0.5;
     const double ratio = design.RepeatRatio.ToNumber().value_or(0);
-    if (std::isfinite(ratio) && ratio > 0) {
-        const double tenth = ratio / 10;
-        const double unit = std::pow(10.0, std::floor(std::log10(tenth)) - 1);
-        steps.ratio = std::round(tenth / unit) * unit;
-    }
+    if (std::isfinite(ratio) && ratio > 0)
+        steps.ratio = TwoDigits(ratio / 200);
     return steps;
 }
 
-std::vector<Variation> Variations(const RugDesign& design, const VariationSteps& steps) {
+VariationsCentre CentreFor(const RugDesign& design, const VariationSteps& steps) {
+    const VariationsCentre own{design.Shwoosh.ToNumber().value_or(0),
+                               design.RepeatRatio.ToNumber().value_or(0)};
+    // A lower shwoosh shrinks the repeats sooner: the leftmost column is the first that cannot
+    // be drawn. The grid moves left by whole steps, the design at most in its first column.
+    for (int shift = 0; shift < kMiddleColumn; ++shift) {
+        const VariationsCentre centre{own.shwoosh + shift * steps.shwoosh, own.ratio};
+        bool drawable = true;
+        for (const Variation& v : Variations(design, steps, centre))
+            if (v.column == 0 && TryDrawing(VariedDesign(design, v)))
+                drawable = false;
+        if (drawable)
+            return centre;
+    }
+    return {own.shwoosh + kMiddleColumn * steps.shwoosh, own.ratio};
+}
+
+std::vector<Variation> Variations(const RugDesign& design, const VariationSteps& steps,
+                                  const VariationsCentre& centre) {
     const double shwoosh = design.Shwoosh.ToNumber().value_or(0);
     const double ratio = design.RepeatRatio.ToNumber().value_or(0);
     std::vector<Variation> variations;
@@ -38,19 +67,30 @@ std::vector<Variation> Variations(const RugDesign& design, const VariationSteps&
             Variation v;
             v.column = column;
             v.row = row;
-            v.shwoosh = shwoosh + (column - kVariationColumns / 2) * steps.shwoosh;
-            v.ratio = ratio + (row - kVariationRows / 2) * steps.ratio;
+            v.shwoosh = centre.shwoosh + (column - kMiddleColumn) * steps.shwoosh;
+            v.ratio = centre.ratio + (row - kMiddleRow) * steps.ratio;
             v.label = "shwoosh " + Plain(v.shwoosh) + ", ratio " + Plain(v.ratio);
+            v.current = Plain(v.shwoosh) == Plain(shwoosh) && Plain(v.ratio) == Plain(ratio);
             variations.push_back(std::move(v));
         }
     return variations;
 }
 
+std::vector<Variation> Variations(const RugDesign& design, const VariationSteps& steps) {
+    return Variations(design, steps, CentreFor(design, steps));
+}
+
 bool VariationsAreFinite(const RugDesign& design, const VariationSteps& steps) {
-    const auto variations = Variations(design, steps);
-    return std::all_of(variations.begin(), variations.end(), [](const Variation& v) {
-        return std::isfinite(v.shwoosh) && std::isfinite(v.ratio);
-    });
+    // Every cell the grid can show, wherever CentreFor puts it.
+    const double shwoosh = design.Shwoosh.ToNumber().value_or(0);
+    const double ratio = design.RepeatRatio.ToNumber().value_or(0);
+    for (int column = -kMiddleColumn; column <= kVariationColumns - 1; ++column)
+        if (!std::isfinite(shwoosh + column * steps.shwoosh))
+            return false;
+    for (int row = -kMiddleRow; row <= kMiddleRow; ++row)
+        if (!std::isfinite(ratio + row * steps.ratio))
+            return false;
+    return true;
 }
 
 RugDesign VariedDesign(const RugDesign& design, const Variation& variation) {
@@ -163,6 +203,10 @@ void DrawVariationsPage(const RugDesign& design, const VariationSteps& steps, Dr
         }
         MoveTo(page, left + kCellMargin, top + cellHeight - labelHeight);
         PrintLine(page, {v.label});
+        // The design itself, framed among its variations.
+        if (v.current)
+            page.BoxOutline(left + kCellMargin / 2, top + kCellMargin / 2,
+                            left + cellWidth - kCellMargin / 2, top + cellHeight - kCellMargin / 4);
     }
     page.SetFontSize(12);
 }

@@ -14,8 +14,9 @@ struct VariationSteps {
     double ratio = 0.1;
 };
 
-// Steps that make neighbours differ visibly: a shwoosh of 1 percent, and a tenth of the ratio,
-// to two significant digits.
+// Steps that follow the design: the ratio's a two-hundredth of the ratio (pooling turns on
+// changes of about that much, and no neighbour's ratio comes near zero), the shwoosh's half a
+// percent; each to two significant digits.
 VariationSteps DefaultVariationSteps(const RugDesign& design);
 
 struct Variation {
@@ -23,13 +24,29 @@ struct Variation {
     int row = 0;    // 0 to 2, the ratio growing downwards
     double shwoosh = 0;
     double ratio = 0;
-    std::string label; // "shwoosh 4, ratio 0.9"
+    std::string label;    // "shwoosh 4, ratio 0.9"
+    bool current = false; // the design's own values
 };
 
 inline constexpr int kVariationColumns = 5;
 inline constexpr int kVariationRows = 3;
 
-// The fifteen variations, row by row.
+// Where the grid stands: the shwoosh and ratio of its middle cell.
+struct VariationsCentre {
+    double shwoosh = 0;
+    double ratio = 0;
+};
+
+// The centre that puts the design in the middle, or, where the cells to its left could not be
+// drawn (repeats that shrink to nothing at a lower shwoosh), as far to the left as they can be.
+VariationsCentre CentreFor(const RugDesign& design, const VariationSteps& steps);
+
+// The fifteen variations around `centre`, row by row; the one with the design's own values is
+// marked current.
+std::vector<Variation> Variations(const RugDesign& design, const VariationSteps& steps,
+                                  const VariationsCentre& centre);
+
+// The fifteen variations, the grid where CentreFor puts it.
 std::vector<Variation> Variations(const RugDesign& design, const VariationSteps& steps);
 
 // Whether every variation's shwoosh and ratio is a finite number: steps so large that one is not

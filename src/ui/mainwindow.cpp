@@ -425,6 +425,8 @@ void MainWindow::Apply(const DesignState& state, bool fromDisk) {
     m_saveTimer.stop();
     if (otherFile || fromDisk)
         ReadFabrics();
+    if (otherFile)
+        m_workbench->FollowNewDesign();
     // An undone or redone step writes the file only when it holds other values: going back to
     // a design opened before leaves its file as it is.
     if (!fromDisk && FileBytesNow(state.file) != DesignFileText(m_design)) {

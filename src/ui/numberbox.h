@@ -11,5 +11,13 @@ class NumberBox final : public QDoubleSpinBox {
 public:
     NumberBox(double minimum, double maximum, double step, QWidget* parent = nullptr);
 
+    // From now on an arrow or the wheel steps by `share` of the value, to one significant digit:
+    // at a share of 0.005, by 0.005 at 1 and by 0.0001 at 0.02.
+    void StepRelatively(double share) { m_share = share; }
+
     QString textFromValue(double value) const override;
+    void stepBy(int steps) override;
+
+private:
+    double m_share = 0;
 };

@@ -14,6 +14,8 @@
 namespace {
 
 constexpr QSize kThumbnail(96, 120); // logical pixels
+// How much wider than its picture a cell's label may be.
+constexpr int kLabelRoom = 24;
 
 } // namespace
 
@@ -41,8 +43,14 @@ VariationsGrid::VariationsGrid(QWidget* parent) : QWidget(parent) {
         cell->setAutoRaise(true);
         cell->setFocusPolicy(Qt::StrongFocus);
         connect(cell, &QToolButton::clicked, this, [this, i] {
-            if (static_cast<std::size_t>(i) < m_variations.size())
-                emit adopted(m_variations[i].shwoosh, m_variations[i].ratio);
+            if (static_cast<std::size_t>(i) >= m_variations.size())
+                return;
+            // The grid stays where it is while the weaver tries its cells: none moves under
+            // the pointer.
+            const Variation& v = m_variations[i];
+            m_stillAt = m_centre;
+            m_adopted = {v.shwoosh, v.ratio};
+            emit adopted(v.shwoosh, v.ratio);
         });
         grid->addWidget(cell, i / kVariationColumns, i % kVariationColumns);
         m_cells[i] = cell;
@@ -58,7 +66,7 @@ VariationsGrid::~VariationsGrid() = default;
 void VariationsGrid::Show(const RugDesign& design) {
     m_design = design;
     if (!m_stepsSet) {
-        // The steps start where they make neighbours differ visibly; then they are the weaver's.
+        // The steps start where they follow the design; then they are the weaver's.
         const VariationSteps steps = DefaultVariationSteps(design);
         const QSignalBlocker quietShwoosh(m_shwooshStep);
         const QSignalBlocker quietRatio(m_ratioStep);
@@ -66,22 +74,39 @@ void VariationsGrid::Show(const RugDesign& design) {
         m_ratioStep->setValue(steps.ratio);
         m_stepsSet = true;
     }
+    const bool adopted = m_stillAt && design.Shwoosh == DesignValue::Number(m_adopted.shwoosh) &&
+                         design.RepeatRatio == DesignValue::Number(m_adopted.ratio);
+    if (!adopted)
+        m_stillAt.reset();
     Redraw();
+}
+
+void VariationsGrid::FollowNewDesign() {
+    m_stepsSet = false;
+    m_stillAt.reset();
 }
 
 void VariationsGrid::Redraw() {
     m_job.Restart();
-    m_variations = Variations(m_design, {m_shwooshStep->value(), m_ratioStep->value()});
+    const VariationSteps steps{m_shwooshStep->value(), m_ratioStep->value()};
+    m_centre = m_stillAt ? *m_stillAt : CentreFor(m_design, steps);
+    m_variations = Variations(m_design, steps, m_centre);
     m_pending = static_cast<int>(m_variations.size());
     const double dpi = LogicalDpi(*this);
     const double ratio = devicePixelRatioF();
     for (std::size_t i = 0; i < m_variations.size(); ++i) {
         const Variation& v = m_variations[i];
         QToolButton* cell = m_cells[i];
-        cell->setText(QString::fromStdString(v.label));
-        cell->setToolTip(cell->text());
-        cell->setAccessibleName(QStringLiteral("Adopt variation ") +
-                                QString::fromStdString(v.label));
+        const QString label = QString::fromStdString(v.label);
+        // The label stays within its cell, whole in the tooltip and the accessible name.
+        cell->setText(
+            cell->fontMetrics().elidedText(label, Qt::ElideRight, kThumbnail.width() + kLabelRoom));
+        cell->setToolTip(label);
+        cell->setAccessibleName(v.current ? QStringLiteral("This design, ") + label
+                                          : QStringLiteral("Adopt variation ") + label);
+        cell->setStyleSheet(v.current ? QStringLiteral("QToolButton { border: 2px solid "
+                                                       "palette(highlight); }")
+                                      : QString());
         RugDesign varied = VariedDesign(m_design, v);
         const double twips = 1440 / dpi; // a logical pixel
         RugViewFrame frame{kThumbnail, ratio, dpi,

@@ -8,6 +8,8 @@
 #include <QWidget>
 #include <array>
 #include <memory>
+#include <optional>
+#include <vector>
 
 class NumberBox;
 class QToolButton;
@@ -28,6 +30,12 @@ public:
 
     bool IsDrawing() const { return m_pending > 0; }
 
+    // Another design is open: the steps follow it afresh, and the grid stands around it.
+    void FollowNewDesign();
+
+    // The variations shown, row by row.
+    const std::vector<Variation>& Shown() const { return m_variations; }
+
 signals:
     void adopted(double shwoosh, double ratio);
     void drawn();
@@ -42,6 +50,11 @@ private:
     std::array<QToolButton*, kCount> m_cells{};
     std::vector<Variation> m_variations;
     int m_pending = 0;
+    VariationsCentre m_centre;
+    // Where the grid stood when a variation was adopted, and the values adopted: it stays there
+    // while the design has them.
+    std::optional<VariationsCentre> m_stillAt;
+    VariationsCentre m_adopted;
     bool m_stepsSet = false;
     // The variations are independent: drawn on every core.
     DrawingJob m_job{*this, QThread::idealThreadCount()};

@@ -29,6 +29,7 @@ struct ValueRow {
     double minimum;
     double maximum;
     double step;
+    bool relative = false; // the step is that share of the value
 };
 
 // Values that must be above 0 still go down to 0, so that a 0 typed is refused with the
@@ -38,8 +39,10 @@ constexpr ValueRow kValueRows[6] = {
     {ValueField::RugLength, "Length of rug (inches)", "rug length", 0, 1e9, 1},
     {ValueField::PicksPerInch, "Picks per inch", "picks per inch", 0, 1e9, 1},
     {ValueField::StripWidth, "Strip width (inches)", "width of unwoven strips", 0, 1e9, 0.25},
-    {ValueField::RepeatRatio, "First repeat / rug width", "repeat ratio", 0, 1e9, 0.05},
-    {ValueField::Shwoosh, "Shwoosh (percent)", "shwoosh", -1e9, 1e9, 1},
+    // Pooling turns on changes of the ratio of about a two-hundredth of it: the ratio steps by
+    // that much of its value.
+    {ValueField::RepeatRatio, "First repeat / rug width", "repeat ratio", 0, 1e9, 0.005, true},
+    {ValueField::Shwoosh, "Shwoosh (percent)", "shwoosh", -1e9, 1e9, 0.5},
 };
 
 constexpr int kMostSegments = 10;
@@ -137,6 +140,8 @@ void Workbench::BuildValues(QGridLayout& grid) {
         const ValueRow& info = kValueRows[row];
         auto* label = new QLabel(QString::fromLatin1(info.label), this);
         auto* box = new NumberBox(info.minimum, info.maximum, info.step, this);
+        if (info.relative)
+            box->StepRelatively(info.step);
         const QString edits = QStringLiteral("Edit ") + QString::fromLatin1(info.edits);
         box->setAccessibleName(edits);
         box->setToolTip(edits);
@@ -148,6 +153,10 @@ void Workbench::BuildValues(QGridLayout& grid) {
         grid.addWidget(m_valueReasons[row], 2 * row + 1, 0, 1, 2);
         connect(box, &QDoubleSpinBox::valueChanged, this, [this, row] { ValueEdited(row); });
     }
+}
+
+void Workbench::FollowNewDesign() {
+    m_variations->FollowNewDesign();
 }
 
 void Workbench::ShowDesignValues() {

@@ -29,6 +29,8 @@ public:
     // Shows the design's values in the controls and the design in the large view: after a change
     // made elsewhere, or at start.
     void ShowDesignValues();
+    // Another design is open: the variations follow it afresh.
+    void FollowNewDesign();
 
     // A line under the controls on how saving goes.
     void SetSaveStatus(const QString& text);

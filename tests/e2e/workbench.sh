@@ -66,7 +66,7 @@ sleep 1.5
 view_shot after.png
 [ "$(compare -metric AE before.png after.png null: 2>&1 || true)" != 0 ] ||
     fail "the large view did not change"
-wait_for_line rugdata.txt 18 $' 6 \r'
+wait_for_line rugdata.txt 18 $' 5.5 \r'
 
 click_control "Edit picks per inch"
 xdotool key ctrl+a

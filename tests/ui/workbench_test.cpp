@@ -80,16 +80,21 @@ TEST_F(WorkbenchTest, ANudgedValueIsAppliedAtOnceAndSavedOnceItSettles) {
     const std::string before = ReadBytes(File());
     auto* shwoosh = Control<QDoubleSpinBox>("Edit shwoosh");
     shwoosh->setFocus();
+    // The shwoosh steps by half a percent, the ratio by a two-hundredth of itself.
     QTest::keyClick(shwoosh, Qt::Key_Up);
     QTest::keyClick(shwoosh, Qt::Key_Up);
-    EXPECT_EQ(window->Design().Shwoosh, DesignValue::Number(7));
+    EXPECT_EQ(window->Design().Shwoosh, DesignValue::Number(6));
+    auto* ratio = Control<QDoubleSpinBox>("Edit repeat ratio");
+    ratio->setFocus();
+    QTest::keyClick(ratio, Qt::Key_Up);
+    EXPECT_EQ(window->Design().RepeatRatio, DesignValue::Number(1.005));
     // Not written at every step: the file waits for the value to settle.
     EXPECT_EQ(ReadBytes(File()), before);
     EXPECT_TRUE(window->HasPendingChange());
     WaitUntilSaved();
     RugDesign saved;
     ASSERT_EQ(ReadDesignFile(saved, File()), std::nullopt);
-    EXPECT_EQ(saved.Shwoosh, DesignValue::Number(7));
+    EXPECT_EQ(saved.Shwoosh, DesignValue::Number(6));
     WaitForTheLargeView();
 }
 
@@ -235,7 +240,7 @@ TEST_F(WorkbenchTest, MixedChangesAreUndoneAndRedoneToTheExactValuesAndFile) {
     EXPECT_EQ(Action("Undo")->text(), "Undo rug length 36 to 48");
     Action("Undo")->trigger();
     EXPECT_EQ(DesignValues::Of(window->Design()), nudged);
-    EXPECT_EQ(Action("Undo")->text(), "Undo shwoosh 5 to 7");
+    EXPECT_EQ(Action("Undo")->text(), "Undo shwoosh 5 to 6");
     Action("Undo")->trigger();
     EXPECT_EQ(DesignValues::Of(window->Design()), wider);
     EXPECT_EQ(Control<QDoubleSpinBox>("Edit shwoosh")->value(), 5);
@@ -252,7 +257,7 @@ TEST_F(WorkbenchTest, MixedChangesAreUndoneAndRedoneToTheExactValuesAndFile) {
     RugDesign saved;
     ASSERT_EQ(ReadDesignFile(saved, File()), std::nullopt);
     EXPECT_EQ(saved.RugLength, DesignValue::Number(48));
-    EXPECT_EQ(saved.Shwoosh, DesignValue::Number(7));
+    EXPECT_EQ(saved.Shwoosh, DesignValue::Number(6));
 }
 
 TEST_F(WorkbenchTest, ASegmentCountChangeWithItsSizesAndColorsIsOneStep) {
@@ -272,15 +277,15 @@ TEST_F(WorkbenchTest, AnAdoptedVariationIsTheDesignItsThumbnailShowedAndOneStep)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !grid.IsDrawing(); }, 5000));
     QToolButton* corner = nullptr;
     for (auto* cell : grid.findChildren<QToolButton*>())
-        if (cell->accessibleName() == "Adopt variation shwoosh 3, ratio 0.9")
+        if (cell->accessibleName() == "Adopt variation shwoosh 4, ratio 0.995")
             corner = cell;
     ASSERT_NE(corner, nullptr);
     const QString shown = corner->toolTip();
     const DesignValues before = DesignValues::Of(window->Design());
 
     QTest::mouseClick(corner, Qt::LeftButton);
-    EXPECT_EQ(window->Design().Shwoosh, DesignValue::Number(3));
-    EXPECT_EQ(window->Design().RepeatRatio, DesignValue::Number(0.9));
+    EXPECT_EQ(window->Design().Shwoosh, DesignValue::Number(4));
+    EXPECT_EQ(window->Design().RepeatRatio, DesignValue::Number(0.995));
     // Its summary is the summary of the design now adopted, as tavorin-cli prints it.
     RugDesign adopted = window->Design();
     ListingSurface summary(ListingSurface::BoxKeeping::Drop);
@@ -292,9 +297,12 @@ TEST_F(WorkbenchTest, AnAdoptedVariationIsTheDesignItsThumbnailShowedAndOneStep)
     EXPECT_EQ(shown, expected);
     RugDesign saved;
     ASSERT_EQ(ReadDesignFile(saved, File()), std::nullopt);
-    EXPECT_EQ(saved.Shwoosh, DesignValue::Number(3));
+    EXPECT_EQ(saved.Shwoosh, DesignValue::Number(4));
+    // The grid stays where it was, the design adopted marked in its corner.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !grid.IsDrawing(); }, 5000));
+    EXPECT_EQ(corner->accessibleName(), "This design, shwoosh 4, ratio 0.995");
 
-    EXPECT_EQ(Action("Undo")->text(), "Undo repeat ratio 1 to 0.9, shwoosh 5 to 3");
+    EXPECT_EQ(Action("Undo")->text(), "Undo repeat ratio 1 to 0.995, shwoosh 5 to 4");
     Action("Undo")->trigger();
     EXPECT_EQ(DesignValues::Of(window->Design()), before);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !grid.IsDrawing(); }, 5000));

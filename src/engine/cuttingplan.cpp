@@ -5,28 +5,48 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace {
 
 // More pieces of one band than this would mean a fabric far too narrow to plan with.
 constexpr int kMostPiecesPerBand = 1000;
 
+// A length for the plan's advice, in inches: "0.6 in".
+std::string Inches(double inches) {
+    std::string text = std::to_string(std::round(inches * 100) / 100);
+    text.erase(text.find_last_not_of('0') + 1);
+    if (text.back() == '.')
+        text.pop_back();
+    return text + " in";
+}
+
 int ColorOf(const DesignValue& value) {
     return static_cast<int>(RoundHalfEven(value.ToNumber().value_or(0)));
 }
 
-// The lengths of the repeats, each the one before and the growth step, as the schedule sums them.
-std::vector<double> RepeatLengths(const PreparedRug& rug) {
-    const RepeatSchedule& s = rug.schedule;
-    std::vector<double> lengths;
-    lengths.reserve(static_cast<std::size_t>(s.RepeatCount));
-    double repeat = s.FirstRepeat;
-    for (int k = 1; k <= s.RepeatCount; ++k) {
+// The repeats, each the one before and the growth step, as the schedule sums them, as many as
+// the rug really takes: their sum and the last, with the first `listed` of them kept.
+struct Repeats {
+    long long count = 0;
+    double sum = 0;
+    double last = 0;
+    std::vector<double> listed;
+};
+
+Repeats RepeatsOf(const PreparedRug& rug, int listed) {
+    Repeats r;
+    r.count = TrueRepeatCount(rug.numbers, rug.schedule);
+    double repeat = rug.schedule.FirstRepeat;
+    for (long long k = 1; k <= r.count; ++k) {
         if (k > 1)
             repeat = repeat + rug.growthStep;
-        lengths.push_back(repeat);
+        r.sum += repeat;
+        if (k <= listed)
+            r.listed.push_back(repeat);
     }
-    return lengths;
+    r.last = repeat;
+    return r;
 }
 
 // Adjacent segments of one color, as bands; widths and areas follow.
@@ -74,20 +94,59 @@ bool AllFinite(const CuttingPlan& plan) {
     return finite;
 }
 
-// The length of fabric the pieces of one color are cut from: pieces as long as the banner,
-// widest first, set side by side across the fabric's width as long as they fit.
-double FabricToBuy(std::vector<double> widths, double pieceLength, double fabricWidth) {
-    std::sort(widths.rbegin(), widths.rend());
-    std::vector<double> roomLeft; // across each length of fabric already taken
-    for (double width : widths) {
-        auto fits = std::find_if(roomLeft.begin(), roomLeft.end(),
-                                 [width](double room) { return room >= width; });
-        if (fits == roomLeft.end())
-            roomLeft.push_back(fabricWidth - width);
+// A piece of fabric to cut: its width across the fabric and its length along it.
+struct Piece {
+    double width = 0;
+    double length = 0;
+};
+
+// The length of fabric the pieces of one color are cut from: the longest first, each set across
+// the fabric's width beside the pieces already there, where it fits, or in a new stretch of
+// fabric as long as it is.
+double FabricToBuy(std::vector<Piece> pieces, double fabricWidth) {
+    std::sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) {
+        return a.length != b.length ? a.length > b.length : a.width > b.width;
+    });
+    struct Stretch {
+        double roomLeft;
+        double length;
+    };
+    std::vector<Stretch> stretches;
+    for (const Piece& piece : pieces) {
+        auto fits = std::find_if(stretches.begin(), stretches.end(),
+                                 [&](const Stretch& s) { return s.roomLeft >= piece.width; });
+        if (fits == stretches.end())
+            stretches.push_back({fabricWidth - piece.width, piece.length});
         else
-            *fits -= width;
+            fits->roomLeft -= piece.width;
     }
-    return static_cast<double>(roomLeft.size()) * pieceLength;
+    double length = 0;
+    for (const Stretch& stretch : stretches)
+        length += stretch.length;
+    return length;
+}
+
+// The pieces a band is cut in. Narrower than the fabric: as many lengths side by side as its
+// width holds, joined end to end on strip lines, each with a seam allowance at both ends where
+// there is more than one. Wider: lengthwise pieces the banner's length, joined side by side.
+std::vector<Piece> PiecesOf(PlanBand& band, long long strips, double stripWidth,
+                            const PlanOptions& o) {
+    if (band.cutWidth <= o.fabricWidth) {
+        const auto across = static_cast<long long>(std::floor(o.fabricWidth / band.cutWidth));
+        band.lengths = static_cast<int>(std::clamp(across, 1LL, std::max(strips, 1LL)));
+        const long long perLength = (strips + band.lengths - 1) / band.lengths;
+        band.stripsPerLength = static_cast<int>(perLength);
+        band.lengthToCut = perLength * stripWidth + (band.lengths > 1 ? 2 * o.seam : 0);
+        return std::vector<Piece>(static_cast<std::size_t>(band.lengths),
+                                  {band.cutWidth, band.lengthToCut});
+    }
+    band.lengths = 1;
+    band.stripsPerLength = static_cast<int>(strips);
+    band.lengthToCut = band.length;
+    std::vector<Piece> pieces;
+    for (double width : PieceWidths(band.cutWidth, o))
+        pieces.push_back({width, band.length});
+    return pieces;
 }
 
 } // namespace
@@ -106,18 +165,15 @@ std::optional<CuttingPlan> MakeCuttingPlan(const RugDesign& design, const PlanOp
     }
 
     const RugNumbers& n = rug.numbers;
-    const RepeatSchedule& s = rug.schedule;
-    const std::vector<double> repeats = RepeatLengths(rug);
-    double sumOfRepeats = 0;
-    for (double repeat : repeats)
-        sumOfRepeats += repeat;
+    const Repeats repeats = RepeatsOf(rug, kMostStripsListed);
 
     CuttingPlan plan;
-    plan.stripCount = s.RepeatCount;
+    plan.stripCount = static_cast<int>(repeats.count);
+    plan.summaryRepeatCount = rug.schedule.RepeatCount;
     plan.stripWidth = n.StripWidth;
-    plan.bannerLength = s.BannerLength;
-    plan.firstRepeat = repeats.front();
-    plan.lastRepeat = repeats.back();
+    plan.bannerLength = n.StripWidth * static_cast<double>(repeats.count);
+    plan.firstRepeat = rug.schedule.FirstRepeat;
+    plan.lastRepeat = repeats.last;
     plan.options = options;
     plan.bands = Bands(design);
     std::vector<double> shares;
@@ -130,10 +186,19 @@ std::optional<CuttingPlan> MakeCuttingPlan(const RugDesign& design, const PlanOp
         band.firstWidth = (share * plan.firstRepeat) / 100;
         band.lastWidth = (share * plan.lastRepeat) / 100;
         band.length = plan.bannerLength;
-        band.area = (share * sumOfRepeats) / 100 * plan.stripWidth;
+        band.area = (share * repeats.sum) / 100 * plan.stripWidth;
         const int joinedEdges = (b > 0) + (b + 1 < plan.bands.size());
         band.cutWidth = std::max(band.firstWidth, band.lastWidth) + joinedEdges * options.seam;
         band.fabric = FabricName(fabrics, band.color);
+        const double narrowest =
+            std::min(band.firstWidth, band.lastWidth) + joinedEdges * options.seam;
+        band.tooNarrow = narrowest < 3 * options.seam;
+        if (band.tooNarrow)
+            plan.advice.push_back(
+                "Band " + std::to_string(b + 1) + " (color " + std::to_string(band.color) +
+                ") is too narrow to sew: cut " + Inches(narrowest) +
+                " wide where narrowest, under three seam allowances (" + Inches(3 * options.seam) +
+                "). Fewer segments, or a larger repeat ratio, make its band wider.");
     }
 
     for (const PlanBand& band : plan.bands) {
@@ -145,20 +210,20 @@ std::optional<CuttingPlan> MakeCuttingPlan(const RugDesign& design, const PlanOp
         color->area += band.area;
     }
     for (PlanColor& color : plan.colors) {
-        std::vector<double> widths;
-        for (const PlanBand& band : plan.bands) {
+        std::vector<Piece> pieces;
+        for (PlanBand& band : plan.bands) {
             if (band.color != color.color)
                 continue;
-            const std::vector<double> pieces = PieceWidths(band.cutWidth, options);
-            if (pieces.empty()) {
+            const std::vector<Piece> cut = PiecesOf(band, repeats.count, plan.stripWidth, options);
+            if (cut.empty()) {
                 problem = "The fabric is too narrow for the banner: a band of color " +
                           std::to_string(band.color) + " would be cut in more than " +
                           std::to_string(kMostPiecesPerBand) + " pieces";
                 return std::nullopt;
             }
-            widths.insert(widths.end(), pieces.begin(), pieces.end());
+            pieces.insert(pieces.end(), cut.begin(), cut.end());
         }
-        color.fabricToBuy = FabricToBuy(widths, plan.bannerLength, options.fabricWidth);
+        color.fabricToBuy = FabricToBuy(pieces, options.fabricWidth);
     }
     if (!AllFinite(plan)) {
         problem = "The banner's measures are too large to work out: make the rug smaller or the "
@@ -166,8 +231,8 @@ std::optional<CuttingPlan> MakeCuttingPlan(const RugDesign& design, const PlanOp
         return std::nullopt;
     }
 
-    plan.strips.reserve(repeats.size());
-    for (double repeat : repeats) {
+    plan.strips.reserve(repeats.listed.size());
+    for (double repeat : repeats.listed) {
         PlanStrip strip{repeat, {}};
         double position = 0;
         for (std::size_t b = 0; b < plan.bands.size(); ++b) {

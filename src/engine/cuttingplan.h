@@ -32,13 +32,22 @@ struct PlanBand {
     double area = 0;       // the band's own area, without seams
     double cutWidth = 0;   // the width to cut: the widest width and the seam allowances
     std::string fabric;    // the name of its fabric, or the empty text
+    // A band narrower than the fabric is cut as `lengths` lengths laid side by side across it,
+    // each holding `stripsPerLength` strips (the last may hold fewer), and joined end to end
+    // where one strip ends and the next begins, so that no strip has a seam of its own.
+    int lengths = 1;
+    int stripsPerLength = 0;
+    double lengthToCut = 0; // each length with the allowances of its joins
+    // Narrower, where it is cut narrowest, than three seam allowances: too narrow to sew.
+    bool tooNarrow = false;
 };
 
 struct PlanColor {
     int color = 0;
     Rgb rgb = kBlack;
     double area = 0;        // of all its bands, without seams
-    double fabricToBuy = 0; // length of fabric, `fabricWidth` wide, that its pieces are cut from
+    double fabricToBuy = 0; // length of fabric, `fabricWidth` wide, that its pieces are cut from,
+                            // before it is rounded up to what a shop sells (ShopLength)
     std::string fabric;     // the name of its fabric, or the empty text
 };
 
@@ -50,7 +59,9 @@ struct PlanStrip {
 };
 
 struct CuttingPlan {
-    int stripCount = 0; // the repeat count of the design
+    int stripCount = 0; // the repeats the rug really takes
+    // The repeats the summary under the rug states: it stops counting at 10000.
+    int summaryRepeatCount = 0;
     double stripWidth = 0;
     double bannerLength = 0;
     double firstRepeat = 0;
@@ -58,8 +69,15 @@ struct CuttingPlan {
     PlanOptions options;
     std::vector<PlanBand> bands;   // side by side, in segment order
     std::vector<PlanColor> colors; // in the order the colors first appear
-    std::vector<PlanStrip> strips; // in the order they are woven
+    // In the order they are woven; a rug of more strips than a list is worth lists its first
+    // kMostStripsListed only.
+    std::vector<PlanStrip> strips;
+    // What the weaver should know before cutting: bands too narrow to sew, and what would widen
+    // them.
+    std::vector<std::string> advice;
 };
+
+inline constexpr int kMostStripsListed = 100000;
 
 // The plan of a design, its colors named after `fabrics`, or the plain message of a design that
 // cannot be drawn (or whose options make no sense) in `problem`.

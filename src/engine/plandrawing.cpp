@@ -85,6 +85,6 @@ void DrawCuttingPlan(const CuttingPlan& plan, DrawingSurface& page, PlanUnits un
         page.FilledBox(kLeft, y + 40, kLeft + 160, y + 200, color.rgb);
         MoveTo(page, kLeft + 250, y);
         PrintLine(page, {ColorCalled(color.color, color.fabric) + ": " +
-                         FabricLength(color.fabricToBuy, units)});
+                         BoughtLength(color.fabricToBuy, units)});
     }
 }

@@ -73,13 +73,36 @@ std::string PlanLength(double inches, PlanUnits units) {
     return Amount(InUnits(inches, units), 2) + " " + Unit(units);
 }
 
-std::string FabricLength(double inches, PlanUnits units) {
+namespace {
+
+// A length with yards or meters beside it, these to `decimals` decimals at most.
+std::string WithYardsOrMeters(double inches, PlanUnits units, int decimals) {
     constexpr double kInchesPerYard = 36;
     constexpr double kCentimetersPerMeter = 100;
-    const std::string bought = units == PlanUnits::Centimeters
-                                   ? Amount(InUnits(inches, units) / kCentimetersPerMeter, 2) + " m"
-                                   : Amount(inches / kInchesPerYard, 2) + " yd";
+    const std::string bought =
+        units == PlanUnits::Centimeters
+            ? Amount(InUnits(inches, units) / kCentimetersPerMeter, decimals) + " m"
+            : Amount(inches / kInchesPerYard, decimals) + " yd";
     return PlanLength(inches, units) + " (" + bought + ")";
+}
+
+} // namespace
+
+std::string FabricLength(double inches, PlanUnits units) {
+    return WithYardsOrMeters(inches, units, 2);
+}
+
+std::string BoughtLength(double inches, PlanUnits units) {
+    // Eighths of a yard take three decimals: 1.625 yd.
+    return WithYardsOrMeters(ShopLength(inches, units), units, 3);
+}
+
+double ShopLength(double inches, PlanUnits units) {
+    // Rounded up from a hair below, so that a length that is already whole stays as it is.
+    constexpr double kEighthYard = 4.5;
+    constexpr double kTenCentimeters = 10 / kCentimetersPerInch;
+    const double unit = units == PlanUnits::Centimeters ? kTenCentimeters : kEighthYard;
+    return std::ceil(inches / unit - 1e-9) * unit;
 }
 
 std::string ColorCalled(int color, const std::string& fabric) {
@@ -93,7 +116,12 @@ std::string PlanText(const CuttingPlan& plan, PlanUnits units) {
     text += std::to_string(plan.stripCount) + " strips, each " + length(plan.stripWidth) +
             " wide, cut across a banner " + FabricLength(plan.bannerLength, units) + " long, " +
             length(plan.firstRepeat) + " wide at the first strip and " + length(plan.lastRepeat) +
-            " at the last.\n\n";
+            " at the last.\n";
+    if (plan.stripCount > plan.summaryRepeatCount)
+        text += "The rug takes " + std::to_string(plan.stripCount) +
+                " repeats; the summary under the rug counts to " +
+                std::to_string(plan.summaryRepeatCount) + " at most.\n";
+    text += "\n";
 
     text += "Bands, side by side in segment order:\n";
     for (std::size_t b = 0; b < plan.bands.size(); ++b) {
@@ -106,15 +134,27 @@ std::string PlanText(const CuttingPlan& plan, PlanUnits units) {
                            std::to_string(band.lastSegment)) +
                 "): " + length(band.firstWidth) + " wide at the first strip, " +
                 length(band.lastWidth) + " at the last, " + length(band.length) + " long, " +
-                Area(band.area, units) + "; cut " + length(band.cutWidth) + " wide\n";
+                Area(band.area, units) + "; cut " + length(band.cutWidth) + " wide" +
+                (band.lengths > 1
+                     ? ", in " + std::to_string(band.lengths) + " lengths of " +
+                           length(band.lengthToCut) + " (" + std::to_string(band.stripsPerLength) +
+                           " strips each) joined end to end between strips"
+                     : std::string()) +
+                (band.tooNarrow ? "; too narrow to sew" : "") + "\n";
     }
+    for (const std::string& advice : plan.advice)
+        text += "  " + advice + "\n";
 
     text += "\nFabric to buy, " + length(plan.options.fabricWidth) + " wide, with seams of " +
             length(plan.options.seam) + ":\n";
-    for (const PlanColor& color : plan.colors)
+    double total = 0;
+    for (const PlanColor& color : plan.colors) {
+        total += ShopLength(color.fabricToBuy, units);
         text += "  " + ColorCalled(color.color, color.fabric) + ": " +
-                FabricLength(color.fabricToBuy, units) + " (" + Area(color.area, units) +
+                BoughtLength(color.fabricToBuy, units) + " (" + Area(color.area, units) +
                 " in the banner)\n";
+    }
+    text += "  In all: " + BoughtLength(total, units) + "\n";
 
     text += "\nStrips, in weaving order, with where each color starts:\n";
     for (std::size_t k = 0; k < plan.strips.size(); ++k) {
@@ -129,6 +169,9 @@ std::string PlanText(const CuttingPlan& plan, PlanUnits units) {
         }
         text += "\n";
     }
+    if (static_cast<int>(plan.strips.size()) < plan.stripCount)
+        text += "  (the first " + std::to_string(plan.strips.size()) + " of " +
+                std::to_string(plan.stripCount) + " strips)\n";
     return text;
 }
 
@@ -146,8 +189,8 @@ std::string PlanCsv(const CuttingPlan& plan, PlanUnits units) {
     }
     for (const PlanColor& color : plan.colors)
         csv += "color,," + std::to_string(color.color) + ",,,," +
-               Amount(AreaInUnits(color.area, units), 4) + "," + number(color.fabricToBuy) + ",," +
-               CsvField(color.fabric) + "\n";
+               Amount(AreaInUnits(color.area, units), 4) + "," +
+               number(ShopLength(color.fabricToBuy, units)) + ",," + CsvField(color.fabric) + "\n";
     for (std::size_t k = 0; k < plan.strips.size(); ++k) {
         const PlanStrip& strip = plan.strips[k];
         csv += "strip," + std::to_string(k + 1) + ",,,," + number(strip.length) + ",,,";

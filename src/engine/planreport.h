@@ -21,5 +21,13 @@ std::string PlanLength(double inches, PlanUnits units);
 // "72 in (2 yd)", "182.88 cm (1.83 m)".
 std::string FabricLength(double inches, PlanUnits units);
 
+// A length of fabric rounded up, never down, to what a shop sells: an eighth of a yard (4.5 in),
+// or 10 cm. In inches.
+double ShopLength(double inches, PlanUnits units);
+
+// A length of fabric needed as a shop sells it: rounded up by ShopLength, "58.5 in (1.625 yd)",
+// "140 cm (1.4 m)".
+std::string BoughtLength(double inches, PlanUnits units);
+
 // A color of the plan as the weaver knows it: "color 9 (blue denim)", or "color 9" unnamed.
 std::string ColorCalled(int color, const std::string& fabric);

@@ -48,6 +48,21 @@ RepeatSchedule ComputeSchedule(const RugNumbers& n) {
     return s;
 }
 
+long long TrueRepeatCount(const RugNumbers& n, const RepeatSchedule& s) {
+    if (s.RepeatCount <= kLastRepeatTried)
+        return s.RepeatCount;
+    constexpr long long kMostRepeats = 100'000'000;
+    double repeat = s.FirstRepeat;
+    double covered = s.FirstRepeat;
+    for (long long k = 2; k <= kMostRepeats; ++k) {
+        repeat = repeat + GrowthStep(n, s.FirstRepeat);
+        covered = covered + repeat;
+        if (covered >= s.TotalWeft)
+            return k;
+    }
+    return kMostRepeats;
+}
+
 double LargestRepeat(const RugNumbers& n, const RepeatSchedule& schedule) {
     if (n.Shwoosh <= 0)
         return schedule.FirstRepeat;

@@ -28,6 +28,10 @@ double GrowthStep(const RugNumbers& numbers, double firstRepeat);
 
 RepeatSchedule ComputeSchedule(const RugNumbers& numbers);
 
+// The repeats the rug really takes, where RepeatCount stops counting at 10000: the same sums,
+// carried on (to a hundred million at most, far past any rug that can be drawn).
+long long TrueRepeatCount(const RugNumbers& numbers, const RepeatSchedule& schedule);
+
 // The repeat length against which the drawing decides whether segments must be halved. With a
 // shwoosh below 0 the repeats shrink, so the first repeat is the longest.
 double LargestRepeat(const RugNumbers& numbers, const RepeatSchedule& schedule);

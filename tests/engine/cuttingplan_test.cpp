@@ -27,11 +27,22 @@ TEST(CuttingPlan, ExampleWithoutShwooshIsTwoRectangles) {
         EXPECT_EQ(band.length, 216);
         EXPECT_EQ(band.area, 2160);      // 10 x 216
         EXPECT_EQ(band.cutWidth, 10.25); // one joined edge, a quarter inch
+        // Four 10.25-inch lengths fit across 45-inch fabric (41 in): 144 strips / 4 = 36 strips
+        // of 1.5 in, 54 in, and a quarter inch at each end to join them, 54.5 in.
+        EXPECT_EQ(band.lengths, 4);
+        EXPECT_EQ(band.stripsPerLength, 36);
+        EXPECT_EQ(band.lengthToCut, 54.5);
+        EXPECT_FALSE(band.tooNarrow);
     }
     ASSERT_EQ(plan.colors.size(), 2u);
     EXPECT_EQ(plan.colors[0].color, 9);
     EXPECT_EQ(plan.colors[0].area, 2160);
-    EXPECT_EQ(plan.colors[0].fabricToBuy, 216); // one 10.25-inch piece across 45-inch fabric
+    // The four lengths side by side: 54.5 in of fabric, which a shop sells as 13 eighths of a
+    // yard, 58.5 in (1.625 yd), where a band bought the banner's length took 216 in (6 yd).
+    EXPECT_EQ(plan.colors[0].fabricToBuy, 54.5);
+    EXPECT_EQ(ShopLength(plan.colors[0].fabricToBuy, PlanUnits::Inches), 58.5);
+    // 54.5 in is 138.43 cm: 140 cm by the ten.
+    EXPECT_NEAR(ShopLength(plan.colors[0].fabricToBuy, PlanUnits::Centimeters) * 2.54, 140, 1e-9);
     EXPECT_EQ(plan.colors[1].color, 25);
     ASSERT_EQ(plan.strips.size(), 144u);
     EXPECT_EQ(plan.strips[0].length, 20);
@@ -81,13 +92,50 @@ TEST(CuttingPlan, FabricIsBoughtByTheLengthsItsPiecesNeed) {
     EXPECT_EQ(plan.bands[0].cutWidth, 4.25);
     EXPECT_EQ(plan.bands[1].cutWidth, 12.5); // joined on both sides
     EXPECT_EQ(plan.colors[0].area, 2 * 4 * 216);
-    EXPECT_EQ(plan.colors[0].fabricToBuy, 216);
+    // Ten 4.25-inch lengths of each band fit across the fabric (42.5 in): 144 / 10 gives 15
+    // strips a length, 22.5 in and two quarter-inch joins, 23 in. Twenty lengths in two
+    // stretches of 23 in.
+    EXPECT_EQ(plan.bands[0].lengths, 10);
+    EXPECT_EQ(plan.bands[0].lengthToCut, 23);
+    EXPECT_EQ(plan.colors[0].fabricToBuy, 46);
 
     // A band wider than the fabric is cut in lengthwise pieces, seamed together again.
     PlanOptions narrow;
     narrow.fabricWidth = 20;
     plan = PlanOf(ExampleRug(5), narrow);
     EXPECT_EQ(plan.colors[0].fabricToBuy, 2 * 88.5); // 39.25 wide: two 19.875-inch pieces
+}
+
+TEST(CuttingPlan, TheStripsAreTheRugsTrueCountPastTheSummarysLimit) {
+    // 1000 picks to the inch: 20 x 1000 x 36 = 720,000 inches of weft, in repeats of 20: 36,000
+    // strips, where the summary stops counting at 10,000.
+    RugDesign design = ExampleRug();
+    design.PicksPerInch = DesignValue::Number(1000);
+    const CuttingPlan plan = PlanOf(design);
+    EXPECT_EQ(plan.stripCount, 36000);
+    EXPECT_EQ(plan.summaryRepeatCount, 10000);
+    EXPECT_EQ(plan.bannerLength, 54000); // 36,000 strips of 1.5 in
+    EXPECT_EQ(plan.strips.size(), 36000u);
+    EXPECT_EQ(plan.bands[0].area, 10 * 54000);
+    const std::string text = PlanText(plan, PlanUnits::Inches);
+    EXPECT_NE(text.find("The rug takes 36000 repeats; the summary under the rug counts to 10000 "
+                        "at most."),
+              std::string::npos);
+}
+
+TEST(CuttingPlan, ABandTooNarrowToSewIsNamedWithWhatWouldWidenIt) {
+    // Two percent of a 20-inch repeat is 0.4 in; with the quarter inch of its one seam it is cut
+    // 0.65 in wide, under three seams' 0.75 in.
+    RugDesign design = ExampleRug();
+    SetSegments(design, {2, 49, 49}, {9, 25, 64});
+    const CuttingPlan plan = PlanOf(design);
+    EXPECT_TRUE(plan.bands[0].tooNarrow);
+    EXPECT_FALSE(plan.bands[1].tooNarrow);
+    ASSERT_EQ(plan.advice.size(), 1u);
+    EXPECT_EQ(plan.advice[0], "Band 1 (color 9) is too narrow to sew: cut 0.65 in wide where "
+                              "narrowest, under three seam allowances (0.75 in). Fewer segments, "
+                              "or a larger repeat ratio, make its band wider.");
+    EXPECT_NE(PlanText(plan, PlanUnits::Inches).find("; too narrow to sew\n"), std::string::npos);
 }
 
 TEST(CuttingPlan, UndrawableDesignGetsTheDesignViewsMessage) {
@@ -162,7 +210,8 @@ TEST(PlanReport, CsvReadsBackInTheChosenUnits) {
     EXPECT_EQ(std::stod(rows[1][3]), 25.4);
     EXPECT_EQ(std::stod(rows[1][5]), 224.79);
     EXPECT_EQ(rows[3][0], "color");
-    EXPECT_EQ(std::stod(rows[3][7]), 224.79);
+    // 88.5 in of fabric is 224.79 cm: bought by the ten, 230 cm.
+    EXPECT_EQ(std::stod(rows[3][7]), 230);
     EXPECT_EQ(rows[5][0], "strip");
     EXPECT_EQ(rows[5][8], "9@0 25@25.4");
 }
@@ -174,7 +223,8 @@ TEST(PlanReport, TextTellsTheBannerBandsFabricAndStrips) {
           "the first strip and 78 in at the last.",
           "  1. color 9 (segment 1): 10 in wide at the first strip, 39 in at the last, 88.5 in "
           "long, 2168.25 sq in; cut 39.25 in wide",
-          "  color 25: 88.5 in (2.46 yd) (2168.25 sq in in the banner)",
+          // 88.5 in, bought by the eighth of a yard: 20 eighths, 90 in.
+          "  color 25: 90 in (2.5 yd) (2168.25 sq in in the banner)", "  In all: 180 in (5 yd)",
           "  59: 78 in; color 9 at 0, color 25 at 39"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
 }
@@ -187,13 +237,14 @@ TEST(PlanReport, FabricsAreNamedInTextAndCsv) {
     const std::string text = PlanText(*plan, PlanUnits::Centimeters);
     for (const char* expected :
          {"  1. color 9 (old \"red\", flannel) (segment 1)", "  2. color 25 (segment 2)",
-          "  color 9 (old \"red\", flannel): 548.64 cm (5.49 m)",
+          "  color 9 (old \"red\", flannel): 140 cm (1.4 m)",
           "color 9 (old \"red\", flannel) at 0, color 25 at 25.4"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
     const std::string csv = PlanCsv(*plan, PlanUnits::Inches);
-    EXPECT_NE(csv.find("\ncolor,,9,,,,2160,216,,\"old \"\"red\"\", flannel\"\n"), std::string::npos)
+    EXPECT_NE(csv.find("\ncolor,,9,,,,2160,58.5,,\"old \"\"red\"\", flannel\"\n"),
+              std::string::npos)
         << csv;
-    EXPECT_NE(csv.find("\ncolor,,25,,,,2160,216,,\n"), std::string::npos) << csv;
+    EXPECT_NE(csv.find("\ncolor,,25,,,,2160,58.5,,\n"), std::string::npos) << csv;
 }
 
 TEST(PlanReport, ANameASpreadsheetWouldRunAsAFormulaIsWrittenAsText) {
@@ -212,7 +263,7 @@ TEST(PlanReport, ANameASpreadsheetWouldRunAsAFormulaIsWrittenAsText) {
         const auto plan = MakeCuttingPlan(ExampleRug(), {}, problem, {{9, {c.name, std::nullopt}}});
         ASSERT_TRUE(plan) << problem;
         const std::string csv = PlanCsv(*plan, PlanUnits::Inches);
-        EXPECT_NE(csv.find("\ncolor,,9,,,,2160,216,," + c.cell + "\n"), std::string::npos)
+        EXPECT_NE(csv.find("\ncolor,,9,,,,2160,58.5,," + c.cell + "\n"), std::string::npos)
             << c.name << "\n"
             << csv;
     }

@@ -71,7 +71,7 @@ TEST_F(CuttingPlanTest, PdfShowsTheBannerAndTheTables) {
     for (const char* expected :
          {"Cutting plan", "144 strips, each 1.5 in wide, cut across a banner 216 in (6 yd) long",
           "Bands, side by side in segment order:", "1. color 9: 10 in to 10 in wide",
-          "Fabric to buy, 45 in wide, with seams of 0.25 in:", "color 25: 216 in (6 yd)"})
+          "Fabric to buy, 45 in wide, with seams of 0.25 in:", "color 25: 58.5 in (1.625 yd)"})
         EXPECT_NE(text.out.find(expected), std::string::npos) << expected << "\n" << text.out;
 
     const ProcessOutcome png =

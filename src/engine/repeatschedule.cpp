@@ -63,6 +63,14 @@ long long TrueRepeatCount(const RugNumbers& n, const RepeatSchedule& s) {
     return kMostRepeats;
 }
 
+std::optional<std::string> RepeatsPastTheSummary(const RugNumbers& n, const RepeatSchedule& s) {
+    const long long count = TrueRepeatCount(n, s);
+    if (count <= s.RepeatCount)
+        return std::nullopt;
+    return "This rug takes " + std::to_string(count) + " repeats; the summary counts to " +
+           std::to_string(s.RepeatCount) + " at most.";
+}
+
 double LargestRepeat(const RugNumbers& n, const RepeatSchedule& schedule) {
     if (n.Shwoosh <= 0)
         return schedule.FirstRepeat;

@@ -2,6 +2,9 @@
 
 #include "model/rugdesign.h"
 
+#include <optional>
+#include <string>
+
 // The repeats a design takes. Lengths are inches.
 struct RepeatSchedule {
     double FirstRepeat = 0;  // RepeatRatio x RugWidth
@@ -31,6 +34,11 @@ RepeatSchedule ComputeSchedule(const RugNumbers& numbers);
 // The repeats the rug really takes, where RepeatCount stops counting at 10000: the same sums,
 // carried on (to a hundred million at most, far past any rug that can be drawn).
 long long TrueRepeatCount(const RugNumbers& numbers, const RepeatSchedule& schedule);
+
+// Where the summary's count of repeats stops short of the rug's, what to say of it: "This rug
+// takes 36000 repeats; the summary counts to 10000 at most."; nothing otherwise.
+std::optional<std::string> RepeatsPastTheSummary(const RugNumbers& numbers,
+                                                 const RepeatSchedule& schedule);
 
 // The repeat length against which the drawing decides whether segments must be halved. With a
 // shwoosh below 0 the repeats shrink, so the first repeat is the longest.

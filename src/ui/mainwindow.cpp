@@ -6,6 +6,7 @@
 #include "editors/valueeditors.h"
 #include "engine/designview.h"
 #include "engine/drawrug.h"
+#include "engine/repeatschedule.h"
 #include "exportpicturedialog.h"
 #include "fabricstable.h"
 #include "helppage.h"
@@ -349,6 +350,14 @@ template <typename Handler> void MainWindow::Run(Handler handler) {
 void MainWindow::ShowWorkbenchValues() {
     m_workbench->ShowDesignValues();
     m_fabricsTable->Show();
+    ShowSummaryNote();
+}
+
+void MainWindow::ShowSummaryNote() {
+    // The summary states at most 10000 repeats: its tooltip says how many the rug takes.
+    const PreparedRug rug = PrepareRug(m_design);
+    const auto note = rug.fault ? std::nullopt : RepeatsPastTheSummary(rug.numbers, rug.schedule);
+    m_canvas->setToolTip(note ? QString::fromStdString(*note) : QString());
 }
 
 DesignState MainWindow::State() const {
@@ -764,6 +773,7 @@ void MainWindow::BuildWorkbench() {
 
 void MainWindow::WorkbenchChanged() {
     m_label2->hide();
+    ShowSummaryNote();
     ShowDesignView();
     PresentDrawings();
     m_fabricsTable->FollowColorsUsed();

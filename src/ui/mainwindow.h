@@ -117,6 +117,8 @@ private:
     // that the weaver was not asked about, nor over a file that does not read.
     void CopyFabricsTo(const std::filesystem::path& designFile);
     void ShowWorkbenchValues();
+    // The design view's tooltip: how many repeats the rug takes, where the summary stops short.
+    void ShowSummaryNote();
     void ExportPictureCommand();
     void WorkbenchChanged();
     // Makes the design's values since the last step one step of the history; false when they

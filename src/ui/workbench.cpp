@@ -1,6 +1,8 @@
 #include "workbench.h"
 
 #include "colorchart.h"
+#include "engine/preparedrug.h"
+#include "engine/repeatschedule.h"
 #include "model/palette.h"
 #include "numberbox.h"
 #include "output/qtdrawing.h"
@@ -78,6 +80,11 @@ Workbench::Workbench(RugDesign& design, QWidget* parent) : QWidget(parent), m_de
     auto* valuesBox = new QGroupBox(QStringLiteral("Values"), controls);
     auto* grid = new QGridLayout(valuesBox);
     BuildValues(*grid);
+    m_repeatNote = new QLabel(valuesBox);
+    m_repeatNote->setObjectName(QStringLiteral("RepeatNote"));
+    m_repeatNote->setWordWrap(true);
+    m_repeatNote->hide();
+    grid->addWidget(m_repeatNote, grid->rowCount(), 0, 1, 2);
     column->addWidget(valuesBox);
 
     auto* segmentsBox = new QGroupBox(QStringLiteral("Segments"), controls);
@@ -159,6 +166,13 @@ void Workbench::FollowNewDesign() {
     m_variations->FollowNewDesign();
 }
 
+void Workbench::ShowRepeatNote() {
+    const PreparedRug rug = PrepareRug(m_design);
+    const auto note = rug.fault ? std::nullopt : RepeatsPastTheSummary(rug.numbers, rug.schedule);
+    m_repeatNote->setText(note ? QString::fromStdString(*note) : QString());
+    m_repeatNote->setVisible(note.has_value());
+}
+
 void Workbench::ShowDesignValues() {
     for (int row = 0; row < 6; ++row) {
         const QSignalBlocker quiet(m_values[row]);
@@ -177,6 +191,7 @@ void Workbench::ShowDesignValues() {
 void Workbench::ShowPictures() {
     m_view->Show(m_design);
     m_variations->Show(m_design);
+    ShowRepeatNote();
 }
 
 void Workbench::SetSaveStatus(const QString& text) {

@@ -29,6 +29,8 @@ public:
     // Shows the design's values in the controls and the design in the large view: after a change
     // made elsewhere, or at start.
     void ShowDesignValues();
+    // Says how many repeats the rug takes where the summary stops counting short of it.
+    void ShowRepeatNote();
     // Another design is open: the variations follow it afresh.
     void FollowNewDesign();
 
@@ -69,6 +71,7 @@ private:
     QGridLayout* m_segmentGrid = nullptr;
     std::vector<QWidget*> m_rowWidgets;
     std::vector<NumberBox*> m_sizes;
+    QLabel* m_repeatNote = nullptr;
     std::vector<QToolButton*> m_colors;
     QPushButton* m_add = nullptr;
     QPushButton* m_remove = nullptr;

@@ -326,4 +326,21 @@ TEST_F(WorkbenchTest, SizesWithMoreDigitsThanTheBoxesShowStayAsWritten) {
     EXPECT_EQ(saved.SegmentSizes[3].ToNumber(), 25);
 }
 
+TEST_F(WorkbenchTest, ARugPastTheSummarysTenThousandRepeatsSaysHowManyItTakes) {
+    auto* note = window->findChild<QLabel*>("RepeatNote");
+    ASSERT_NE(note, nullptr);
+    EXPECT_FALSE(note->isVisible());
+    // No shwoosh and 1000 picks to the inch: 20 x 1000 x 36 inches of weft in repeats of 20,
+    // 36,000 of them.
+    Control<QDoubleSpinBox>("Edit shwoosh")->setValue(0);
+    Control<QDoubleSpinBox>("Edit picks per inch")->setValue(1000);
+    const QString said = "This rug takes 36000 repeats; the summary counts to 10000 at most.";
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_EQ(note->text(), said);
+    EXPECT_EQ(window->findChild<QWidget*>("Form1Canvas")->toolTip(), said);
+    Control<QDoubleSpinBox>("Edit picks per inch")->setValue(4);
+    EXPECT_FALSE(note->isVisible());
+    EXPECT_EQ(window->findChild<QWidget*>("Form1Canvas")->toolTip(), "");
+}
+
 } // namespace

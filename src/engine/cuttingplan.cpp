@@ -151,8 +151,11 @@ std::vector<Piece> PiecesOf(PlanBand& band, long long strips, double stripWidth,
 
 } // namespace
 
-std::optional<CuttingPlan> MakeCuttingPlan(const RugDesign& design, const PlanOptions& options,
-                                           std::string& problem, const Fabrics& fabrics) {
+namespace {
+
+std::optional<CuttingPlan> BuildPlan(const RugDesign& design, const PlanOptions& options,
+                                     std::string& problem, const Fabrics& fabrics,
+                                     int stripsListed) {
     const PreparedRug rug = PrepareRug(design);
     if (auto fault = TryDrawing(design, rug)) {
         problem = fault->text;
@@ -165,7 +168,7 @@ std::optional<CuttingPlan> MakeCuttingPlan(const RugDesign& design, const PlanOp
     }
 
     const RugNumbers& n = rug.numbers;
-    const Repeats repeats = RepeatsOf(rug, kMostStripsListed);
+    const Repeats repeats = RepeatsOf(rug, stripsListed);
 
     CuttingPlan plan;
     plan.stripCount = static_cast<int>(repeats.count);
@@ -205,16 +208,27 @@ std::optional<CuttingPlan> MakeCuttingPlan(const RugDesign& design, const PlanOp
         auto color = std::find_if(plan.colors.begin(), plan.colors.end(),
                                   [&](const PlanColor& c) { return c.color == band.color; });
         if (color == plan.colors.end())
-            color = plan.colors.insert(plan.colors.end(),
-                                       PlanColor{band.color, band.rgb, 0, 0, band.fabric});
+            color = plan.colors.insert(plan.colors.end(), PlanColor{band.color, band.rgb, 0, 0,
+                                                                    band.fabric, 0, std::nullopt});
         color->area += band.area;
     }
     for (PlanColor& color : plan.colors) {
+        // A fabric on hand of another width is laid out across its own width.
+        PlanOptions own = options;
+        const auto fabric = fabrics.find(color.color);
+        if (fabric != fabrics.end()) {
+            if (fabric->second.onHandWidth &&
+                fabric->second.onHandWidth->Inches() > 2 * options.seam)
+                own.fabricWidth = fabric->second.onHandWidth->Inches();
+            if (fabric->second.onHand)
+                color.onHand = fabric->second.onHand->Inches();
+        }
+        color.fabricWidth = own.fabricWidth;
         std::vector<Piece> pieces;
         for (PlanBand& band : plan.bands) {
             if (band.color != color.color)
                 continue;
-            const std::vector<Piece> cut = PiecesOf(band, repeats.count, plan.stripWidth, options);
+            const std::vector<Piece> cut = PiecesOf(band, repeats.count, plan.stripWidth, own);
             if (cut.empty()) {
                 problem = "The fabric is too narrow for the banner: a band of color " +
                           std::to_string(band.color) + " would be cut in more than " +
@@ -223,7 +237,7 @@ std::optional<CuttingPlan> MakeCuttingPlan(const RugDesign& design, const PlanOp
             }
             pieces.insert(pieces.end(), cut.begin(), cut.end());
         }
-        color.fabricToBuy = FabricToBuy(pieces, options.fabricWidth);
+        color.fabricToBuy = FabricToBuy(pieces, own.fabricWidth);
     }
     if (!AllFinite(plan)) {
         problem = "The banner's measures are too large to work out: make the rug smaller or the "
@@ -241,5 +255,55 @@ std::optional<CuttingPlan> MakeCuttingPlan(const RugDesign& design, const PlanOp
         }
         plan.strips.push_back(std::move(strip));
     }
+    return plan;
+}
+
+// Whether the fabrics on hand make the design at `length` inches long.
+bool StashMakes(RugDesign design, double length, const PlanOptions& options,
+                const Fabrics& fabrics) {
+    design.RugLength = DesignValue::Number(length);
+    std::string problem;
+    const auto plan = BuildPlan(design, options, problem, fabrics, 0);
+    return plan && std::all_of(plan->colors.begin(), plan->colors.end(),
+                               [](const PlanColor& c) { return c.Shortfall() <= 0; });
+}
+
+// The longest rug the stash makes, to a tenth of an inch: a longer rug takes more strips, and no
+// less of any fabric.
+double LongestRug(const RugDesign& design, double length, const PlanOptions& options,
+                  const Fabrics& fabrics) {
+    constexpr double kTenth = 0.1;
+    double made = 0;
+    double unmade = length;
+    if (StashMakes(design, length, options, fabrics)) {
+        made = length;
+        unmade = 2 * length;
+        for (int doubling = 0; doubling < 20 && StashMakes(design, unmade, options, fabrics);
+             ++doubling) {
+            made = unmade;
+            unmade = 2 * unmade;
+        }
+    }
+    constexpr double kHundredth = 0.01;
+    while (unmade - made > kHundredth) {
+        const double middle = (made + unmade) / 2;
+        (StashMakes(design, middle, options, fabrics) ? made : unmade) = middle;
+    }
+    // The search closes in from below on a length that is whole more often than not.
+    const double nearest = std::round(made / kTenth) * kTenth;
+    if (nearest > made && StashMakes(design, nearest, options, fabrics))
+        return nearest;
+    return std::floor(made / kTenth) * kTenth;
+}
+
+} // namespace
+
+std::optional<CuttingPlan> MakeCuttingPlan(const RugDesign& design, const PlanOptions& options,
+                                           std::string& problem, const Fabrics& fabrics) {
+    auto plan = BuildPlan(design, options, problem, fabrics, kMostStripsListed);
+    if (plan && std::any_of(plan->colors.begin(), plan->colors.end(),
+                            [](const PlanColor& c) { return c.onHand.has_value(); }))
+        plan->longestRug =
+            LongestRug(design, design.RugLength.ToNumber().value_or(0), options, fabrics);
     return plan;
 }

@@ -4,6 +4,7 @@
 #include "model/palette.h"
 #include "model/rugdesign.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -49,6 +50,9 @@ struct PlanColor {
     double fabricToBuy = 0; // length of fabric, `fabricWidth` wide, that its pieces are cut from,
                             // before it is rounded up to what a shop sells (ShopLength)
     std::string fabric;     // the name of its fabric, or the empty text
+    double fabricWidth = 0; // the width its pieces are laid across: the plan's, or its own
+    std::optional<double> onHand; // the length the weaver has, when the fabric file says
+    double Shortfall() const { return onHand ? std::max(0.0, fabricToBuy - *onHand) : 0; }
 };
 
 struct PlanStrip {
@@ -75,6 +79,9 @@ struct CuttingPlan {
     // What the weaver should know before cutting: bands too narrow to sew, and what would widen
     // them.
     std::vector<std::string> advice;
+    // The longest rug of this design, in inches, that the fabrics on hand make, when the fabric
+    // file says what is on hand of any color it uses.
+    std::optional<double> longestRug;
 };
 
 inline constexpr int kMostStripsListed = 100000;

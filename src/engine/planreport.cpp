@@ -152,9 +152,20 @@ std::string PlanText(const CuttingPlan& plan, PlanUnits units) {
         total += ShopLength(color.fabricToBuy, units);
         text += "  " + ColorCalled(color.color, color.fabric) + ": " +
                 BoughtLength(color.fabricToBuy, units) + " (" + Area(color.area, units) +
-                " in the banner)\n";
+                " in the banner)";
+        if (color.fabricWidth != plan.options.fabricWidth)
+            text += ", of its own width " + length(color.fabricWidth);
+        if (color.onHand)
+            text += color.Shortfall() > 0
+                        ? "; on hand " + FabricLength(*color.onHand, units) + ", short by " +
+                              BoughtLength(color.Shortfall(), units)
+                        : "; on hand " + FabricLength(*color.onHand, units) + ", enough";
+        text += "\n";
     }
     text += "  In all: " + BoughtLength(total, units) + "\n";
+    if (plan.longestRug)
+        text += "  The fabrics on hand make a rug of this design up to " +
+                length(*plan.longestRug) + " long.\n";
 
     text += "\nStrips, in weaving order, with where each color starts:\n";
     for (std::size_t k = 0; k < plan.strips.size(); ++k) {

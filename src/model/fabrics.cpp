@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 
 namespace fs = std::filesystem;
@@ -12,7 +13,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kHeading =
-    "# Tavorin fabrics: color number, own color (#RRGGBB, or - for the palette's), name\n";
+    "# Tavorin fabrics: color number, own color (#RRGGBB, or - for the palette's), "
+    "[length on hand, its width], name\n";
 
 std::string_view Trimmed(std::string_view text) {
     const auto first = text.find_first_not_of(" \t");
@@ -54,19 +56,60 @@ bool HoldsControlCharacter(std::string_view text) {
 }
 
 bool IsEmpty(const Fabric& fabric) {
-    return fabric.name.empty() && !fabric.ownColor;
+    return fabric.name.empty() && !fabric.ownColor && !fabric.onHand;
+}
+
+// "[3 yd, 45 in] " before the name, or nothing.
+std::string StashText(const Fabric& fabric) {
+    if (!fabric.onHand)
+        return {};
+    return "[" + fabric.onHand->Text() +
+           (fabric.onHandWidth ? ", " + fabric.onHandWidth->Text() : std::string()) + "] ";
 }
 
 // One fabric's line as FabricFileText writes it, its line end included.
 std::string FabricLine(int color, const Fabric& fabric) {
     std::string line = std::to_string(color) + ' ';
     line += fabric.ownColor ? RgbText(*fabric.ownColor) : std::string("-");
-    if (!fabric.name.empty())
-        line += ' ' + fabric.name;
+    const std::string stash = StashText(fabric);
+    if (!stash.empty() || !fabric.name.empty())
+        line += ' ' + stash + fabric.name;
+    while (line.back() == ' ')
+        line.pop_back();
     return line + '\n';
 }
 
 } // namespace
+
+double FabricAmount::Inches() const {
+    constexpr double kCentimetersPerInch = 2.54;
+    if (unit == "yd")
+        return amount * 36;
+    if (unit == "cm")
+        return amount / kCentimetersPerInch;
+    if (unit == "m")
+        return amount * 100 / kCentimetersPerInch;
+    return amount;
+}
+
+std::string FabricAmount::Text() const {
+    // The shortest digits that read back as the same amount.
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, amount).ptr;
+    return std::string(text, end) + " " + unit;
+}
+
+std::optional<FabricAmount> ParseFabricAmount(std::string_view text) {
+    text = Trimmed(text);
+    double amount = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), amount);
+    if (error != std::errc() || !(amount > 0) || !std::isfinite(amount))
+        return std::nullopt;
+    const std::string_view unit = Trimmed(text.substr(static_cast<std::size_t>(end - text.data())));
+    if (unit != "in" && unit != "yd" && unit != "cm" && unit != "m")
+        return std::nullopt;
+    return FabricAmount{amount, std::string(unit)};
+}
 
 fs::path FabricFileFor(const fs::path& designFile) {
     fs::path file = designFile;
@@ -179,6 +222,24 @@ std::optional<DesignFileError> ParseFabricFileText(std::string_view text, Fabric
             if (!fabric.ownColor)
                 return fault("the own color is " + Quoted(ownWord) +
                              ": write it as #RRGGBB, or - for the palette's");
+        }
+        rest = Trimmed(rest);
+        // What is on hand starts with its number; a name may start with a bracket too.
+        if (rest.size() > 1 && rest.front() == '[' &&
+            std::string_view("0123456789.+-").find(rest[1]) != std::string_view::npos) {
+            const auto close = rest.find(']');
+            if (close == std::string_view::npos)
+                return fault("what is on hand, in brackets, has no closing bracket");
+            std::string_view stash = rest.substr(1, close - 1);
+            rest.remove_prefix(close + 1);
+            const auto comma = stash.find(',');
+            fabric.onHand = ParseFabricAmount(stash.substr(0, comma));
+            if (comma != std::string_view::npos)
+                fabric.onHandWidth = ParseFabricAmount(stash.substr(comma + 1));
+            if (!fabric.onHand || (comma != std::string_view::npos && !fabric.onHandWidth))
+                return fault("what is on hand is " + Quoted(stash) +
+                             ": write a length and, after a comma, a width, each a number and "
+                             "in, yd, cm or m (\"3 yd, 45 in\")");
         }
         const std::string_view name = Trimmed(rest);
         if (HoldsControlCharacter(name))

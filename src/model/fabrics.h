@@ -9,11 +9,28 @@
 #include <string>
 #include <string_view>
 
-// The fabric a color number stands for: the name the weaver knows it by, and the color it really
-// has when the palette's color is only near it.
+// A length of fabric as the weaver gives it: an amount in inches, yards, centimeters or meters.
+struct FabricAmount {
+    double amount = 0;
+    std::string unit; // "in", "yd", "cm" or "m"
+
+    double Inches() const;
+    // "3 yd".
+    std::string Text() const;
+    friend bool operator==(const FabricAmount&, const FabricAmount&) = default;
+};
+
+// Reads "3 yd", "2.5m", "45 in": a number above 0 and one of the units. Nothing otherwise.
+std::optional<FabricAmount> ParseFabricAmount(std::string_view text);
+
+// The fabric a color number stands for: the name the weaver knows it by, the color it really
+// has when the palette's color is only near it, and how much of it the weaver has (its length
+// and, when it differs from the plan's, its width).
 struct Fabric {
     std::string name;
     std::optional<Rgb> ownColor;
+    std::optional<FabricAmount> onHand = {};
+    std::optional<FabricAmount> onHandWidth = {};
 
     friend bool operator==(const Fabric&, const Fabric&) = default;
 };
@@ -34,7 +51,8 @@ std::filesystem::path FabricFileFor(const std::filesystem::path& designFile);
 std::filesystem::path FabricFileToRead(const std::filesystem::path& designFile);
 
 // The bytes WriteFabricFile writes: a comment line saying what the lines hold, then one line per
-// fabric in color order: "9 #2B4C7E blue denim", with "-" for a fabric without an own color.
+// fabric in color order: "9 #2B4C7E blue denim", with "-" for a fabric without an own color, and
+// what is on hand in brackets before the name: "9 #2B4C7E [3 yd, 45 in] blue denim".
 std::string FabricFileText(const Fabrics& fabrics);
 
 // Reads fabric file bytes, all or nothing: on a fault (a number outside 1 to 64, a color that is

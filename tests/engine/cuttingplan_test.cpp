@@ -1,6 +1,7 @@
 #include "engine/cuttingplan.h"
 #include "engine/drawrug.h"
 #include "engine/planreport.h"
+#include "model/fabrics.h"
 #include "support/designs.h"
 
 #include <gtest/gtest.h>
@@ -136,6 +137,41 @@ TEST(CuttingPlan, ABandTooNarrowToSewIsNamedWithWhatWouldWidenIt) {
                               "narrowest, under three seam allowances (0.75 in). Fewer segments, "
                               "or a larger repeat ratio, make its band wider.");
     EXPECT_NE(PlanText(plan, PlanUnits::Inches).find("; too narrow to sew\n"), std::string::npos);
+}
+
+TEST(CuttingPlan, TheFabricsOnHandShowWhatIsShortAndTheLongestRugTheyMake) {
+    // Each color needs four lengths of 54.5 in side by side: 54.5 in of 45-inch fabric.
+    // Color 9 has a yard (36 in): short by 18.5 in, bought as 22.5 in (0.625 yd). Color 25 has
+    // two yards: enough.
+    // Longest rug: a rug L inches long takes 4L strips, four lengths of ceil(4L / 4) strips of
+    // 1.5 in and two quarter-inch joins. In 36 in: ceil(L) x 1.5 + 0.5 <= 36 for L up to 23; in
+    // 72 in, up to 47. So 23 in.
+    Fabrics fabrics;
+    ASSERT_EQ(ParseFabricFileText("9 - [1 yd] red flannel\n25 - [2 yd, 45 in]\n", fabrics, "f"),
+              std::nullopt);
+    std::string problem;
+    const auto plan = MakeCuttingPlan(ExampleRug(), {}, problem, fabrics);
+    ASSERT_TRUE(plan) << problem;
+    EXPECT_EQ(plan->colors[0].onHand, 36);
+    EXPECT_EQ(plan->colors[0].Shortfall(), 18.5);
+    EXPECT_EQ(plan->colors[1].Shortfall(), 0);
+    ASSERT_TRUE(plan->longestRug);
+    EXPECT_NEAR(*plan->longestRug, 23, 1e-9);
+    const std::string text = PlanText(*plan, PlanUnits::Inches);
+    for (const char* expected :
+         {"color 9 (red flannel): 58.5 in (1.625 yd) (2160 sq in in the banner); on hand 36 in "
+          "(1 yd), short by 22.5 in (0.625 yd)",
+          "color 25: 58.5 in (1.625 yd) (2160 sq in in the banner); on hand 72 in (2 yd), enough",
+          "The fabrics on hand make a rug of this design up to 23 in long."})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+
+    // A fabric of another width is laid out across its own: 20 in holds one 10.25-inch length,
+    // the whole banner's 216 in.
+    ASSERT_EQ(ParseFabricFileText("9 - [10 yd, 20 in]\n", fabrics, "f"), std::nullopt);
+    const auto narrow = MakeCuttingPlan(ExampleRug(), {}, problem, fabrics);
+    ASSERT_TRUE(narrow) << problem;
+    EXPECT_EQ(narrow->colors[0].fabricWidth, 20);
+    EXPECT_EQ(narrow->colors[0].fabricToBuy, 216);
 }
 
 TEST(CuttingPlan, UndrawableDesignGetsTheDesignViewsMessage) {

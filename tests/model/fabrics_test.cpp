@@ -75,7 +75,7 @@ TEST(FabricsTest, WrittenFabricsReadBackAsTheyWere) {
                           {3, {"", std::nullopt}}};
     ASSERT_EQ(WriteFabricFile(fabrics, file), std::nullopt);
     EXPECT_EQ(ReadBytes(file), "# Tavorin fabrics: color number, own color (#RRGGBB, or - for the "
-                               "palette's), name\n"
+                               "palette's), [length on hand, its width], name\n"
                                "9 #2B4C7E blue denim\n"
                                "12 - old red flannel\n"
                                "64 #010203\n");
@@ -141,4 +141,33 @@ TEST(FabricsTest, OwnColorsReplaceThePalettesAndOnlyThose) {
     // Taken away again, the palette's color is back.
     ApplyFabricColors(dressed, {});
     EXPECT_EQ(PaletteEntryColor(dressed, 9), PaletteEntryColor(plain, 9));
+}
+
+TEST(FabricsTest, WhatIsOnHandIsReadWrittenAndRefusedWhenItIsNoLength) {
+    Fabrics fabrics;
+    ASSERT_EQ(ParseFabricFileText("9 - [1.5 yd] red flannel\n25 #0000FF [2 m, 150 cm] blue\n",
+                                  fabrics, "f"),
+              std::nullopt);
+    EXPECT_EQ(fabrics.at(9).name, "red flannel");
+    EXPECT_EQ(fabrics.at(9).onHand->Inches(), 54);
+    EXPECT_FALSE(fabrics.at(9).onHandWidth);
+    EXPECT_NEAR(fabrics.at(25).onHandWidth->Inches(), 150 / 2.54, 1e-12);
+    EXPECT_EQ(FabricFileTextOver("", fabrics).substr(FabricFileText({}).size()),
+              "9 - [1.5 yd] red flannel\n25 #0000FF [2 m, 150 cm] blue\n");
+
+    // clang-format off
+    const char* refused[] = {
+        "9 - [3 yards] red\n",   // no such unit
+        "9 - [-1 yd] red\n",     // not above 0
+        "9 - [1 yd, wide] red\n",
+        "9 - [1 yd red\n",       // no closing bracket
+    };
+    // clang-format on
+    for (const char* text : refused) {
+        Fabrics kept{{1, {"kept", std::nullopt}}};
+        const auto fault = ParseFabricFileText(text, kept, "f");
+        ASSERT_TRUE(fault) << text;
+        EXPECT_EQ(fault->line, 1);
+        EXPECT_EQ(kept.at(1).name, "kept");
+    }
 }

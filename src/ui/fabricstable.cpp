@@ -55,6 +55,7 @@ void FabricsTable::Show() {
     m_grid->addWidget(new QLabel(QStringLiteral("Color"), m_rows), 0, 0);
     m_grid->addWidget(new QLabel(QStringLiteral("Fabric"), m_rows), 0, 1);
     m_grid->addWidget(new QLabel(QStringLiteral("Own color"), m_rows), 0, 2, 1, 2);
+    m_grid->addWidget(new QLabel(QStringLiteral("On hand"), m_rows), 0, 4);
     int row = 1;
     for (const int color : m_colors) {
         const QString number = QString::number(color);
@@ -101,6 +102,19 @@ void FabricsTable::Show() {
         connect(palette, &QToolButton::clicked, this,
                 [this, color] { SetOwnColor(color, std::nullopt); });
         m_grid->addWidget(palette, row, 3);
+
+        auto* onHand = new QLineEdit(
+            fabric.onHand ? QString::fromStdString(fabric.onHand->Text()) : QString(), m_rows);
+        onHand->setObjectName(QStringLiteral("OnHand") + number);
+        onHand->setAccessibleName(QStringLiteral("Fabric on hand of color ") + number);
+        onHand->setToolTip(QStringLiteral("How much of fabric %1 you have: a length in in, yd, cm "
+                                          "or m (\"3 yd\"); the cutting plan says what is short")
+                               .arg(number));
+        onHand->setPlaceholderText(QStringLiteral("e.g. 3 yd"));
+        onHand->setEnabled(m_editable);
+        connect(onHand, &QLineEdit::editingFinished, this,
+                [this, onHand, color] { SetOnHand(color, onHand->text()); });
+        m_grid->addWidget(onHand, row, 4);
         ++row;
     }
 }
@@ -145,6 +159,25 @@ void FabricsTable::SetOwnColor(int color, std::optional<Rgb> own) {
     if ((found == m_fabrics.end() ? std::nullopt : found->second.ownColor) == own)
         return;
     m_fabrics[color].ownColor = own;
+    emit fabricsChanged();
+}
+
+void FabricsTable::SetOnHand(int color, const QString& text) {
+    if (!m_editable)
+        return;
+    const std::string typed = text.trimmed().toStdString();
+    const auto amount = ParseFabricAmount(typed);
+    if (!typed.empty() && !amount) {
+        SetStatus(QStringLiteral("On hand of color %1: \"%2\" is no length; write a number and "
+                                 "in, yd, cm or m, as \"3 yd\"")
+                      .arg(color)
+                      .arg(text.trimmed()));
+        return;
+    }
+    const auto found = m_fabrics.find(color);
+    if ((found == m_fabrics.end() ? std::nullopt : found->second.onHand) == amount)
+        return;
+    m_fabrics[color].onHand = amount;
     emit fabricsChanged();
 }
 

@@ -40,6 +40,9 @@ public:
     void Rename(int color, const QString& name);
     // Gives `color` an own color (nothing: the palette's) as if chosen in its row.
     void SetOwnColor(int color, std::optional<Rgb> own);
+    // What is on hand of a color's fabric, as the weaver types it ("3 yd"); an empty text for
+    // none. A text that is no length is said in the status and changes nothing.
+    void SetOnHand(int color, const QString& text);
     // Asks for an own color for `color` through the color dialog.
     void ChooseOwnColor(int color);
 

@@ -291,6 +291,26 @@ TEST_F(DesignFilesTest, FabricsNameAndColorTheDesignAndAreSavedBesideIt) {
     EXPECT_EQ(plan.Plan().colors.at(0).fabric, "blue denim");
 }
 
+TEST_F(DesignFilesTest, WhatIsOnHandIsTypedBesideEachFabricAndSavedWithIt) {
+    WriteDesign(dir / "rugdata.txt", 20);
+    WriteBytes(FabricFileFor(dir / "rugdata.txt"), "9 - blue denim\n");
+    Open(dir / "rugdata.txt");
+    auto* onHand = window->findChild<QLineEdit*>("OnHand9");
+    ASSERT_NE(onHand, nullptr);
+    EXPECT_EQ(onHand->accessibleName(), "Fabric on hand of color 9");
+    window->FabricsPanel().SetOnHand(9, "3 yd");
+    EXPECT_EQ(ReadBytes(FabricFileFor(dir / "rugdata.txt")), "9 - [3 yd] blue denim\n");
+    // A text that is no length is said, and changes nothing.
+    window->FabricsPanel().SetOnHand(9, "3 yards");
+    EXPECT_EQ(ReadBytes(FabricFileFor(dir / "rugdata.txt")), "9 - [3 yd] blue denim\n");
+    bool said = false;
+    for (QLabel* label : window->FabricsPanel().findChildren<QLabel*>())
+        said = said || label->text().startsWith("On hand of color 9: \"3 yards\" is no length");
+    EXPECT_TRUE(said);
+    window->FabricsPanel().SetOnHand(9, "");
+    EXPECT_EQ(ReadBytes(FabricFileFor(dir / "rugdata.txt")), "9 - blue denim\n");
+}
+
 TEST_F(DesignFilesTest, ADamagedFabricFileIsToldWithItsLineAndLeftWhileTheDesignDraws) {
     WriteDesign(dir / "rugdata.txt", 20);
     const std::string damaged = "9 #2B4C7E blue denim\n9 - again\n";

@@ -2,6 +2,7 @@
 #include "engine/drawrug.h"
 #include "engine/planreport.h"
 #include "model/fabrics.h"
+#include "model/starterdesign.h"
 #include "support/designs.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,10 @@ CuttingPlan PlanOf(const RugDesign& design, PlanOptions options = {}) {
 }
 
 TEST(CuttingPlan, ExampleWithoutShwooshIsTwoRectangles) {
+    // The starter design is this one.
+    RugDesign starter = ExampleRug();
+    SetStarterDesign(starter);
+    EXPECT_EQ(PlanOf(starter).colors[0].fabricToBuy, 54.5);
     const CuttingPlan plan = PlanOf(ExampleRug());
     // 144 strips of 20 inches, 1.5 inches wide: a banner 216 inches long and 20 wide.
     EXPECT_EQ(plan.stripCount, 144);

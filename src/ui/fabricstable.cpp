@@ -146,20 +146,22 @@ void FabricsTable::Rename(int color, const QString& name) {
     for (const char c : name.simplified().toStdString())
         if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F)
             text += c;
-    if (FabricName(m_fabrics, color) == text)
+    Change(color, &Fabric::name, text);
+}
+
+template <typename Value>
+void FabricsTable::Change(int color, Value Fabric::*field, const Value& value) {
+    const auto found = m_fabrics.find(color);
+    if ((found == m_fabrics.end() ? Value{} : found->second.*field) == value)
         return;
-    m_fabrics[color].name = text;
+    m_fabrics[color].*field = value;
     emit fabricsChanged();
 }
 
 void FabricsTable::SetOwnColor(int color, std::optional<Rgb> own) {
     if (!m_editable)
         return;
-    const auto found = m_fabrics.find(color);
-    if ((found == m_fabrics.end() ? std::nullopt : found->second.ownColor) == own)
-        return;
-    m_fabrics[color].ownColor = own;
-    emit fabricsChanged();
+    Change(color, &Fabric::ownColor, own);
 }
 
 void FabricsTable::SetOnHand(int color, const QString& text) {
@@ -174,11 +176,7 @@ void FabricsTable::SetOnHand(int color, const QString& text) {
                       .arg(text.trimmed()));
         return;
     }
-    const auto found = m_fabrics.find(color);
-    if ((found == m_fabrics.end() ? std::nullopt : found->second.onHand) == amount)
-        return;
-    m_fabrics[color].onHand = amount;
-    emit fabricsChanged();
+    Change(color, &Fabric::onHand, amount);
 }
 
 void FabricsTable::ChooseOwnColor(int color) {

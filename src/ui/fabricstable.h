@@ -50,6 +50,9 @@ signals:
     void fabricsChanged();
 
 private:
+    // Sets one field of a color's fabric, and says so, when it changes.
+    template <typename Value> void Change(int color, Value Fabric::*field, const Value& value);
+
     const RugDesign& m_design;
     Fabrics& m_fabrics;
     StandardDialogs& m_dialogs;

@@ -1,6 +1,5 @@
 #include "drawrug.h"
 
-#include "countingsurface.h"
 #include "model/palette.h"
 #include "picktrace.h"
 #include "rugframe.h"
@@ -23,6 +22,13 @@ public:
 private:
     DrawingSurface& m_surface;
     FrameToSurface m_map;
+};
+
+// Shows no pick: a trace into it only works out how the drawing ends.
+class NoPicksShown final : public PickConsumer {
+public:
+    bool ShowsPick(float, float) override { return false; }
+    void TakePick(float, float, const PickPiece*, std::size_t) override {}
 };
 
 // Hands the pieces of each pick over to a surface as filled boxes, in the order laid.
@@ -125,9 +131,10 @@ std::optional<DrawingFault> TryDrawing(const RugDesign& design) {
 std::optional<DrawingFault> TryDrawing(const RugDesign& design, const PreparedRug& rug) {
     if (rug.fault || !(rug.numbers.Shwoosh < 0))
         return rug.fault;
+    // Only how the trace ends matters: no pick is shown, and the picks are laid at full speed.
     RugDesign scratch = design;
-    CountingSurface surface;
-    return TraceRug(scratch, rug, surface, kDesignViewPlacement).fault;
+    NoPicksShown none;
+    return TraceRugPicks(scratch, rug, kDesignViewPlacement, none).fault;
 }
 
 std::optional<SurfaceBox> RugExtent(const PreparedRug& rug, const DeviceTransform& transform) {

@@ -65,6 +65,32 @@ std::optional<DesignFileError> LoadFabrics(EditorContext& context) {
     return error;
 }
 
+void CopyFabrics(EditorContext& context, const fs::path& designFile) {
+    const fs::path target = FabricFileFor(designFile);
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(target, ec))) {
+        // Another design's fabrics may be there: they are replaced only at the weaver's word,
+        // and never when they cannot be read, as a design file that cannot be read is never.
+        Fabrics there;
+        if (auto fault = ReadFabricFile(there, target)) {
+            context.notice.Tell("Fabrics not saved",
+                                fault->Describe() +
+                                    "\n\nIt is not a fabric file Tavorin can read, so it is left "
+                                    "as it is; the copy has no fabrics of its own.");
+            return;
+        }
+        if (there != context.fabrics &&
+            !context.notice.Confirm("Fabrics there already",
+                                    ShownPath(target) +
+                                        " already names fabrics.\n\nReplace them with this "
+                                        "design's fabrics, or keep them for the copy?",
+                                    "Replace them", "Keep them"))
+            return;
+    }
+    if (auto error = WriteFabricFile(context.fabrics, target, FabricFileToRead(context.designFile)))
+        context.notice.Tell("Fabrics not saved", error->Describe());
+}
+
 bool ExitDesign(EditorContext& context) {
     if (auto error = WriteDesign(context)) {
         context.notice.Tell("Design not saved",

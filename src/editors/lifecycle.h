@@ -15,6 +15,11 @@ std::optional<DesignFileError> StartUp(EditorContext& context);
 // is drawn in the palette's colors. Gives that fault.
 std::optional<DesignFileError> LoadFabrics(EditorContext& context);
 
+// Save As: the design's fabrics go beside its copy `designFile`, never over fabrics already there
+// that the weaver was not asked about by their file's name, nor over a file that does not read
+// (the weaver is told, and the copy has no fabrics of its own). A failed write is told.
+void CopyFabrics(EditorContext& context, const std::filesystem::path& designFile);
+
 // Exit: writes the design file. False, after telling the weaver why, when it could not be
 // written; the window then stays open so that nothing is lost.
 bool ExitDesign(EditorContext& context);

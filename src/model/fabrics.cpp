@@ -147,6 +147,12 @@ std::string FabricFileTextOver(std::string_view basis, const Fabrics& fabrics) {
     if (basis.empty() || ParseFabricFileText(basis, before, {}))
         return FabricFileText(fabrics);
     std::string text;
+    // A line as the weaver wrote it, ended if it was the file's last.
+    const auto keep = [&text](std::string_view line) {
+        text += line;
+        if (line.back() != '\n')
+            text += '\n';
+    };
     Fabrics left = fabrics;
     while (!basis.empty()) {
         const auto end = std::min(basis.find('\n'), basis.size());
@@ -155,9 +161,7 @@ std::string FabricFileTextOver(std::string_view basis, const Fabrics& fabrics) {
         // Each fabric line read alone gives its color and fabric; anything else is the weaver's.
         Fabrics one;
         if (ParseFabricFileText(line, one, {}) || one.empty()) {
-            text += line;
-            if (line.back() != '\n')
-                text += '\n';
+            keep(line);
             continue;
         }
         const auto& [color, was] = *one.begin();
@@ -167,9 +171,7 @@ std::string FabricFileTextOver(std::string_view basis, const Fabrics& fabrics) {
             continue;
         }
         if (now->second == was) {
-            text += line;
-            if (line.back() != '\n')
-                text += '\n';
+            keep(line);
         } else {
             text += FabricLine(color, now->second);
         }

@@ -335,11 +335,8 @@ template <typename Handler> void MainWindow::Run(Handler handler) {
         SavePendingChange();
     // A command prints, saves or draws over what the window shows: the view of the design as it
     // is, even when its drawing on a worker has not come back yet.
-    if (m_designViewOnWorker) {
-        m_designViewJob.Stop();
-        m_designViewOnWorker = false;
-        ShowDesign(m_design, m_canvas->Surface());
-    }
+    if (m_designViewOnWorker)
+        ShowDesignViewNow();
     handler();
     PresentDrawings();
     // Printing, saving pictures and the like change nothing the workbench shows.
@@ -354,10 +351,13 @@ void MainWindow::ShowWorkbenchValues() {
 }
 
 void MainWindow::ShowSummaryNote() {
-    // The summary states at most 10000 repeats: its tooltip says how many the rug takes.
+    // The summary states at most 10000 repeats: its tooltip, and the workbench, say how many the
+    // rug takes.
     const PreparedRug rug = PrepareRug(m_design);
     const auto note = rug.fault ? std::nullopt : RepeatsPastTheSummary(rug.numbers, rug.schedule);
-    m_canvas->setToolTip(note ? QString::fromStdString(*note) : QString());
+    const QString text = note ? QString::fromStdString(*note) : QString();
+    m_canvas->setToolTip(text);
+    m_workbench->ShowRepeatNote(text);
 }
 
 DesignState MainWindow::State() const {
@@ -612,36 +612,8 @@ bool MainWindow::SaveDesignAs(const std::filesystem::path& file) {
     m_savePending = false;
     // The copy takes its fabrics along; a fabric file that could not be read stays where it is.
     if (!m_fabricsTable->HasFault())
-        CopyFabricsTo(file);
+        CopyFabrics(*m_context, file);
     return ReadInPlace(file, "saving as " + FileNameOf(file));
-}
-
-void MainWindow::CopyFabricsTo(const std::filesystem::path& designFile) {
-    const std::filesystem::path target = FabricFileFor(designFile);
-    const std::filesystem::path source = FabricFileToRead(m_context->designFile);
-    std::error_code ec;
-    if (std::filesystem::exists(std::filesystem::symlink_status(target, ec))) {
-        // Another design's fabrics may be there: they are replaced only at the weaver's word,
-        // and never when they cannot be read, as a design file that cannot be read is never.
-        Fabrics there;
-        if (auto fault = ReadFabricFile(there, target)) {
-            m_context->notice.Tell("Fabrics not saved",
-                                   fault->Describe() +
-                                       "\n\nIt is not a fabric file Tavorin can read, so it "
-                                       "is left as it is; the copy has no fabrics of its own.");
-            return;
-        }
-        if (there != m_context->fabrics &&
-            !m_context->notice.Confirm(
-                "Fabrics there already",
-                ShownPath(target) +
-                    " already names fabrics.\n\nReplace them with this design's fabrics, or "
-                    "keep them for the copy?",
-                "Replace them", "Keep them"))
-            return;
-    }
-    if (auto error = WriteFabricFile(m_context->fabrics, target, source))
-        m_context->notice.Tell("Fabrics not saved", error->Describe());
 }
 
 std::vector<std::filesystem::path> MainWindow::RecentDesigns() const {
@@ -862,16 +834,21 @@ void MainWindow::PutAsideUnsavedChange() {
         m_putAside = State();
 }
 
-void MainWindow::ShowDesignView() {
+void MainWindow::ShowDesignViewNow() {
     m_designViewJob.Stop();
     m_designViewOnWorker = false;
+    ShowDesign(m_design, m_canvas->Surface());
+}
+
+void MainWindow::ShowDesignView() {
     // A design of many pieces is drawn on a worker, so that a nudge never holds the window up;
     // the view shows the design before it until then. A small one is drawn at once.
     constexpr double kMostPiecesAtOnce = 100000;
     if (PrepareRug(m_design).estimatedPieces <= kMostPiecesAtOnce) {
-        ShowDesign(m_design, m_canvas->Surface());
+        ShowDesignViewNow();
         return;
     }
+    m_designViewJob.Restart();
     m_designViewOnWorker = true;
     m_designViewJob.Run(
         [design = m_design, blank = m_canvas->BlankImageMaker()](

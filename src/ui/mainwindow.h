@@ -113,11 +113,9 @@ private:
     // Shows the fabrics just read, or the fault of a fabric file that could not be read.
     void ShowFabricsRead(const std::optional<DesignFileError>& fault);
     void FabricsChanged();
-    // Save As: the fabrics go with the copy of the design, never over fabrics already beside it
-    // that the weaver was not asked about, nor over a file that does not read.
-    void CopyFabricsTo(const std::filesystem::path& designFile);
     void ShowWorkbenchValues();
-    // The design view's tooltip: how many repeats the rug takes, where the summary stops short.
+    // The design view's tooltip and the workbench's note: how many repeats the rug takes, where
+    // the summary stops short.
     void ShowSummaryNote();
     void ExportPictureCommand();
     void WorkbenchChanged();
@@ -132,6 +130,8 @@ private:
     void PresentDrawings();
     // Draws the design view anew after a change from the workbench, the history or the fabrics.
     void ShowDesignView();
+    // Draws the design view on the window's thread, stopping a drawing of it on a worker.
+    void ShowDesignViewNow();
     void Activate();
     void Exit();
     // Writes what the window holds that its files do not; true when nothing is left unsaved, or

@@ -1,8 +1,6 @@
 #include "workbench.h"
 
 #include "colorchart.h"
-#include "engine/preparedrug.h"
-#include "engine/repeatschedule.h"
 #include "model/palette.h"
 #include "numberbox.h"
 #include "output/qtdrawing.h"
@@ -166,11 +164,9 @@ void Workbench::FollowNewDesign() {
     m_variations->FollowNewDesign();
 }
 
-void Workbench::ShowRepeatNote() {
-    const PreparedRug rug = PrepareRug(m_design);
-    const auto note = rug.fault ? std::nullopt : RepeatsPastTheSummary(rug.numbers, rug.schedule);
-    m_repeatNote->setText(note ? QString::fromStdString(*note) : QString());
-    m_repeatNote->setVisible(note.has_value());
+void Workbench::ShowRepeatNote(const QString& note) {
+    m_repeatNote->setText(note);
+    m_repeatNote->setVisible(!note.isEmpty());
 }
 
 void Workbench::ShowDesignValues() {
@@ -191,7 +187,6 @@ void Workbench::ShowDesignValues() {
 void Workbench::ShowPictures() {
     m_view->Show(m_design);
     m_variations->Show(m_design);
-    ShowRepeatNote();
 }
 
 void Workbench::SetSaveStatus(const QString& text) {

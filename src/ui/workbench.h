@@ -29,8 +29,9 @@ public:
     // Shows the design's values in the controls and the design in the large view: after a change
     // made elsewhere, or at start.
     void ShowDesignValues();
-    // Says how many repeats the rug takes where the summary stops counting short of it.
-    void ShowRepeatNote();
+    // Shows, under the values, how many repeats the rug takes where the summary stops counting
+    // short of it; an empty note for none.
+    void ShowRepeatNote(const QString& note);
     // Another design is open: the variations follow it afresh.
     void FollowNewDesign();
 

@@ -202,7 +202,7 @@ void LiveView(benchmark::State& state, const std::string& name) {
     const RugViewFrame frame{
         {1920, 1080}, 1, 96, FitRug(PrepareRug(design), 12 * 15, 12 * 15, 1896 * 15, 1056 * 15)};
     for (auto _ : state)
-        benchmark::DoNotOptimize(DrawRugViewImage(design, frame));
+        benchmark::DoNotOptimize(DrawRugViewImage(design, PrepareRug(design), frame));
     Rate(state, BoxesOf(design));
 }
 
@@ -232,7 +232,7 @@ void EventLoopGap(benchmark::State& state, const std::string& name) {
     // The first showing of the window is no drawing's doing.
     QEventLoop settle;
     QObject::connect(&view, &RugView::drawn, &settle, &QEventLoop::quit);
-    view.Show(design);
+    view.Show(design, std::make_shared<const PreparedRug>(PrepareRug(design)));
     settle.exec();
     double widest = 0;
     for (auto _ : state) {
@@ -250,7 +250,7 @@ void EventLoopGap(benchmark::State& state, const std::string& name) {
         QObject::connect(&view, &RugView::drawn, &loop, &QEventLoop::quit);
         tick.start();
         last = clock.nsecsElapsed();
-        view.Show(design);
+        view.Show(design, std::make_shared<const PreparedRug>(PrepareRug(design)));
         loop.exec();
     }
     state.counters["widest_gap_ms"] = widest;

@@ -22,6 +22,7 @@ class Services final : public Prompt,
 public:
     Services(std::string answer, std::string fallback)
         : m_answer(std::move(answer)), m_fallback(std::move(fallback)) {}
+    void SetFallback(std::string fallback) { m_fallback = std::move(fallback); }
     std::string Ask(const PromptRequest&) override {
         ++asked;
         Require(asked <= 3); // an empty answer asks once more, then the fallback is accepted
@@ -57,7 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int count = 1 + (data[0] >> 1) % 10;
     const std::string answer(reinterpret_cast<const char*>(data + 1), size - 1);
 
-    RugDesign design;
+    Services services(answer, {});
+    DesignDocument document("unused-rugdata.txt", services);
+    RugDesign& design = document.Editing();
     SetMessageTexts(design);
     FillPalette(design);
     SetStarterDesign(design);
@@ -72,17 +75,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     " ";
     }
 
-    Services services(answer, fallback);
-    EditorContext context{design,
-                          "unused-rugdata.txt",
-                          services.Surface(),
-                          services,
-                          services,
-                          services,
-                          services,
-                          services,
-                          {},
-                          {}};
+    services.SetFallback(fallback);
+    EditorContext context{document, services.Surface(), services, services,
+                          services, services,           services};
     if (colors)
         EditColors(context);
     else

@@ -36,7 +36,7 @@ void DrawPaletteChart(const RugDesign& design, DrawingSurface& surface) {
 }
 
 void EditColors(EditorContext& context) {
-    RugDesign& d = context.design;
+    RugDesign& d = context.document.Editing();
     ShowDesign(d, context.window);
     if (d.CountChanged == 1)
         d.SegmentCount = d.NewSegmentCount;

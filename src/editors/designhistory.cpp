@@ -1,17 +1,8 @@
 #include "designhistory.h"
 
+#include "valuefields.h"
+
 namespace {
-
-struct NamedValue {
-    DesignValue DesignValues::*member;
-    const char* name;
-};
-
-constexpr NamedValue kNamedValues[] = {
-    {&DesignValues::RugWidth, "rug width"},          {&DesignValues::RugLength, "rug length"},
-    {&DesignValues::PicksPerInch, "picks per inch"}, {&DesignValues::StripWidth, "strip width"},
-    {&DesignValues::RepeatRatio, "repeat ratio"},    {&DesignValues::Shwoosh, "shwoosh"},
-};
 
 // A value as the weaver would say it: "20", "-0.5", "" for none.
 std::string Spoken(const DesignValue& value) {
@@ -53,10 +44,10 @@ void DesignValues::ApplyTo(RugDesign& design) const {
 
 std::string DescribeChange(const DesignValues& before, const DesignValues& after) {
     std::vector<std::string> changes;
-    for (const NamedValue& value : kNamedValues)
-        if (!(before.*value.member == after.*value.member))
-            changes.push_back(std::string(value.name) + " " + Spoken(before.*value.member) +
-                              " to " + Spoken(after.*value.member));
+    for (const ValueFieldInfo& value : kValueFields)
+        if (!(before.*value.inValues == after.*value.inValues))
+            changes.push_back(std::string(value.spoken) + " " + Spoken(before.*value.inValues) +
+                              " to " + Spoken(after.*value.inValues));
     if (before.SegmentSizes != after.SegmentSizes || before.ColorNumbers != after.ColorNumbers)
         changes.push_back("segments");
     if (changes.empty() || changes.size() > 2)
@@ -64,31 +55,50 @@ std::string DescribeChange(const DesignValues& before, const DesignValues& after
     return changes.size() == 1 ? changes[0] : changes[0] + ", " + changes[1];
 }
 
-void DesignHistory::Record(const DesignState& before, const DesignState& after, std::string what) {
+void DesignHistory::Record(const DesignState& before, const DesignState& after, std::string what,
+                           std::string gesture) {
+    const bool joins = m_gestureOpen && !gesture.empty() && m_done == m_steps.size() &&
+                       m_done > 0 && m_steps.back().gesture == gesture;
+    m_gestureOpen = !gesture.empty();
+    if (joins) {
+        Step& step = m_steps.back();
+        step.after = after;
+        // A gesture that came back to where it started leaves no step.
+        if (step.before == step.after) {
+            m_steps.pop_back();
+            m_done = m_steps.size();
+            m_gestureOpen = false;
+        }
+        return;
+    }
     if (before == after)
         return;
-    if (what.empty())
-        what = DescribeChange(before.values, after.values);
     m_steps.resize(m_done);
-    m_steps.push_back({before, after, std::move(what)});
+    m_steps.push_back({before, after, std::move(what), std::move(gesture)});
     m_done = m_steps.size();
 }
 
+std::string DesignHistory::Told(const Step& step) {
+    return step.what.empty() ? DescribeChange(step.before.values, step.after.values) : step.what;
+}
+
 std::string DesignHistory::UndoText() const {
-    return CanUndo() ? m_steps[m_done - 1].what : std::string();
+    return CanUndo() ? Told(m_steps[m_done - 1]) : std::string();
 }
 
 std::string DesignHistory::RedoText() const {
-    return CanRedo() ? m_steps[m_done].what : std::string();
+    return CanRedo() ? Told(m_steps[m_done]) : std::string();
 }
 
 std::optional<DesignState> DesignHistory::Undo() {
+    m_gestureOpen = false;
     if (!CanUndo())
         return std::nullopt;
     return m_steps[--m_done].before;
 }
 
 std::optional<DesignState> DesignHistory::Redo() {
+    m_gestureOpen = false;
     if (!CanRedo())
         return std::nullopt;
     return m_steps[m_done++].after;

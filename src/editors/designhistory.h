@@ -43,13 +43,22 @@ struct DesignState {
 
 // The changes made to the design while the program runs, to be undone and redone in turn: its
 // values, and which design file is open. It holds states only: putting them back in the design,
-// showing and saving it is the caller's.
+// showing and saving it is the design document's.
+//
+// The project keeps its own history rather than a toolkit's undo stack: the document's layer
+// runs without a window, and a step here is a pair of whole states (values and file) rather than
+// a command object, so that going back across design files, and a step read from disk, need no
+// code of their own to undo.
 class DesignHistory {
 public:
     // Records a change, unless nothing changed; what was undone can no longer be redone. `what`
     // names the change in the Edit menu ("opening rug.txt"); without it the change of values is
-    // told in words.
-    void Record(const DesignState& before, const DesignState& after, std::string what = {});
+    // told in words. A change of the same `gesture` as the step before, while that gesture is
+    // open, joins that step: a value nudged many times is one step.
+    void Record(const DesignState& before, const DesignState& after, std::string what = {},
+                std::string gesture = {});
+    // Ends the gesture under way: the next change is a step of its own.
+    void CloseGesture() { m_gestureOpen = false; }
 
     bool CanUndo() const { return m_done > 0; }
     bool CanRedo() const { return m_done < m_steps.size(); }
@@ -67,7 +76,11 @@ private:
         DesignState before;
         DesignState after;
         std::string what;
+        std::string gesture;
     };
+    static std::string Told(const Step& step);
+
     std::vector<Step> m_steps;
     std::size_t m_done = 0; // steps 0 to m_done - 1 are in effect
+    bool m_gestureOpen = false;
 };

@@ -3,25 +3,11 @@
 #include "engine/drawrug.h"
 
 DesignValue& FieldOf(RugDesign& design, ValueField field) {
-    return const_cast<DesignValue&>(FieldOf(static_cast<const RugDesign&>(design), field));
+    return design.*InfoOf(field).inDesign;
 }
 
 const DesignValue& FieldOf(const RugDesign& design, ValueField field) {
-    switch (field) {
-    case ValueField::RugWidth:
-        return design.RugWidth;
-    case ValueField::RugLength:
-        return design.RugLength;
-    case ValueField::PicksPerInch:
-        return design.PicksPerInch;
-    case ValueField::StripWidth:
-        return design.StripWidth;
-    case ValueField::RepeatRatio:
-        return design.RepeatRatio;
-    case ValueField::Shwoosh:
-        break;
-    }
-    return design.Shwoosh;
+    return design.*InfoOf(field).inDesign;
 }
 
 bool MustBeAboveZero(ValueField field) {
@@ -86,11 +72,17 @@ std::optional<std::string> CountRefusal(const RugDesign& design, std::optional<d
     return std::nullopt;
 }
 
-std::optional<std::string> ApplyValue(RugDesign& design, ValueField field, double value) {
-    const std::string text = DesignValue::Number(value).PlainForm();
-    if (auto refusal = ValueRefusal(design, field, text))
+std::optional<std::string> ApplyValues(RugDesign& design, const std::vector<FieldValue>& values) {
+    RugDesign candidate = design;
+    for (const FieldValue& set : values) {
+        if (auto refusal = NumberRefusal(set.field, DesignValue::Number(set.value).PlainForm()))
+            return refusal;
+        FieldOf(candidate, set.field) = DesignValue::Number(set.value);
+    }
+    if (auto refusal = DrawingRefusal(design, TryDrawing(candidate)))
         return refusal;
-    FieldOf(design, field) = DesignValue::Number(value);
+    for (const FieldValue& set : values)
+        FieldOf(design, set.field) = DesignValue::Number(set.value);
     return std::nullopt;
 }
 

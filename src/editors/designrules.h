@@ -2,6 +2,7 @@
 
 #include "engine/preparedrug.h"
 #include "model/rugdesign.h"
+#include "valuefields.h"
 
 #include <optional>
 #include <string>
@@ -11,9 +12,6 @@
 // The rules by which an edit of the design is taken or refused, whichever way it is made: through
 // the red buttons' prompts or through the workbench's controls. Refusals are the messages that
 // Label2 shows.
-
-// The six values edited one at a time.
-enum class ValueField { RugWidth, RugLength, PicksPerInch, StripWidth, RepeatRatio, Shwoosh };
 
 DesignValue& FieldOf(RugDesign& design, ValueField field);
 const DesignValue& FieldOf(const RugDesign& design, ValueField field);
@@ -50,9 +48,14 @@ std::optional<std::string> CountRefusal(const RugDesign& design, std::optional<d
 inline constexpr const char* kMsgTooFewSegments = "Too few segments (at least 1)       Try again";
 inline constexpr const char* kMsgCountNotANumber = "Not a number of segments       Try again";
 
-// A value set from a control that holds numbers, taken by the same rule as a typed answer: the
-// design holds the number afterwards, or is left as it was and the refusal is given.
-std::optional<std::string> ApplyValue(RugDesign& design, ValueField field, double value);
+// Values set from controls that hold numbers, taken by the same rule as typed answers, all
+// together: the design holds the numbers afterwards, or is left as it was and the refusal is
+// given. Together, a design that only the last of them makes drawable again is taken.
+struct FieldValue {
+    ValueField field;
+    double value;
+};
+std::optional<std::string> ApplyValues(RugDesign& design, const std::vector<FieldValue>& values);
 
 // The segments as a table edits them: the count, and each segment's size and color number. Taken
 // when the count, the colors and the sizes all pass the rules (refused in that order, with the

@@ -9,7 +9,7 @@
 #include <string>
 
 void EditSegmentCount(EditorContext& context) {
-    RugDesign& d = context.design;
+    RugDesign& d = context.document.Editing();
     d.CountChanged = 0;
     for (;;) {
         const std::string answer =

@@ -24,7 +24,7 @@ std::string SegmentSizesPromptText(int count) {
 }
 
 void EditSegmentSizes(EditorContext& context) {
-    RugDesign& d = context.design;
+    RugDesign& d = context.document.Editing();
     if (d.CountChanged == 1)
         d.SegmentCount = d.NewSegmentCount;
     const int n = d.SegmentCount;

@@ -9,31 +9,13 @@
 
 namespace {
 
-const char* Title(ValueField field) {
-    switch (field) {
-    case ValueField::RugWidth:
-        return "RUG WIDTH (inches)";
-    case ValueField::RugLength:
-        return "RUG LENGTH (inches)";
-    case ValueField::PicksPerInch:
-        return "PICKS PER INCH";
-    case ValueField::StripWidth:
-        return "WIDTH OF UNWOVEN STRIPS (inches)";
-    case ValueField::RepeatRatio:
-        return "REPEAT/RUG WIDTH RATIO";
-    case ValueField::Shwoosh:
-        break;
-    }
-    return "SHWOOSH";
-}
-
 // The design with the answer in it, its values as they will read back from the design file, so
 // that a drawing of it shows what the window shows once the answer is saved.
 RugDesign TrialDesign(const EditorContext& context, ValueField field, const std::string& answer) {
-    RugDesign trial = context.design;
+    RugDesign trial = context.document.Editing();
     FieldOf(trial, field) = DesignValue::Text(answer);
     // All or nothing: text that would not read back stays as typed.
-    ParseDesignFileText(DesignFileText(trial), trial, context.designFile);
+    ParseDesignFileText(DesignFileText(trial), trial, context.document.File());
     return trial;
 }
 
@@ -44,12 +26,13 @@ RugDesign TrialDesign(const EditorContext& context, ValueField field, const std:
 std::optional<std::string> DrawnRefusal(EditorContext& context, RugDesign& trial) {
     const PreparedRug rug = PrepareRug(trial);
     if (rug.fault)
-        return DrawingRefusal(context.design, rug.fault);
+        return DrawingRefusal(context.document.Editing(), rug.fault);
     DrawDesignPanel(trial, context.window);
-    auto refusal = DrawingRefusal(
-        context.design, DrawPreparedRug(trial, rug, context.window, kDesignViewPlacement, true));
+    auto refusal =
+        DrawingRefusal(context.document.Editing(),
+                       DrawPreparedRug(trial, rug, context.window, kDesignViewPlacement, true));
     if (refusal)
-        ShowDesign(context.design, context.window);
+        ShowDesign(context.document.Editing(), context.window);
     return refusal;
 }
 
@@ -59,8 +42,8 @@ void EditValue(EditorContext& context, ValueField field) {
     bool refused = false;
     for (;;) {
         const std::string answer =
-            context.prompt.Ask({"HIT ENTER for no change", Title(field),
-                                FieldOf(context.design, field).PlainForm(), 4000, 0});
+            context.prompt.Ask({"HIT ENTER for no change", InfoOf(field).promptTitle,
+                                FieldOf(context.document.Editing(), field).PlainForm(), 4000, 0});
         if (answer.empty()) {
             if (refused)
                 context.label2.SetVisible(false);
@@ -78,14 +61,14 @@ void EditValue(EditorContext& context, ValueField field) {
             refused = true;
             continue;
         }
-        FieldOf(context.design, field) = DesignValue::Text(answer);
+        FieldOf(context.document.Editing(), field) = DesignValue::Text(answer);
         context.label2.SetVisible(false);
         // Saved and read back, the design is the trial design that the window shows already,
         // down to what its drawing left in the lists; otherwise the design as typed is shown.
         if (Save(context))
-            context.design = std::move(trial);
+            context.document.Editing() = std::move(trial);
         else
-            ShowDesign(context.design, context.window);
+            ShowDesign(context.document.Editing(), context.window);
         return;
     }
 }

@@ -74,9 +74,13 @@ void DrawDesignPanel(const RugDesign& design, DrawingSurface& surface) {
 
 std::optional<std::string> ShowDesign(RugDesign& design, DrawingSurface& surface,
                                       const DrawingStop* stop) {
+    return ShowDesign(design, PrepareRug(design), surface, stop);
+}
+
+std::optional<std::string> ShowDesign(RugDesign& design, const PreparedRug& rug,
+                                      DrawingSurface& surface, const DrawingStop* stop) {
     DrawDesignPanel(design, surface);
-    if (auto fault =
-            DrawPreparedRug(design, PrepareRug(design), surface, kDesignViewPlacement, true, stop))
+    if (auto fault = DrawPreparedRug(design, rug, surface, kDesignViewPlacement, true, stop))
         return fault->text;
     return std::nullopt;
 }

@@ -13,6 +13,9 @@
 // drawing between picks (the reason then says it was stopped).
 std::optional<std::string> ShowDesign(RugDesign& design, DrawingSurface& surface,
                                       const DrawingStop* stop = nullptr);
+// The same, with the design prepared already.
+std::optional<std::string> ShowDesign(RugDesign& design, const PreparedRug& rug,
+                                      DrawingSurface& surface, const DrawingStop* stop = nullptr);
 
 // Clears the surface and draws what the design view shows before the rug: the panel of current
 // values and the segment bar. The font is 12 points upright afterwards.

@@ -4,8 +4,9 @@
 #include "paintersurface.h"
 #include "qtdrawing.h"
 
-std::optional<QImage> DrawRugViewImage(RugDesign design, const RugViewFrame& frame,
-                                       const DrawingStop* stop, std::vector<std::string>* summary) {
+std::optional<QImage> DrawRugViewImage(RugDesign design, const PreparedRug& rug,
+                                       const RugViewFrame& frame, const DrawingStop* stop,
+                                       std::vector<std::string>* summary) {
     QImage image(frame.size * frame.devicePixelRatio, QImage::Format_RGB32);
     if (image.isNull())
         return std::nullopt;
@@ -15,7 +16,6 @@ std::optional<QImage> DrawRugViewImage(RugDesign design, const RugViewFrame& fra
     // Fitted, a pick is a fraction of a pixel: the picture shows the colors by their areas.
     surface.AverageAreas();
     surface.Clear();
-    const PreparedRug rug = PrepareRug(design);
     if (rug.hasOutline)
         DrawRugOutline(rug, surface, frame.transform);
     std::optional<DrawingFault> fault = rug.fault;

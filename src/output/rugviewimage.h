@@ -24,9 +24,9 @@ struct RugViewFrame {
 // once picks are pixels tall), or the sentence that says why the rug cannot be drawn.
 // Only the part that shows is filled, but the whole strip is laid. Nothing when `stop` was
 // requested before the drawing ended. Takes its own copy of the design, so that another thread
-// may go on with the one it was given.
-std::optional<QImage> DrawRugViewImage(RugDesign design, const RugViewFrame& frame,
-                                       const DrawingStop* stop = nullptr,
+// may go on with the one it was given; `rug` is the design prepared, as worked out once for it.
+std::optional<QImage> DrawRugViewImage(RugDesign design, const PreparedRug& rug,
+                                       const RugViewFrame& frame, const DrawingStop* stop = nullptr,
                                        std::vector<std::string>* summary = nullptr);
 
 // With `summary`, the summary lines of the drawing are given there too, or the sentence that says

@@ -23,9 +23,8 @@ std::vector<int> ColorsInOrder(const RugDesign& design) {
 
 } // namespace
 
-FabricsTable::FabricsTable(const RugDesign& design, Fabrics& fabrics, StandardDialogs& dialogs,
-                           QWidget* parent)
-    : QWidget(parent), m_design(design), m_fabrics(fabrics), m_dialogs(dialogs) {
+FabricsTable::FabricsTable(DesignDocument& document, StandardDialogs& dialogs, QWidget* parent)
+    : QWidget(parent), m_document(document), m_dialogs(dialogs) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     m_rows = new QWidget(this);
@@ -51,7 +50,7 @@ void FabricsTable::Show() {
         item->widget()->deleteLater();
         delete item;
     }
-    m_colors = ColorsInOrder(m_design);
+    m_colors = ColorsInOrder(m_document.Design());
     m_grid->addWidget(new QLabel(QStringLiteral("Color"), m_rows), 0, 0);
     m_grid->addWidget(new QLabel(QStringLiteral("Fabric"), m_rows), 0, 1);
     m_grid->addWidget(new QLabel(QStringLiteral("Own color"), m_rows), 0, 2, 1, 2);
@@ -59,12 +58,13 @@ void FabricsTable::Show() {
     int row = 1;
     for (const int color : m_colors) {
         const QString number = QString::number(color);
-        const auto found = m_fabrics.find(color);
-        const Fabric fabric = found == m_fabrics.end() ? Fabric{} : found->second;
+        const Fabrics& fabrics = m_document.FabricsOf();
+        const auto found = fabrics.find(color);
+        const Fabric fabric = found == fabrics.end() ? Fabric{} : found->second;
 
         auto* swatch = new QLabel(m_rows);
         QPixmap pixmap(20, 14);
-        pixmap.fill(ToQColor(PaletteEntryColor(m_design, color)));
+        pixmap.fill(ToQColor(PaletteEntryColor(m_document.Design(), color)));
         swatch->setPixmap(pixmap);
         auto* cell = new QWidget(m_rows);
         auto* cellLayout = new QHBoxLayout(cell);
@@ -120,7 +120,7 @@ void FabricsTable::Show() {
 }
 
 void FabricsTable::FollowColorsUsed() {
-    if (ColorsInOrder(m_design) != m_colors)
+    if (ColorsInOrder(m_document.Design()) != m_colors)
         Show();
 }
 
@@ -149,12 +149,21 @@ void FabricsTable::Rename(int color, const QString& name) {
     Change(color, &Fabric::name, text);
 }
 
+void FabricsTable::ShowSaveStatus() {
+    const auto& fault = m_document.FabricsSaveFault();
+    SetStatus(fault ? QStringLiteral("Not saved: ") + QString::fromStdString(*fault) : QString());
+}
+
 template <typename Value>
 void FabricsTable::Change(int color, Value Fabric::*field, const Value& value) {
-    const auto found = m_fabrics.find(color);
-    if ((found == m_fabrics.end() ? Value{} : found->second.*field) == value)
+    const Fabrics& fabrics = m_document.FabricsOf();
+    const auto found = fabrics.find(color);
+    Fabric fabric = found == fabrics.end() ? Fabric{} : found->second;
+    if (fabric.*field == value)
         return;
-    m_fabrics[color].*field = value;
+    fabric.*field = value;
+    m_document.ChangeFabric(color, fabric);
+    ShowSaveStatus();
     emit fabricsChanged();
 }
 
@@ -181,7 +190,7 @@ void FabricsTable::SetOnHand(int color, const QString& text) {
 
 void FabricsTable::ChooseOwnColor(int color) {
     const auto chosen = m_dialogs.Color(QStringLiteral("Own color of fabric %1").arg(color),
-                                        ToQColor(PaletteEntryColor(m_design, color)));
+                                        ToQColor(PaletteEntryColor(m_document.Design(), color)));
     if (chosen)
         SetOwnColor(color, MakeRgb(chosen->red(), chosen->green(), chosen->blue()));
 }

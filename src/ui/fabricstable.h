@@ -1,7 +1,6 @@
 #pragma once
 
-#include "model/fabrics.h"
-#include "model/rugdesign.h"
+#include "editors/designdocument.h"
 
 #include <QWidget>
 #include <optional>
@@ -13,14 +12,14 @@ class StandardDialogs;
 
 // The fabrics table of the workbench: one row for each color number the design uses, with its
 // swatch, its number, the fabric's name and a button for the fabric's own color (the standard
-// color dialog), and one to go back to the palette's. A change is made to the fabrics it is given
-// and said with fabricsChanged(); saving and redrawing are the window's business.
+// color dialog), and one to go back to the palette's. A change is handed to the design document,
+// which keeps it in the fabric file, and said with fabricsChanged(); redrawing is the window's
+// business.
 class FabricsTable final : public QWidget {
     Q_OBJECT
 
 public:
-    FabricsTable(const RugDesign& design, Fabrics& fabrics, StandardDialogs& dialogs,
-                 QWidget* parent = nullptr);
+    FabricsTable(DesignDocument& document, StandardDialogs& dialogs, QWidget* parent = nullptr);
 
     // Shows a row for every color the design uses now, as the fabrics have it.
     void Show();
@@ -30,8 +29,8 @@ public:
     // A fabric file that could not be read: its fault is shown and the table cannot be edited,
     // so that the file is never replaced by what little the table would hold. Nothing: editable.
     void SetFault(const std::optional<std::string>& fault);
-    // What happened to the last change: a save that failed, or nothing.
-    void SetStatus(const QString& text);
+    // What happened to the last change: the fabrics' save that failed, or nothing.
+    void ShowSaveStatus();
     bool HasFault() const { return !m_editable; }
 
     // The color numbers that have a row, in order.
@@ -53,8 +52,9 @@ private:
     // Sets one field of a color's fabric, and says so, when it changes.
     template <typename Value> void Change(int color, Value Fabric::*field, const Value& value);
 
-    const RugDesign& m_design;
-    Fabrics& m_fabrics;
+    void SetStatus(const QString& text);
+
+    DesignDocument& m_document;
     StandardDialogs& m_dialogs;
     QGridLayout* m_grid = nullptr;
     QWidget* m_rows = nullptr;

@@ -2,6 +2,7 @@
 
 #include "cuttingplandialog.h"
 #include "editors/lifecycle.h"
+#include "editors/recentdesigns.h"
 #include "editors/segmentcounteditor.h"
 #include "editors/valueeditors.h"
 #include "engine/designview.h"
@@ -12,7 +13,6 @@
 #include "helppage.h"
 #include "model/designfile.h"
 #include "model/displaytext.h"
-#include "model/starterdesign.h"
 #include "output/bitmapfile.h"
 #include "output/paintersurface.h"
 #include "output/printing.h"
@@ -41,16 +41,21 @@ namespace {
 struct ButtonPlace {
     const char* name;
     int top;
-    const char* edits; // its accessible name and tooltip
+    std::optional<ValueField> field; // the value it edits, or none for the segments
+    const char* edits;               // its accessible name and tooltip, for the segments
 };
 
 // The red buttons, each level with the row of the design view whose value it edits.
-constexpr ButtonPlace kButtons[9] = {
-    {"Command1", 520, "Edit rug width"},       {"Command2", 820, "Edit rug length"},
-    {"Command3", 1120, "Edit picks per inch"}, {"Command4", 1680, "Edit width of unwoven strips"},
-    {"Command5", 2000, "Edit repeat ratio"},   {"Command6", 2280, "Edit number of segments"},
-    {"Command7", 2600, "Edit shwoosh"},        {"Command8", 3200, "Edit segment sizes"},
-    {"Command9", 4360, "Edit color numbers"},
+const ButtonPlace kButtons[9] = {
+    {"Command1", 520, ValueField::RugWidth, nullptr},
+    {"Command2", 820, ValueField::RugLength, nullptr},
+    {"Command3", 1120, ValueField::PicksPerInch, nullptr},
+    {"Command4", 1680, ValueField::StripWidth, nullptr},
+    {"Command5", 2000, ValueField::RepeatRatio, nullptr},
+    {"Command6", 2280, std::nullopt, "Edit number of segments"},
+    {"Command7", 2600, ValueField::Shwoosh, nullptr},
+    {"Command8", 3200, std::nullopt, "Edit segment sizes"},
+    {"Command9", 4360, std::nullopt, "Edit color numbers"},
 };
 
 // How long a workbench change rests before it is saved: a value being nudged is not written at
@@ -62,7 +67,6 @@ constexpr int kDesignViewTwips = 9900;
 
 constexpr const char* kWorkbenchShownKey = "view/workbench";
 constexpr const char* kRecentKey = "designs/recent";
-constexpr std::size_t kRecentCount = 8;
 
 const QString kDesignFilter = QStringLiteral("Design files (*.txt);;All files (*)");
 
@@ -72,11 +76,6 @@ QString PathText(const std::filesystem::path& path) {
 
 std::filesystem::path FromPathText(const QString& text) {
     return std::filesystem::path(QFile::encodeName(text).toStdString());
-}
-
-// How a design file is named in the Edit menu and in questions: its file name.
-std::string FileNameOf(const std::filesystem::path& file) {
-    return file.filename().string();
 }
 
 constexpr int kButtonLeft = 200;
@@ -95,21 +94,6 @@ MainWindow::MainWindow(std::filesystem::path designFile, WindowServices services
     if (!services.dialogs)
         services.dialogs = (m_ownDialogs = std::make_unique<PlatformDialogs>(this)).get();
     m_dialogs = services.dialogs;
-    BuildControls();
-    BuildWorkbench();
-    BuildMenus();
-    m_path = new QLabel(this);
-    m_path->setObjectName(QStringLiteral("DesignPath"));
-    m_path->setAccessibleName(QStringLiteral("Design file"));
-    m_path->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    statusBar()->addWidget(m_path, 1);
-
-    const double dpi = LogicalDpi(*this);
-    // The workbench never squeezes the design view: the window grows by the workbench instead.
-    m_canvas->setMinimumWidth(TwipsToPixels(kDesignViewTwips, dpi));
-    resize(TwipsToPixels(6975, dpi), TwipsToPixels(9000, dpi) + menuBar()->sizeHint().height() +
-                                         statusBar()->sizeHint().height());
-
     if (!services.prompt)
         services.prompt = (m_ownPrompt = std::make_unique<InputPrompt>(this, [this] {
                                PresentDrawings();
@@ -121,24 +105,36 @@ MainWindow::MainWindow(std::filesystem::path designFile, WindowServices services
     if (!services.printers)
         services.printers = (m_ownPrinters = std::make_unique<PrintDialogChooser>(this)).get();
     m_printers = services.printers;
+    m_notice = services.notice;
+    m_document = std::make_unique<DesignDocument>(std::move(designFile), *m_notice);
+    m_shownFile = m_document->File();
+
+    BuildControls();
+    BuildWorkbench();
+    BuildMenus();
+    m_path = new QLabel(this);
+    m_path->setObjectName(QStringLiteral("DesignPath"));
+    m_path->setAccessibleName(QStringLiteral("Design file"));
+    m_path->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    statusBar()->addWidget(m_path, 1);
+    // Named before the window shows, so that the status bar has its height from the start.
+    m_path->setText(PathText(m_document->File()));
+
+    const double dpi = LogicalDpi(*this);
+    // The workbench never squeezes the design view: the window grows by the workbench instead.
+    m_canvas->setMinimumWidth(TwipsToPixels(kDesignViewTwips, dpi));
+    resize(TwipsToPixels(6975, dpi), TwipsToPixels(9000, dpi) + menuBar()->sizeHint().height() +
+                                         statusBar()->sizeHint().height());
+
     m_settings = std::make_unique<QSettings>();
     m_dock->setVisible(m_settings->value(kWorkbenchShownKey, true).toBool());
     m_label2Service = std::make_unique<LabelMessage>(*m_label2);
     m_picture1Service = std::make_unique<CanvasPictureBox>(*m_picture1);
-    m_context.reset(new EditorContext{m_design,
-                                      std::move(designFile),
-                                      m_canvas->Surface(),
-                                      *services.prompt,
-                                      *services.alert,
-                                      *m_label2Service,
-                                      *services.notice,
-                                      *m_picture1Service,
-                                      {},
-                                      {}});
-    // Named before the window shows, so that the status bar has its height from the start.
-    m_path->setText(PathText(m_context->designFile));
+    m_context.reset(new EditorContext{*m_document, m_canvas->Surface(), *services.prompt,
+                                      *services.alert, *m_label2Service, *m_notice,
+                                      *m_picture1Service});
 
-    m_fabricsTable = new FabricsTable(m_design, m_context->fabrics, *m_dialogs, this);
+    m_fabricsTable = new FabricsTable(*m_document, *m_dialogs, this);
     m_fabricsTable->setObjectName(QStringLiteral("FabricsTable"));
     m_workbench->AddSection(QStringLiteral("Fabrics"), m_fabricsTable);
     connect(m_fabricsTable, &FabricsTable::fabricsChanged, this, &MainWindow::FabricsChanged);
@@ -151,10 +147,6 @@ MainWindow::MainWindow(std::filesystem::path designFile, WindowServices services
     connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, [this] { m_diskCheck.start(); });
     connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this,
             [this] { m_diskCheck.start(); });
-}
-
-const std::filesystem::path& MainWindow::DesignFile() const {
-    return m_context->designFile;
 }
 
 MainWindow::~MainWindow() = default;
@@ -170,24 +162,23 @@ void MainWindow::BuildControls() {
             "QPushButton:focus { border: 2px solid black; }"
             "QPushButton:pressed { background-color: rgb(192, 0, 0); }"));
         button->setFocusPolicy(Qt::StrongFocus);
-        button->setAccessibleName(QString::fromLatin1(kButtons[i].edits));
-        button->setToolTip(QString::fromLatin1(kButtons[i].edits));
+        const QString edits = kButtons[i].field
+                                  ? QString::fromStdString(EditName(*kButtons[i].field))
+                                  : QString::fromLatin1(kButtons[i].edits);
+        button->setAccessibleName(edits);
+        button->setToolTip(edits);
         m_buttons[i] = button;
     }
     for (int i = 1; i < 9; ++i)
         setTabOrder(m_buttons[i - 1], m_buttons[i]);
 
-    const ValueField fields[] = {ValueField::RugWidth, ValueField::RugLength,
-                                 ValueField::PicksPerInch, ValueField::StripWidth,
-                                 ValueField::RepeatRatio};
-    for (int i = 0; i < 5; ++i)
-        connect(m_buttons[i], &QPushButton::clicked, this, [this, field = fields[i]] {
-            Run([this, field] { EditValue(*m_context, field); });
-        });
+    for (int i = 0; i < 9; ++i)
+        if (const auto field = kButtons[i].field)
+            connect(m_buttons[i], &QPushButton::clicked, this, [this, field = *field] {
+                Run([this, field] { EditValue(*m_context, field); });
+            });
     connect(m_buttons[5], &QPushButton::clicked, this,
             [this] { Run([this] { EditSegmentCount(*m_context); }); });
-    connect(m_buttons[6], &QPushButton::clicked, this,
-            [this] { Run([this] { EditValue(*m_context, ValueField::Shwoosh); }); });
     connect(m_buttons[7], &QPushButton::clicked, this,
             [this] { Run([this] { EditSizesAndSave(*m_context); }); });
     connect(m_buttons[8], &QPushButton::clicked, this,
@@ -285,7 +276,7 @@ void MainWindow::BuildMenus() {
     QAction* about = help->addAction(QStringLiteral("About Tavorin"));
     about->setObjectName(QStringLiteral("HelpAbout"));
     connect(about, &QAction::triggered, this,
-            [this] { m_context->notice.Tell("About Tavorin", AboutText().toStdString()); });
+            [this] { m_notice->Tell("About Tavorin", AboutText().toStdString()); });
 
     QAction* exit = menuBar()->addAction(QStringLiteral("Exit"));
     exit->setObjectName(QStringLiteral("XExit"));
@@ -337,11 +328,13 @@ template <typename Handler> void MainWindow::Run(Handler handler) {
     // is, even when its drawing on a worker has not come back yet.
     if (m_designViewOnWorker)
         ShowDesignViewNow();
-    handler();
+    const bool changed = m_document->Edit(handler);
     PresentDrawings();
     // Printing, saving pictures and the like change nothing the workbench shows.
-    if (RecordChange())
+    if (changed) {
         ShowWorkbenchValues();
+        ShowUndoRedo();
+    }
 }
 
 void MainWindow::ShowWorkbenchValues() {
@@ -353,267 +346,129 @@ void MainWindow::ShowWorkbenchValues() {
 void MainWindow::ShowSummaryNote() {
     // The summary states at most 10000 repeats: its tooltip, and the workbench, say how many the
     // rug takes.
-    const PreparedRug rug = PrepareRug(m_design);
-    const auto note = rug.fault ? std::nullopt : RepeatsPastTheSummary(rug.numbers, rug.schedule);
+    const auto rug = m_document->Prepared();
+    const auto note =
+        rug->fault ? std::nullopt : RepeatsPastTheSummary(rug->numbers, rug->schedule);
     const QString text = note ? QString::fromStdString(*note) : QString();
     m_canvas->setToolTip(text);
     m_workbench->ShowRepeatNote(text);
 }
 
-DesignState MainWindow::State() const {
-    return {m_context->designFile, m_settled, m_design.FileLabels};
-}
-
-bool MainWindow::RecordChange() {
-    const DesignValues now = DesignValues::Of(m_design);
-    if (now == m_settled)
-        return false;
-    const DesignState before = State();
-    m_settled = now;
-    m_history.Record(before, State());
-    ShowUndoRedo();
-    return true;
-}
-
 void MainWindow::ShowUndoRedo() {
-    m_undo->setEnabled(m_history.CanUndo());
-    m_undo->setText(m_history.CanUndo()
-                        ? QStringLiteral("Undo ") + QString::fromStdString(m_history.UndoText())
+    const DesignHistory& history = m_document->History();
+    m_undo->setEnabled(history.CanUndo());
+    m_undo->setText(history.CanUndo()
+                        ? QStringLiteral("Undo ") + QString::fromStdString(history.UndoText())
                         : QStringLiteral("Undo"));
-    m_redo->setEnabled(m_history.CanRedo());
-    m_redo->setText(m_history.CanRedo()
-                        ? QStringLiteral("Redo ") + QString::fromStdString(m_history.RedoText())
+    m_redo->setEnabled(history.CanRedo());
+    m_redo->setText(history.CanRedo()
+                        ? QStringLiteral("Redo ") + QString::fromStdString(history.RedoText())
                         : QStringLiteral("Redo"));
 }
 
-void MainWindow::Undo() {
-    if (HasPendingChange())
-        SavePendingChange();
-    if (auto state = m_history.Undo())
-        Restore(*state);
+void MainWindow::ShowSaveStatus() {
+    const auto& fault = m_document->SaveFault();
+    m_workbench->SetSaveStatus(fault
+                                   ? QStringLiteral("Not saved: ") + QString::fromStdString(*fault)
+                                   : QStringLiteral("Saved"));
 }
 
-void MainWindow::Redo() {
-    if (HasPendingChange())
-        SavePendingChange();
-    if (auto state = m_history.Redo())
-        Restore(*state);
+void MainWindow::ShowFabricsFault() {
+    m_fabricsTable->SetFault(m_document->FabricsFault());
+    m_fabricsTable->ShowSaveStatus();
 }
 
-void MainWindow::AdoptVariation(double shwoosh, double ratio) {
-    if (HasPendingChange())
-        SavePendingChange();
-    DesignState state = State();
-    state.values.Shwoosh = DesignValue::Number(shwoosh);
-    state.values.RepeatRatio = DesignValue::Number(ratio);
-    m_history.Record(State(), state);
-    Restore(state);
-}
-
-void MainWindow::Restore(const DesignState& state) {
-    Apply(state, false);
-}
-
-void MainWindow::Apply(const DesignState& state, bool fromDisk) {
-    const bool otherFile = state.file != m_context->designFile;
-    if (otherFile) {
-        m_seenBefore[m_context->designFile] = m_context->seen;
-        m_context->designFile = state.file;
-        const auto seen = m_seenBefore.find(state.file);
-        if (seen != m_seenBefore.end())
-            m_context->seen = seen->second;
-        else
-            m_context->seen.SawNow(state.file);
-        m_path->setText(PathText(state.file));
-    }
-    state.values.ApplyTo(m_design);
-    m_design.FileLabels = state.labels;
-    m_settled = state.values;
-    m_label2->hide();
-    m_savePending = false;
+bool MainWindow::ShowDocument(bool read) {
     m_saveTimer.stop();
-    if (otherFile || fromDisk)
-        ReadFabrics();
-    if (otherFile)
+    const bool otherFile = m_document->File() != m_shownFile;
+    if (otherFile) {
+        m_shownFile = m_document->File();
+        m_path->setText(PathText(m_shownFile));
         m_workbench->FollowNewDesign();
-    // An undone or redone step writes the file only when it holds other values: going back to
-    // a design opened before leaves its file as it is.
-    if (!fromDisk && FileBytesNow(state.file) != DesignFileText(m_design)) {
-        if (auto error = WriteDesign(*m_context)) {
-            m_context->notice.Tell("Design not saved",
-                                   error->Describe() + "\n\nThe design is kept in the window; it "
-                                                       "is saved with the next change or at Exit.");
-            // Tried again when the window closes.
-            m_savePending = true;
-        } else if (m_putAside && m_putAside->file == state.file &&
-                   m_putAside->values == state.values) {
-            // The change put aside is back in its file.
-            m_putAside.reset();
-        }
     }
+    if (otherFile || read)
+        ShowFabricsFault();
+    m_label2->hide();
     WatchDesignFile();
     ShowDesignView();
     PresentDrawings();
     ShowWorkbenchValues();
     ShowUndoRedo();
+    if (read)
+        RememberRecent(m_document->File());
+    return read;
 }
 
-void MainWindow::ReadFabrics() {
-    ShowFabricsRead(LoadFabrics(*m_context));
+void MainWindow::Undo() {
+    if (HasPendingChange())
+        SavePendingChange();
+    m_document->Undo();
+    ShowDocument();
 }
 
-void MainWindow::ShowFabricsRead(const std::optional<DesignFileError>& fault) {
-    m_fabricsUnsaved = false;
-    m_fabricsSeen.SawNow(FabricFileFor(m_context->designFile));
-    m_fabricsTable->SetFault(fault ? std::optional(fault->Describe()) : std::nullopt);
-    m_fabricsTable->SetStatus(QString());
+void MainWindow::Redo() {
+    if (HasPendingChange())
+        SavePendingChange();
+    m_document->Redo();
+    ShowDocument();
+}
+
+void MainWindow::AdoptVariation(double shwoosh, double ratio) {
+    if (HasPendingChange())
+        SavePendingChange();
+    if (auto refusal = m_document->AdoptVariation(shwoosh, ratio)) {
+        m_notice->Tell("Variation not taken", *refusal);
+        return;
+    }
+    ShowDocument();
 }
 
 void MainWindow::FabricsChanged() {
-    const std::filesystem::path file = FabricFileFor(m_context->designFile);
-    if (m_fabricsSeen.ChangedSince(file) &&
-        !m_context->notice.Confirm("Fabrics changed on disk",
-                                   ShownPath(file) +
-                                       " was changed by another program since Tavorin read "
-                                       "it.\n\nReplace it with the fabrics in the window, or read "
-                                       "it again and drop this change?",
-                                   "Replace it", "Read it again")) {
-        ReadFabrics();
-    } else if (auto error = WriteFabricFile(m_context->fabrics, file,
-                                            FabricFileToRead(m_context->designFile))) {
-        // Tried again when the window closes.
-        m_fabricsUnsaved = true;
-        m_fabricsFault = error->Describe();
-        m_fabricsTable->SetStatus(QStringLiteral("Not saved: ") +
-                                  QString::fromStdString(error->Describe()));
-    } else {
-        m_fabricsUnsaved = false;
-        m_fabricsSeen.SawNow(file);
-        m_fabricsTable->SetStatus(QString());
-    }
-    ApplyFabricColors(m_design, m_context->fabrics);
+    // A fabric file changed by another program may have been read again instead.
+    ShowFabricsFault();
     ShowDesignView();
     PresentDrawings();
     ShowWorkbenchValues();
 }
 
-bool MainWindow::ReadAsStep(const std::filesystem::path& file, const std::string& what) {
-    if (file != m_context->designFile) {
-        if (!SettledForAnotherDesign())
-            return false;
-    } else {
-        // Reading the open file again puts aside what the window holds: a change not yet saved
-        // is a step of its own, for Undo, and is not written over the file about to be read.
-        m_saveTimer.stop();
-        RecordChange();
-        PutAsideUnsavedChange();
-    }
-    return ReadInPlace(file, what);
-}
-
-bool MainWindow::ReadInPlace(const std::filesystem::path& file, const std::string& what) {
-    RemoveStaleTemporaryFiles(file);
-    RugDesign read = m_design;
-    if (auto error = ReadDesignFile(read, file)) {
-        m_context->notice.Tell("Design not opened",
-                               error->Describe() + "\n\nThe design in the window stays open.");
-        return false;
-    }
-    const DesignState after{file, DesignValues::Of(read), read.FileLabels};
-    m_history.Record(State(), after, what);
-    // What is read now is what is seen of the file, whatever Tavorin saw of it before.
-    m_seenBefore.erase(file);
-    Apply(after, true);
-    m_context->seen.SawNow(file);
-    RememberRecent(file);
-    return true;
-}
-
 bool MainWindow::OpenDesign(const std::filesystem::path& file) {
-    return ReadAsStep(file, "opening " + FileNameOf(file));
+    m_saveTimer.stop();
+    if (m_document->Open(file))
+        return ShowDocument(true);
+    ShowUndoRedo();
+    return false;
 }
 
 bool MainWindow::RevertDesign() {
-    return ReadAsStep(m_context->designFile, "reverting " + FileNameOf(m_context->designFile));
+    m_saveTimer.stop();
+    if (m_document->Revert())
+        return ShowDocument(true);
+    ShowUndoRedo();
+    return false;
+}
+
+bool MainWindow::NewDesign(const std::filesystem::path& file) {
+    m_saveTimer.stop();
+    if (m_document->New(file))
+        return ShowDocument(true);
+    ShowUndoRedo();
+    return false;
+}
+
+bool MainWindow::SaveDesignAs(const std::filesystem::path& file) {
+    m_saveTimer.stop();
+    if (m_document->SaveAs(file))
+        return ShowDocument(file != m_shownFile);
+    ShowUndoRedo();
+    return false;
 }
 
 std::optional<std::filesystem::path> MainWindow::AskDesignFileToWrite(const QString& title) {
     const QString chosen = m_dialogs->FileToSave(
-        title, PathText(m_context->designFile.parent_path() / "new rug.txt"), kDesignFilter);
+        title, PathText(m_document->File().parent_path() / "new rug.txt"), kDesignFilter);
     if (chosen.isEmpty())
         return std::nullopt;
-    const std::filesystem::path file = FromPathText(chosen);
-    std::error_code ec;
-    RugDesign check;
-    if (std::filesystem::exists(file, ec) && ReadDesignFile(check, file)) {
-        m_context->notice.Tell("Design not saved",
-                               chosen.toStdString() +
-                                   " is there already and is not a design Tavorin can read, so it "
-                                   "is not replaced. Choose another name.");
-        return std::nullopt;
-    }
-    return file;
-}
-
-bool MainWindow::SettledForAnotherDesign() {
-    m_saveTimer.stop();
-    RecordChange();
-    // The design leaves the window as at Exit: in its file. Another design is never opened
-    // over a change of this one that is on no disk.
-    if (FileBytesNow(m_context->designFile) != DesignFileText(m_design)) {
-        if (auto error = WriteDesign(*m_context)) {
-            m_context->notice.Tell("Design not opened",
-                                   "The design in the window could not be saved, so it stays "
-                                   "open: " +
-                                       error->Describe() +
-                                       "\n\nDesign > Save As... keeps it in another file.");
-            m_savePending = true;
-            return false;
-        }
-    }
-    m_savePending = false;
-    return true;
-}
-
-bool MainWindow::NewDesign(const std::filesystem::path& file) {
-    if (!SettledForAnotherDesign())
-        return false;
-    RugDesign fresh = m_design;
-    SetStarterDesign(fresh);
-    if (auto error = WriteDesignFile(fresh, file)) {
-        m_context->notice.Tell("New design not made", error->Describe());
-        return false;
-    }
-    return ReadAsStep(file, "new design " + FileNameOf(file));
-}
-
-bool MainWindow::SaveDesignAs(const std::filesystem::path& file) {
-    // A change not yet saved goes with the copy, as a step of its own.
-    const bool pending = HasPendingChange();
-    m_saveTimer.stop();
-    RecordChange();
-    std::error_code ec;
-    if (std::filesystem::equivalent(file, m_context->designFile, ec)) {
-        if (auto error = WriteDesign(*m_context)) {
-            m_context->notice.Tell("Design not saved", error->Describe());
-            m_savePending = true;
-            return false;
-        }
-        m_savePending = false;
-        return true;
-    }
-    if (auto error = WriteDesignFile(m_design, file)) {
-        m_context->notice.Tell("Design not saved", error->Describe());
-        // Still to be saved in the design's own file.
-        m_savePending = m_savePending || pending;
-        return false;
-    }
-    // The change the old file could not take is in the copy.
-    m_savePending = false;
-    // The copy takes its fabrics along; a fabric file that could not be read stays where it is.
-    if (!m_fabricsTable->HasFault())
-        CopyFabrics(*m_context, file);
-    return ReadInPlace(file, "saving as " + FileNameOf(file));
+    return FromPathText(chosen);
 }
 
 std::vector<std::filesystem::path> MainWindow::RecentDesigns() const {
@@ -621,7 +476,7 @@ std::vector<std::filesystem::path> MainWindow::RecentDesigns() const {
     // written as text, or made longer by hand, is read too.
     std::vector<std::filesystem::path> recent;
     for (const QVariant& entry : m_settings->value(kRecentKey).toList()) {
-        if (recent.size() == kRecentCount)
+        if (recent.size() == kRecentDesigns)
             break;
         const QByteArray bytes = entry.typeId() == QMetaType::QByteArray
                                      ? entry.toByteArray()
@@ -640,14 +495,7 @@ void MainWindow::SetRecentDesigns(const std::vector<std::filesystem::path>& rece
 }
 
 void MainWindow::RememberRecent(const std::filesystem::path& file) {
-    std::error_code ec;
-    const std::filesystem::path path = std::filesystem::absolute(file, ec).lexically_normal();
-    std::vector<std::filesystem::path> recent = RecentDesigns();
-    std::erase(recent, path);
-    recent.insert(recent.begin(), path);
-    if (recent.size() > kRecentCount)
-        recent.resize(kRecentCount);
-    SetRecentDesigns(recent);
+    SetRecentDesigns(WithOpened(RecentDesigns(), file));
 }
 
 void MainWindow::FillRecentMenu() {
@@ -679,7 +527,7 @@ void MainWindow::WatchDesignFile() {
         m_watcher.removePaths(m_watcher.files());
     if (!m_watcher.directories().isEmpty())
         m_watcher.removePaths(m_watcher.directories());
-    const std::filesystem::path file = m_context->designFile;
+    const std::filesystem::path file = m_document->File();
     std::error_code ec;
     if (std::filesystem::exists(file, ec))
         m_watcher.addPath(PathText(file));
@@ -695,36 +543,21 @@ void MainWindow::CheckDiskChange() {
         return;
     }
     WatchDesignFile();
-    const std::filesystem::path file = m_context->designFile;
-    if (!m_context->seen.ChangedSince(file))
+    if (!m_document->ChangedOnDisk())
         return;
-    // A workbench change not yet saved becomes a step of its own, not written: the weaver
-    // decides now which design the file keeps.
     const bool pending = HasPendingChange();
     m_saveTimer.stop();
-    RecordChange();
-    const std::string name = ShownPath(file);
-    const std::optional<DesignState> unsavedBefore = m_putAside;
-    PutAsideUnsavedChange();
-    if (m_context->notice.Confirm(
-            "Design changed on disk",
-            name + " was changed by another program.\n\nRead it again? Design > Undo goes back "
-                   "to the design in the window.",
-            "Read it again", "Keep the window's design")) {
-        m_savePending = false;
-        // What cannot be read stays unseen: the next save asks before it replaces it.
-        ReadAsStep(file, "reading " + FileNameOf(file) + " again");
+    if (m_document->CheckDiskChange()) {
+        ShowDocument(true);
         return;
     }
-    // The weaver has chosen the window's design: the next save replaces the file unasked.
-    m_putAside = unsavedBefore;
-    m_context->seen.SawNow(file);
+    ShowUndoRedo();
     if (pending)
-        SavePendingChange();
+        ShowSaveStatus();
 }
 
 void MainWindow::BuildWorkbench() {
-    m_workbench = new Workbench(m_design, this);
+    m_workbench = new Workbench(*m_document, this);
     m_dock = new QDockWidget(QStringLiteral("Workbench"), this);
     m_dock->setObjectName(QStringLiteral("WorkbenchDock"));
     // In a scroll area the workbench never makes the window larger than the screen or the
@@ -749,113 +582,52 @@ void MainWindow::WorkbenchChanged() {
     ShowDesignView();
     PresentDrawings();
     m_fabricsTable->FollowColorsUsed();
+    ShowUndoRedo();
     m_saveTimer.start();
 }
 
 bool MainWindow::SavePendingChange() {
     m_saveTimer.stop();
-    // The changes that settled together are one step.
-    RecordChange();
-    if (auto error = WriteDesign(*m_context)) {
-        m_workbench->SetSaveStatus(QStringLiteral("Not saved: ") +
-                                   QString::fromStdString(error->Describe()));
-        // Tried again at the next change, and when the window closes.
-        m_saveTimer.stop();
-        m_savePending = true;
-        return false;
-    }
-    m_savePending = false;
-    m_workbench->SetSaveStatus(QStringLiteral("Saved"));
-    return true;
+    const bool saved = m_document->Settle();
+    ShowSaveStatus();
+    return saved;
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     m_settings->setValue(kWorkbenchShownKey, m_dock->isVisibleTo(this));
-    if (!ReadyToClose()) {
+    m_saveTimer.stop();
+    const bool ready = m_document->ReadyToClose();
+    m_fabricsTable->ShowSaveStatus();
+    if (!ready) {
         event->ignore();
         return;
     }
     QMainWindow::closeEvent(event);
 }
 
-bool MainWindow::ReadyToClose() {
-    // However the window is closed, what it holds that no file does is written now, as Exit
-    // writes it; what cannot be is lost only at the weaver's word.
-    m_saveTimer.stop();
-    RecordChange();
-    std::vector<std::string> unsaved;
-    if (FileBytesNow(m_context->designFile) != DesignFileText(m_design)) {
-        if (auto error = WriteDesign(*m_context)) {
-            m_savePending = true;
-            unsaved.push_back("The design: " + error->Describe());
-        }
-    }
-    if (!SaveFabricsWhenUnsaved())
-        unsaved.push_back("The fabrics: " + m_fabricsFault);
-    if (m_putAside && !InItsFile(*m_putAside))
-        unsaved.push_back("The design as it was before " + FileNameOf(m_putAside->file) +
-                          " was read again: only Design > Undo brings it back.");
-    if (unsaved.empty()) {
-        m_savePending = false;
-        return true;
-    }
-    std::string text = "Closing Tavorin now loses what it could not save:\n";
-    for (const std::string& item : unsaved)
-        text += "\n" + item;
-    return m_context->notice.Confirm("Close without saving?", text, "Close anyway",
-                                     "Keep Tavorin open");
-}
-
-bool MainWindow::SaveFabricsWhenUnsaved() {
-    if (!m_fabricsUnsaved)
-        return true;
-    const std::filesystem::path file = FabricFileFor(m_context->designFile);
-    if (auto error =
-            WriteFabricFile(m_context->fabrics, file, FabricFileToRead(m_context->designFile))) {
-        m_fabricsFault = error->Describe();
-        return false;
-    }
-    m_fabricsSeen.SawNow(file);
-    m_fabricsUnsaved = false;
-    m_fabricsTable->SetStatus(QString());
-    return true;
-}
-
-bool MainWindow::InItsFile(const DesignState& state) const {
-    RugDesign design = m_design;
-    state.values.ApplyTo(design);
-    design.FileLabels = state.labels;
-    return FileBytesNow(state.file) == DesignFileText(design);
-}
-
-void MainWindow::PutAsideUnsavedChange() {
-    // The window's design is unsaved when its file, as Tavorin last left it, holds another.
-    if (m_context->seen.Bytes() != DesignFileText(m_design))
-        m_putAside = State();
-}
-
 void MainWindow::ShowDesignViewNow() {
     m_designViewJob.Stop();
     m_designViewOnWorker = false;
-    ShowDesign(m_design, m_canvas->Surface());
+    ShowDesign(m_document->Editing(), *m_document->Prepared(), m_canvas->Surface());
 }
 
 void MainWindow::ShowDesignView() {
     // A design of many pieces is drawn on a worker, so that a nudge never holds the window up;
     // the view shows the design before it until then. A small one is drawn at once.
     constexpr double kMostPiecesAtOnce = 100000;
-    if (PrepareRug(m_design).estimatedPieces <= kMostPiecesAtOnce) {
+    const auto rug = m_document->Prepared();
+    if (rug->estimatedPieces <= kMostPiecesAtOnce) {
         ShowDesignViewNow();
         return;
     }
     m_designViewJob.Restart();
     m_designViewOnWorker = true;
     m_designViewJob.Run(
-        [design = m_design, blank = m_canvas->BlankImageMaker()](
+        [design = Design(), rug, blank = m_canvas->BlankImageMaker()](
             const DrawingStop& stop) mutable -> std::optional<QImage> {
             QImage picture = blank();
             PainterSurface surface(picture);
-            ShowDesign(design, surface, &stop);
+            ShowDesign(design, *rug, surface, &stop);
             if (!surface.Finish())
                 return std::nullopt;
             return picture;
@@ -880,7 +652,6 @@ void MainWindow::showEvent(QShowEvent* event) {
     QTimer::singleShot(0, this, [this] {
         Activate();
         PresentDrawings();
-        m_settled = DesignValues::Of(m_design);
         ShowWorkbenchValues();
     });
 }
@@ -898,18 +669,18 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 }
 
 void MainWindow::Activate() {
-    ShowFabricsRead(StartUp(*m_context));
+    StartUp(*m_context);
+    ShowFabricsFault();
     WatchDesignFile();
     std::error_code ec;
-    if (std::filesystem::is_regular_file(m_context->designFile, ec))
-        RememberRecent(m_context->designFile);
+    if (std::filesystem::is_regular_file(m_document->File(), ec))
+        RememberRecent(m_document->File());
 }
 
 void MainWindow::Exit() {
-    if (!ExitDesign(*m_context))
+    if (!m_document->Exit())
         return;
     m_saveTimer.stop();
-    m_savePending = false;
     if (close())
         QApplication::quit();
 }
@@ -928,12 +699,12 @@ void MainWindow::SlowPrintCommand() {
     if (!m_printers->Choose(printer, QStringLiteral("Slow print")))
         return;
     const auto save = [this]() -> std::optional<std::string> {
-        if (auto error = WriteDesign(*m_context))
+        if (auto error = m_document->Write())
             return error->Describe();
         return std::nullopt;
     };
-    if (auto problem = SlowPrint(m_design, m_context->fabrics, printer, save))
-        m_context->notice.Tell("Slow print", *problem);
+    if (auto problem = SlowPrint(m_document->Editing(), m_document->FabricsOf(), printer, save))
+        m_notice->Tell("Slow print", *problem);
 }
 
 void MainWindow::FastPrintCommand() {
@@ -945,7 +716,7 @@ void MainWindow::FastPrintCommand() {
     const QImage shown = m_canvas->grab().toImage();
     SetControlsVisible(true);
     if (auto problem = PrintImage(printer, shown, LogicalDpi(*this)))
-        m_context->notice.Tell("Fast print", *problem);
+        m_notice->Tell("Fast print", *problem);
 }
 
 std::optional<QString> MainWindow::AskBitmapName(int x, int y) {
@@ -959,8 +730,8 @@ std::optional<QString> MainWindow::AskBitmapName(int x, int y) {
 
 void MainWindow::SaveWindowImage(const QImage& image, const QString& path) {
     if (auto problem = SaveBitmap(image, path))
-        m_context->notice.Tell("Picture not saved",
-                               "Could not write " + path.toStdString() + ": " + *problem);
+        m_notice->Tell("Picture not saved",
+                       "Could not write " + path.toStdString() + ": " + *problem);
 }
 
 void MainWindow::SaveScreenCommand() {
@@ -975,20 +746,22 @@ void MainWindow::SaveRugImageCommand() {
     m_label2->hide();
     // The rug drawn 10000 twips high from (2000, 200) may reach past the window's edges: the
     // image grows to hold it, so that the picture saved holds the whole rug.
-    const QSize rug = m_canvas->CoverTwips(RugFarCorner(m_design, kRugImagePlacement));
-    DrawRug(m_design, window, kRugImagePlacement, false);
+    RugDesign& design = m_document->Editing();
+    const QSize rug = m_canvas->CoverTwips(RugFarCorner(design, kRugImagePlacement));
+    DrawRug(design, window, kRugImagePlacement, false);
     SetControlsVisible(false);
     const auto path = AskBitmapName(1, 6200);
     if (path)
         SaveWindowImage(m_canvas->Snapshot(m_canvas->size().expandedTo(rug)), *path);
     SetControlsVisible(true);
-    ShowDesign(m_design, window);
+    ShowDesign(design, window);
 }
 
 void MainWindow::ExportPictureCommand() {
-    std::filesystem::path suggested = m_context->designFile;
+    std::filesystem::path suggested = m_document->File();
     suggested.replace_extension(".png");
-    ExportPictureDialog dialog(m_design, *m_dialogs, m_context->notice, PathText(suggested), this);
+    ExportPictureDialog dialog(m_document->Editing(), *m_dialogs, *m_notice, PathText(suggested),
+                               this);
     dialog.exec();
 }
 
@@ -996,12 +769,12 @@ void MainWindow::CuttingPlanCommand() {
     std::string problem;
     // The standard fabric is tried too: a plan whose remembered fabric is too narrow for this
     // design still opens, for the fabric to be set.
-    if (!MakeCuttingPlan(m_design, CuttingPlanDialog::RememberedOptions(*m_settings), problem) &&
-        !MakeCuttingPlan(m_design, PlanOptions{}, problem)) {
-        m_context->notice.Tell("Cutting plan", problem);
+    if (!MakeCuttingPlan(Design(), CuttingPlanDialog::RememberedOptions(*m_settings), problem) &&
+        !MakeCuttingPlan(Design(), PlanOptions{}, problem)) {
+        m_notice->Tell("Cutting plan", problem);
         return;
     }
-    CuttingPlanDialog dialog(m_design, m_context->fabrics, *m_settings, *m_printers,
+    CuttingPlanDialog dialog(Design(), m_document->FabricsOf(), *m_settings, *m_printers,
                              m_context->notice, this);
     dialog.exec();
 }

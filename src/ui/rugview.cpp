@@ -36,9 +36,9 @@ RugView::RugView(QWidget* parent) : QAbstractScrollArea(parent) {
 
 RugView::~RugView() = default;
 
-void RugView::Show(const RugDesign& design) {
+void RugView::Show(const RugDesign& design, std::shared_ptr<const PreparedRug> rug) {
     m_design = design;
-    m_rug = PrepareRug(design);
+    m_rug = std::move(rug);
     m_zoom = std::min(m_zoom, MostZoom());
     UpdateScrollBars();
     Redraw();
@@ -46,16 +46,16 @@ void RugView::Show(const RugDesign& design) {
 
 double RugView::FitHeight() const {
     const double twips = 1440 / LogicalDpi(*this); // a logical pixel
-    return FitRug(m_rug, 0, 0, std::max(1, viewport()->width() - 2 * kMargin) * twips,
+    return FitRug(*m_rug, 0, 0, std::max(1, viewport()->width() - 2 * kMargin) * twips,
                   std::max(1, viewport()->height() - 2 * kMargin) * twips)
                .Scale /
            twips;
 }
 
 double RugView::PickHeight(double rugHeight) const {
-    if (m_rug.fault)
+    if (m_rug->fault)
         return 0;
-    return rugHeight / std::max(1.0, m_rug.numbers.RugLength * m_rug.numbers.PicksPerInch);
+    return rugHeight / std::max(1.0, m_rug->numbers.RugLength * m_rug->numbers.PicksPerInch);
 }
 
 double RugView::MostZoom() const {
@@ -97,7 +97,7 @@ void RugView::ZoomTo(double zoom, QPointF anchor) {
 QSize RugView::ContentSize() const {
     const double height = FitHeight() * m_zoom;
     const double width =
-        m_rug.hasOutline ? height * m_rug.numbers.RugWidth / m_rug.numbers.RugLength : 0;
+        m_rug->hasOutline ? height * m_rug->numbers.RugWidth / m_rug->numbers.RugLength : 0;
     const double pick = PickHeight(height);
     return {static_cast<int>(std::ceil(width)) + 2 * kMargin,
             static_cast<int>(std::ceil(height + pick)) + 2 * kMargin};
@@ -133,8 +133,8 @@ void RugView::Redraw() {
                        (top + kMargin + pick - verticalScrollBar()->value()) * twipsPerPixel};
     m_drawing = true;
     m_busyTimer.start();
-    m_job.Run([design = m_design,
-               frame](const DrawingStop& stop) { return DrawRugViewImage(design, frame, &stop); },
+    m_job.Run([design = m_design, rug = m_rug, frame](
+                  const DrawingStop& stop) { return DrawRugViewImage(design, *rug, frame, &stop); },
               [this](const QImage& picture) { Drawn(picture); });
 }
 

@@ -22,8 +22,9 @@ public:
     explicit RugView(QWidget* parent = nullptr);
     ~RugView() override;
 
-    // Draws the design anew (a copy of it: the design may change meanwhile).
-    void Show(const RugDesign& design);
+    // Draws the design anew (a copy of it: the design may change meanwhile); `rug` is the design
+    // prepared.
+    void Show(const RugDesign& design, std::shared_ptr<const PreparedRug> rug);
 
     void ZoomIn();
     void ZoomOut();
@@ -62,7 +63,7 @@ private:
     void Drawn(const QImage& picture);
 
     RugDesign m_design;
-    PreparedRug m_rug;
+    std::shared_ptr<const PreparedRug> m_rug = std::make_shared<const PreparedRug>();
     double m_zoom = 1;
     QImage m_picture;
     bool m_drawing = false;

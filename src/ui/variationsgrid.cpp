@@ -108,16 +108,16 @@ void VariationsGrid::Redraw() {
                                                        "palette(highlight); }")
                                       : QString());
         RugDesign varied = VariedDesign(m_design, v);
+        auto rug = std::make_shared<const PreparedRug>(PrepareRug(varied));
         const double twips = 1440 / dpi; // a logical pixel
         RugViewFrame frame{kThumbnail, ratio, dpi,
-                           FitRug(PrepareRug(varied), 2 * twips, 2 * twips,
-                                  (kThumbnail.width() - 4) * twips,
+                           FitRug(*rug, 2 * twips, 2 * twips, (kThumbnail.width() - 4) * twips,
                                   (kThumbnail.height() - 4) * twips)};
         m_job.Run(
-            [varied = std::move(varied),
+            [varied = std::move(varied), rug = std::move(rug),
              frame](const DrawingStop& stop) -> std::optional<std::pair<QImage, QString>> {
                 std::vector<std::string> summary;
-                auto picture = DrawRugViewImage(varied, frame, &stop, &summary);
+                auto picture = DrawRugViewImage(varied, *rug, frame, &stop, &summary);
                 if (!picture)
                     return std::nullopt;
                 QString tip;

@@ -22,29 +22,6 @@
 
 namespace {
 
-struct ValueRow {
-    ValueField field;
-    const char* label;
-    const char* edits; // what the control edits, for its accessible name and tooltip
-    double minimum;
-    double maximum;
-    double step;
-    bool relative = false; // the step is that share of the value
-};
-
-// Values that must be above 0 still go down to 0, so that a 0 typed is refused with the
-// editors' reason rather than silently made something else.
-constexpr ValueRow kValueRows[6] = {
-    {ValueField::RugWidth, "Width of rug (inches)", "rug width", 0, 1e9, 1},
-    {ValueField::RugLength, "Length of rug (inches)", "rug length", 0, 1e9, 1},
-    {ValueField::PicksPerInch, "Picks per inch", "picks per inch", 0, 1e9, 1},
-    {ValueField::StripWidth, "Strip width (inches)", "width of unwoven strips", 0, 1e9, 0.25},
-    // Pooling turns on changes of the ratio of about a two-hundredth of it: the ratio steps by
-    // that much of its value.
-    {ValueField::RepeatRatio, "First repeat / rug width", "repeat ratio", 0, 1e9, 0.005, true},
-    {ValueField::Shwoosh, "Shwoosh (percent)", "shwoosh", -1e9, 1e9, 0.5},
-};
-
 constexpr int kMostSegments = 10;
 
 // The property of a segment's size box that holds the size exactly.
@@ -70,7 +47,8 @@ double NumberOf(const DesignValue& value) {
 
 } // namespace
 
-Workbench::Workbench(RugDesign& design, QWidget* parent) : QWidget(parent), m_design(design) {
+Workbench::Workbench(DesignDocument& document, QWidget* parent)
+    : QWidget(parent), m_document(document) {
     auto* controls = new QWidget(this);
     auto* column = new QVBoxLayout(controls);
     m_controls = column;
@@ -142,12 +120,14 @@ void Workbench::AddSection(const QString& title, QWidget* section) {
 
 void Workbench::BuildValues(QGridLayout& grid) {
     for (int row = 0; row < 6; ++row) {
-        const ValueRow& info = kValueRows[row];
-        auto* label = new QLabel(QString::fromLatin1(info.label), this);
-        auto* box = new NumberBox(info.minimum, info.maximum, info.step, this);
-        if (info.relative)
+        const ValueFieldInfo& info = kValueFields[static_cast<std::size_t>(row)];
+        auto* label = new QLabel(QString::fromStdString(LabelOf(info.field)), this);
+        // Values that must be above 0 still go down to 0, so that a 0 typed is refused with the
+        // editors' reason rather than silently made something else.
+        auto* box = new NumberBox(MustBeAboveZero(info.field) ? 0 : -1e9, 1e9, info.step, this);
+        if (info.relativeStep)
             box->StepRelatively(info.step);
-        const QString edits = QStringLiteral("Edit ") + QString::fromLatin1(info.edits);
+        const QString edits = QString::fromStdString(EditName(info.field));
         box->setAccessibleName(edits);
         box->setToolTip(edits);
         label->setBuddy(box);
@@ -172,21 +152,21 @@ void Workbench::ShowRepeatNote(const QString& note) {
 void Workbench::ShowDesignValues() {
     for (int row = 0; row < 6; ++row) {
         const QSignalBlocker quiet(m_values[row]);
-        m_values[row]->setValue(NumberOf(FieldOf(m_design, kValueRows[row].field)));
+        m_values[row]->setValue(NumberOf(FieldOf(Design(), kValueFields[row].field)));
         ShowReason(*m_valueReasons[row], std::nullopt);
     }
     std::vector<SegmentEdit> segments;
-    for (int i = 1; i <= m_design.SegmentCount; ++i)
-        segments.push_back(
-            {NumberOf(m_design.SegmentSizes[i]), NumberOf(m_design.ColorNumbers[i])});
+    const RugDesign& design = Design();
+    for (int i = 1; i <= design.SegmentCount; ++i)
+        segments.push_back({NumberOf(design.SegmentSizes[i]), NumberOf(design.ColorNumbers[i])});
     FillSegmentRows(segments);
     ShowReason(*m_segmentReason, std::nullopt);
     ShowPictures();
 }
 
 void Workbench::ShowPictures() {
-    m_view->Show(m_design);
-    m_variations->Show(m_design);
+    m_view->Show(Design(), m_document.Prepared());
+    m_variations->Show(Design());
 }
 
 void Workbench::SetSaveStatus(const QString& text) {
@@ -194,7 +174,7 @@ void Workbench::SetSaveStatus(const QString& text) {
 }
 
 void Workbench::ValueEdited(int row) {
-    const auto refusal = ApplyValue(m_design, kValueRows[row].field, m_values[row]->value());
+    const auto refusal = m_document.ChangeValue(kValueFields[row].field, m_values[row]->value());
     ShowReason(*m_valueReasons[row], refusal);
     if (refusal)
         return;
@@ -278,7 +258,7 @@ void Workbench::ShowTotal() {
 
 void Workbench::SegmentsEdited() {
     ShowTotal();
-    const auto refusal = ApplySegments(m_design, SegmentsShown());
+    const auto refusal = m_document.ChangeSegments(SegmentsShown());
     ShowReason(*m_segmentReason, refusal);
     if (refusal)
         return;
@@ -312,7 +292,7 @@ void Workbench::RemoveSegment() {
 void Workbench::ShowColor(QToolButton& button, double color) {
     const int number = static_cast<int>(RoundHalfEven(color));
     QPixmap swatch(20, 14);
-    swatch.fill(ToQColor(PaletteEntryColor(m_design, number)));
+    swatch.fill(ToQColor(PaletteEntryColor(Design(), number)));
     button.setIcon(QIcon(swatch));
     button.setText(QString::number(number));
     button.setProperty("color", color);
@@ -321,7 +301,7 @@ void Workbench::ShowColor(QToolButton& button, double color) {
 void Workbench::ChooseColor(int row) {
     QToolButton* button = m_colors[static_cast<std::size_t>(row)];
     QMenu chart(this);
-    auto* grid = new ColorChart(m_design, &chart);
+    auto* grid = new ColorChart(Design(), &chart);
     connect(grid, &ColorChart::chosen, &chart, [this, button, &chart](int c) {
         ShowColor(*button, c);
         chart.close();

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "editors/designrules.h"
-#include "model/rugdesign.h"
+#include "editors/designdocument.h"
 
 #include <QWidget>
 #include <array>
@@ -17,14 +16,14 @@ class RugView;
 class VariationsGrid;
 
 // The workbench beside the window's panel: live controls for the six values and a table of the
-// segments, each change checked by the editors' own rules and applied to the design at once, or
-// refused with the reason beside the control; and the rug, large. It edits the design it is given
-// and says so with designChanged(); saving is the window's business.
+// segments, each change handed to the design document, which takes it by the editors' own rules
+// or refuses it with the reason shown beside the control; and the rug, large. A change taken is
+// said with designChanged(); when it is saved is the window's business.
 class Workbench final : public QWidget {
     Q_OBJECT
 
 public:
-    explicit Workbench(RugDesign& design, QWidget* parent = nullptr);
+    explicit Workbench(DesignDocument& document, QWidget* parent = nullptr);
 
     // Shows the design's values in the controls and the design in the large view: after a change
     // made elsewhere, or at start.
@@ -64,7 +63,9 @@ private:
     void ChooseColor(int row);
     void ShowColor(QToolButton& button, double color);
 
-    RugDesign& m_design;
+    const RugDesign& Design() const { return m_document.Design(); }
+
+    DesignDocument& m_document;
     std::array<NumberBox*, 6> m_values{};
     std::array<QLabel*, 6> m_valueReasons{};
     // One row a segment: its number, its size and its color.

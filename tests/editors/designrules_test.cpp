@@ -19,7 +19,7 @@ TEST(DesignRules, AValueFromAControlIsTakenOrRefusedAsATypedAnswerIs) {
     for (const auto& c : cases) {
         RugDesign design = ExampleRug(5);
         const RugDesign before = design;
-        const auto refusal = ApplyValue(design, c.field, c.value);
+        const auto refusal = ApplyValues(design, {{c.field, c.value}});
         if (!c.refusal) {
             EXPECT_EQ(refusal, std::nullopt) << c.value;
             EXPECT_EQ(FieldOf(design, c.field), DesignValue::Number(c.value));
@@ -28,6 +28,23 @@ TEST(DesignRules, AValueFromAControlIsTakenOrRefusedAsATypedAnswerIs) {
             EXPECT_EQ(FieldOf(design, c.field), FieldOf(before, c.field));
         }
     }
+}
+
+TEST(DesignRules, ValuesSetTogetherAreJudgedTogether) {
+    // Alone, a shwoosh of -50 shrinks the repeats to nothing before the rug is full; with a first
+    // repeat two hundred times longer the strip is long enough.
+    RugDesign design = ExampleRug(5);
+    ASSERT_TRUE(ApplyValues(design, {{ValueField::Shwoosh, -50}}));
+    ASSERT_EQ(ApplyValues(design, {{ValueField::Shwoosh, -50}, {ValueField::RepeatRatio, 200}}),
+              std::nullopt);
+    EXPECT_EQ(design.Shwoosh, DesignValue::Number(-50));
+    EXPECT_EQ(design.RepeatRatio, DesignValue::Number(200));
+
+    // A refusal leaves every value as it was.
+    const RugDesign before = design;
+    EXPECT_EQ(ApplyValues(design, {{ValueField::RugWidth, 30}, {ValueField::PicksPerInch, 0}}),
+              "Must be more than 0  Re-enter value");
+    EXPECT_EQ(design.RugWidth, before.RugWidth);
 }
 
 TEST(DesignRules, ATableOfSegmentsIsTakenWholeOrNotAtAll) {

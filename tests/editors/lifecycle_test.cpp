@@ -34,7 +34,7 @@ TEST(StartUp, WithoutADesignFileOpensTheStarterAndSaysSo) {
     const auto& lines = f.window.Lines();
     EXPECT_NE(std::find(lines.begin(), lines.end(), "No Shwoosh requested"), lines.end());
 
-    ASSERT_TRUE(ExitDesign(f.Context()));
+    ASSERT_TRUE(f.document.Exit());
     RugDesign reread;
     EXPECT_EQ(ReadDesignFile(reread, f.File()), std::nullopt);
     EXPECT_EQ(reread.FileLabels[1], "Width of rug (inches)");
@@ -71,7 +71,7 @@ TEST(StartUp, AFolderNamedLikeTheDesignFileIsLeftWhereItIs) {
     EXPECT_NE(f.services.log[1].find("is a folder, not a design file"), std::string::npos);
     EXPECT_NE(f.services.log[1].find("left as it is"), std::string::npos);
     EXPECT_EQ(f.design.SegmentCount, 2);
-    EXPECT_FALSE(ExitDesign(f.Context()));
+    EXPECT_FALSE(f.document.Exit());
     EXPECT_TRUE(fs::is_directory(f.File()));
 }
 
@@ -80,13 +80,13 @@ TEST(Exit, WritesTheDesignInPrintedForm) {
     fs::copy_file(kData / "example.txt", f.File());
     StartUp(f.Context());
     f.design.RugWidth = DesignValue::Text("40");
-    ASSERT_TRUE(ExitDesign(f.Context()));
+    ASSERT_TRUE(f.document.Exit());
     RugDesign reread;
     ASSERT_EQ(ReadDesignFile(reread, f.File()), std::nullopt);
     EXPECT_EQ(reread.RugWidth, DesignValue::Number(40));
 
     ASSERT_EQ(ReadDesignFile(f.design, f.File()), std::nullopt);
-    ASSERT_TRUE(ExitDesign(f.Context()));
+    ASSERT_TRUE(f.document.Exit());
     EXPECT_NE(f.FileBytes().find("\r\n 40 \r\n"), std::string::npos);
 }
 
@@ -94,7 +94,7 @@ TEST(Exit, FailedWriteIsToldAndKeepsTheProgramOpen) {
     EditorFixture f;
     StartUp(f.Context());
     fs::remove_all(f.File().parent_path());
-    EXPECT_FALSE(ExitDesign(f.Context()));
+    EXPECT_FALSE(f.document.Exit());
     EXPECT_EQ(f.services.log.back().rfind("notice Design not saved: ", 0), 0u);
 }
 

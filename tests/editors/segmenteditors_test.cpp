@@ -28,7 +28,7 @@ protected:
         f.design = ExampleRug();
         SetSegments(f.design, {25, 25, 25, 25}, {9, 25, 33, 41});
         ASSERT_EQ(WriteDesignFile(f.design, f.File()), std::nullopt);
-        f.Context().seen.SawNow(f.File());
+        ASSERT_TRUE(f.document.Start());
     }
 
     int Count(const std::string& event) const {

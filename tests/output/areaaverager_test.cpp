@@ -33,7 +33,8 @@ RugViewFrame Frame(int pixels, double rugPixels, double bottom) {
 TEST(AreaAverager, FinePicksShowTheirAverageAndLargeOnesTheirExactColors) {
     // Fitted: 144 picks in 72 pixels, two to a row. Inside the rug every pixel is the
     // half-and-half of red (255, 0, 0) and blue (0, 0, 255): no stripes, no checks.
-    const auto fitted = DrawRugViewImage(AlternatingPicks(), Frame(120, 72, 100));
+    const auto fitted =
+        DrawRugViewImage(AlternatingPicks(), PrepareRug(AlternatingPicks()), Frame(120, 72, 100));
     ASSERT_TRUE(fitted);
     for (int y = 100 - 71; y < 100 - 1; ++y)
         for (int x = 12 + 2; x < 12 + 40 - 2; ++x) { // the rug is 20 / 36 of 72 pixels wide
@@ -45,7 +46,8 @@ TEST(AreaAverager, FinePicksShowTheirAverageAndLargeOnesTheirExactColors) {
 
     // 144 picks in 90 pixels, 1.6 to a row: each row holds both colors, by how much of each it
     // covers, between three eighths and five eighths of either.
-    const auto finer = DrawRugViewImage(AlternatingPicks(), Frame(120, 90, 100));
+    const auto finer =
+        DrawRugViewImage(AlternatingPicks(), PrepareRug(AlternatingPicks()), Frame(120, 90, 100));
     ASSERT_TRUE(finer);
     for (int y = 100 - 89; y < 100 - 1; ++y) {
         const QRgb pixel = finer->pixel(30, y);
@@ -56,7 +58,8 @@ TEST(AreaAverager, FinePicksShowTheirAverageAndLargeOnesTheirExactColors) {
 
     // Zoomed in: 144 picks in 1440 pixels, ten each. From the bottom, the rows alternate whole
     // red and whole blue picks, every pixel exact.
-    const auto zoomed = DrawRugViewImage(AlternatingPicks(), Frame(200, 1440, 200));
+    const auto zoomed =
+        DrawRugViewImage(AlternatingPicks(), PrepareRug(AlternatingPicks()), Frame(200, 1440, 200));
     ASSERT_TRUE(zoomed);
     for (int pick = 0; pick < 19; ++pick)
         for (int row = 0; row < 10; ++row) {

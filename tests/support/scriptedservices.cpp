@@ -56,11 +56,9 @@ std::filesystem::path NewFolder() {
 } // namespace
 
 EditorFixture::EditorFixture()
-    : m_folder(NewFolder()), m_context{design,   m_folder / "rugdata.txt",
-                                       window,   services,
-                                       services, services,
-                                       services, services.picture1,
-                                       {},       {}} {}
+    : m_folder(NewFolder()), document(m_folder / "rugdata.txt", services),
+      design(document.Editing()), m_context{document, window,   services,         services,
+                                            services, services, services.picture1} {}
 
 EditorFixture::~EditorFixture() {
     std::error_code ignored;

@@ -61,23 +61,31 @@ private:
     bool m_visible = false;
 };
 
-// A design, its file in a fresh folder, a listing window and scripted services, wired together.
+// A design document, its file in a fresh folder, a listing window and scripted services, wired
+// together.
 class EditorFixture {
 public:
     EditorFixture();
     ~EditorFixture();
 
     EditorContext& Context() { return m_context; }
-    std::filesystem::path File() const { return m_context.designFile; }
+    std::filesystem::path File() const { return document.File(); }
+    std::filesystem::path Folder() const { return m_folder; }
     std::string FileBytes() const;
     // How many times the design view has been drawn (each drawing clears the window first).
     int Redraws() const { return window.Clears(); }
 
-    RugDesign design;
     ScriptedServices services;
     ListingSurface window;
 
 private:
     std::filesystem::path m_folder;
+
+public:
+    DesignDocument document;
+    // The document's design, as the editors change it.
+    RugDesign& design;
+
+private:
     EditorContext m_context;
 };

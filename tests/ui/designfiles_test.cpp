@@ -335,7 +335,8 @@ TEST_F(DesignFilesTest, ADamagedFabricFileIsToldWithItsLineAndLeftWhileTheDesign
 TEST_F(DesignFilesTest, ExportedPicturesOfEveryKindReadBack) {
     WriteDesign(dir / "rugdata.txt", 20);
     Open(dir / "rugdata.txt");
-    ExportPictureDialog dialog(window->Design(), dialogs, services, Text(dir / "rugdata.png"));
+    ExportPictureDialog dialog(window->Document().Editing(), dialogs, services,
+                               Text(dir / "rugdata.png"));
     for (const char* name : {"design.png", "design.bmp", "rug.svg", "rug.pdf", "rug.png"}) {
         SCOPED_TRACE(name);
         const fs::path file = dir / name;

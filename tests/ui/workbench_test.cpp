@@ -133,7 +133,7 @@ TEST_F(WorkbenchTest, ClosingTheWindowWritesAChangeNotYetSettled) {
 TEST_F(WorkbenchTest, SegmentsAreAddedRemovedAndCheckedAsTheListEditorsCheckThem) {
     QTest::mouseClick(Control<QPushButton>("Add segment"), Qt::LeftButton);
     QTest::qWait(10); // the table's old controls go
-    RugDesign& design = window->Design();
+    const RugDesign& design = window->Design();
     ASSERT_EQ(design.SegmentCount, 3);
     EXPECT_EQ(design.SegmentSizes[2], DesignValue::Number(25));
     EXPECT_EQ(design.SegmentSizes[3], DesignValue::Number(25));

@@ -1,0 +1,518 @@
+#include "designdocument.h"
+
+#include "model/atomicfile.h"
+#include "model/displaytext.h"
+#include "model/starterdesign.h"
+
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// How a design file is named in the history and in questions: its file name.
+std::string FileNameOf(const fs::path& file) {
+    return file.filename().string();
+}
+
+} // namespace
+
+DesignDocument::DesignDocument(fs::path file, Notice& notice)
+    : m_notice(notice), m_file(std::move(file)) {}
+
+DesignState DesignDocument::State() const {
+    return {m_file, DesignValues::Of(m_design), m_design.FileLabels};
+}
+
+std::shared_ptr<const PreparedRug> DesignDocument::Prepared() const {
+    DesignValues now = DesignValues::Of(m_design);
+    if (!m_prepared || m_preparedFor != now) {
+        m_prepared = std::make_shared<const PreparedRug>(PrepareRug(m_design));
+        m_preparedFor = std::move(now);
+    }
+    return m_prepared;
+}
+
+bool DesignDocument::InItsFile(const DesignState& state) const {
+    const KnownFile* known = &m_known;
+    if (state.file != m_file) {
+        const auto found = m_knownBefore.find(state.file);
+        if (found == m_knownBefore.end())
+            return false;
+        known = &found->second;
+    }
+    return known->holds && known->holds->values == state.values &&
+           known->holds->labels == state.labels;
+}
+
+bool DesignDocument::Saved() const {
+    return InItsFile(State());
+}
+
+// Start-up -----------------------------------------------------------------------------------
+
+bool DesignDocument::Start() {
+    SetMessageTexts(m_design);
+    RemoveStaleTemporaryFiles(m_file);
+    std::error_code ec;
+    const bool there = fs::exists(m_file, ec);
+    if (auto error = ReadDesignFile(m_design, m_file))
+        OpenStarterDesign(*error);
+    else
+        m_known.holds = State();
+    m_known.seen.SawNow(m_file);
+    LoadFabrics();
+    return there;
+}
+
+void DesignDocument::OpenStarterDesign(const DesignFileError& unreadable) {
+    SetStarterDesign(m_design);
+    std::error_code ec;
+    if (!fs::exists(m_file, ec))
+        return;
+    std::string what = unreadable.Describe() + "\n\n";
+    // A folder, device or pipe holds no design to keep, and moving it would disturb what it is.
+    if (IsSomethingElseThanAFile(m_file)) {
+        what += "It is left as it is, and a starter design was opened; it cannot be saved there.";
+        m_notice.Tell("Design file could not be read", what);
+        return;
+    }
+    if (auto backup = MoveAside(m_file))
+        what += "The file was moved to " + ShownPath(*backup) +
+                " so that nothing in it is lost, and a starter design was opened.";
+    else
+        what += "The file could not be moved aside, so it is left as it is; a starter design "
+                "was opened, and saving it may fail.";
+    m_notice.Tell("Design file could not be read", what);
+}
+
+// Changes ------------------------------------------------------------------------------------
+
+bool DesignDocument::Edit(const std::function<void()>& editor) {
+    m_history.CloseGesture();
+    const DesignState before = State();
+    editor();
+    const DesignState after = State();
+    if (after == before)
+        return false;
+    // The editor saved what it took; when that failed, the next save tries again.
+    m_history.Record(before, after);
+    return true;
+}
+
+void DesignDocument::RecordPending(const DesignState& before, std::string gesture) {
+    m_history.Record(before, State(), {}, std::move(gesture));
+    m_pending = true;
+}
+
+std::optional<std::string> DesignDocument::ChangeValue(ValueField field, double value) {
+    const DesignState before = State();
+    if (auto refusal = ApplyValues(m_design, {{field, value}}))
+        return refusal;
+    RecordPending(before, InfoOf(field).spoken);
+    return std::nullopt;
+}
+
+std::optional<std::string>
+DesignDocument::ChangeSegments(const std::vector<SegmentEdit>& segments) {
+    const DesignState before = State();
+    if (auto refusal = ApplySegments(m_design, segments))
+        return refusal;
+    RecordPending(before, "segments");
+    return std::nullopt;
+}
+
+std::optional<std::string> DesignDocument::AdoptVariation(double shwoosh, double ratio) {
+    if (m_pending)
+        Settle();
+    m_history.CloseGesture();
+    RugDesign varied = m_design;
+    if (auto refusal =
+            ApplyValues(varied, {{ValueField::Shwoosh, shwoosh}, {ValueField::RepeatRatio, ratio}}))
+        return refusal;
+    const DesignState after{m_file, DesignValues::Of(varied), m_design.FileLabels};
+    m_history.Record(State(), after);
+    Apply(after, false);
+    return std::nullopt;
+}
+
+bool DesignDocument::Settle() {
+    m_history.CloseGesture();
+    if (!m_pending)
+        return true;
+    // Tried again at the next change, and when the program closes.
+    return !Write();
+}
+
+void DesignDocument::Undo() {
+    if (m_pending)
+        Settle();
+    if (auto state = m_history.Undo())
+        Apply(*state, false);
+}
+
+void DesignDocument::Redo() {
+    if (m_pending)
+        Settle();
+    if (auto state = m_history.Redo())
+        Apply(*state, false);
+}
+
+void DesignDocument::Apply(const DesignState& state, bool fromDisk) {
+    const bool otherFile = state.file != m_file;
+    if (otherFile) {
+        m_knownBefore[m_file] = m_known;
+        m_file = state.file;
+        const auto known = m_knownBefore.find(state.file);
+        if (known != m_knownBefore.end()) {
+            m_known = known->second;
+        } else {
+            m_known = {};
+            m_known.seen.SawNow(state.file);
+        }
+    }
+    state.values.ApplyTo(m_design);
+    m_design.FileLabels = state.labels;
+    m_pending = false;
+    m_saveFault.reset();
+    if (otherFile || fromDisk)
+        LoadFabrics();
+    // An undone or redone step writes the file only when it holds other values: going back to
+    // a design opened before leaves its file as it is.
+    if (fromDisk || Saved())
+        return;
+    if (auto error = Write()) {
+        m_notice.Tell("Design not saved",
+                      error->Describe() + "\n\nThe design is kept in the window; it is saved with "
+                                          "the next change or at Exit.");
+        m_pending = true;
+    } else if (m_putAside && m_putAside->file == state.file && m_putAside->values == state.values) {
+        // The change put aside is back in its file.
+        m_putAside.reset();
+    }
+}
+
+// Design files -------------------------------------------------------------------------------
+
+bool DesignDocument::ReadAsStep(const fs::path& file, const std::string& what) {
+    if (file != m_file) {
+        if (!SettledForAnotherDesign())
+            return false;
+    } else {
+        // Reading the open file again puts aside what the document holds: a change not yet
+        // saved is a step of the history, for Undo, and is not written over the file.
+        m_history.CloseGesture();
+        PutAsideUnsavedChange();
+    }
+    return ReadInPlace(file, what);
+}
+
+bool DesignDocument::ReadInPlace(const fs::path& file, const std::string& what) {
+    RemoveStaleTemporaryFiles(file);
+    RugDesign read = m_design;
+    if (auto error = ReadDesignFile(read, file)) {
+        m_notice.Tell("Design not opened",
+                      error->Describe() + "\n\nThe design in the window stays open.");
+        return false;
+    }
+    const DesignState after{file, DesignValues::Of(read), read.FileLabels};
+    m_history.Record(State(), after, what);
+    // What is read now is what is known of the file, whatever Tavorin knew of it before.
+    m_knownBefore.erase(file);
+    Apply(after, true);
+    m_known.seen.SawNow(file);
+    m_known.holds = after;
+    return true;
+}
+
+bool DesignDocument::SettledForAnotherDesign() {
+    m_history.CloseGesture();
+    // The design leaves as at Exit: in its file. Another design is never opened over a change
+    // of this one that is on no disk.
+    if (!Saved()) {
+        if (auto error = Write()) {
+            m_notice.Tell("Design not opened",
+                          "The design in the window could not be saved, so it stays open: " +
+                              error->Describe() +
+                              "\n\nDesign > Save As... keeps it in another file.");
+            m_pending = true;
+            return false;
+        }
+    }
+    m_pending = false;
+    return true;
+}
+
+bool DesignDocument::MayWriteDesignTo(const fs::path& file) {
+    std::error_code ec;
+    RugDesign check;
+    if (!fs::exists(file, ec) || !ReadDesignFile(check, file))
+        return true;
+    m_notice.Tell("Design not saved", ShownPath(file) +
+                                          " is there already and is not a design Tavorin can "
+                                          "read, so it is not replaced. Choose another name.");
+    return false;
+}
+
+bool DesignDocument::Open(const fs::path& file) {
+    return ReadAsStep(file, "opening " + FileNameOf(file));
+}
+
+bool DesignDocument::Revert() {
+    return ReadAsStep(m_file, "reverting " + FileNameOf(m_file));
+}
+
+bool DesignDocument::New(const fs::path& file) {
+    if (!MayWriteDesignTo(file) || !SettledForAnotherDesign())
+        return false;
+    RugDesign fresh = m_design;
+    SetStarterDesign(fresh);
+    if (auto error = WriteDesignFile(fresh, file)) {
+        m_notice.Tell("New design not made", error->Describe());
+        return false;
+    }
+    return ReadAsStep(file, "new design " + FileNameOf(file));
+}
+
+bool DesignDocument::SaveAs(const fs::path& file) {
+    if (!MayWriteDesignTo(file))
+        return false;
+    m_history.CloseGesture();
+    std::error_code ec;
+    if (fs::equivalent(file, m_file, ec)) {
+        if (auto error = Write()) {
+            m_notice.Tell("Design not saved", error->Describe());
+            m_pending = true;
+            return false;
+        }
+        return true;
+    }
+    // A change not yet saved goes with the copy.
+    if (auto error = WriteDesignFile(m_design, file)) {
+        m_notice.Tell("Design not saved", error->Describe());
+        return false;
+    }
+    // The change the old file could not take is in the copy.
+    m_pending = false;
+    // The copy takes its fabrics along; a fabric file that could not be read stays where it is.
+    if (!m_fabricsFault)
+        CopyFabrics(file);
+    return ReadInPlace(file, "saving as " + FileNameOf(file));
+}
+
+void DesignDocument::PutAsideUnsavedChange() {
+    if (!Saved())
+        m_putAside = State();
+}
+
+bool DesignDocument::CheckDiskChange() {
+    if (!ChangedOnDisk())
+        return false;
+    // A change not yet saved is a step of the history already, and is not written: the weaver
+    // decides now which design the file keeps.
+    const bool pending = m_pending;
+    m_history.CloseGesture();
+    const std::optional<DesignState> unsavedBefore = m_putAside;
+    PutAsideUnsavedChange();
+    if (m_notice.Confirm("Design changed on disk",
+                         ShownPath(m_file) +
+                             " was changed by another program.\n\nRead it again? Design > Undo "
+                             "goes back to the design in the window.",
+                         "Read it again", "Keep the window's design")) {
+        m_pending = false;
+        // What cannot be read stays unseen: the next save asks before it replaces it.
+        return ReadAsStep(m_file, "reading " + FileNameOf(m_file) + " again");
+    }
+    // The weaver has chosen the window's design: the next save replaces the file unasked.
+    m_putAside = unsavedBefore;
+    m_known.seen.SawNow(m_file);
+    m_known.holds.reset();
+    if (pending)
+        Settle();
+    return false;
+}
+
+// Writing ------------------------------------------------------------------------------------
+
+std::optional<DesignFileError> DesignDocument::KeptElsewhere() {
+    if (!m_known.seen.ChangedSince(m_file))
+        return std::nullopt;
+    const std::string file = ShownPath(m_file);
+    if (m_notice.Confirm("Design changed on disk",
+                         file + " was changed by another program since Tavorin read it.\n\n"
+                                "Replace it with the design in the window, or keep it as the "
+                                "other program left it? (Design > Revert reads it.)",
+                         "Replace it", "Keep it")) {
+        // What the other program left is kept beside it when it is no design Tavorin can read.
+        RugDesign probe;
+        if (ReadDesignFile(probe, m_file))
+            if (auto moved = MoveAside(m_file))
+                m_notice.Tell("Design file moved aside",
+                              file + " could not be read as a design, so it was moved to " +
+                                  ShownPath(*moved) + " before the design was saved.");
+        // The weaver has seen what is there now: only a change made after this is asked about.
+        m_known.seen.SawNow(m_file);
+        return std::nullopt;
+    }
+    return DesignFileError{m_file, 0,
+                           "not saved, so that the change another program made to it is kept"};
+}
+
+// Writes the design file with `write`, asking first about another program's change, and again
+// about one made while the file was being written: the look is taken once more right before the
+// new file takes the old one's place.
+template <typename Writer>
+std::optional<DesignFileError> DesignDocument::GuardedWrite(Writer write) {
+    for (;;) {
+        if (auto kept = KeptElsewhere()) {
+            m_saveFault = kept->Describe();
+            return kept;
+        }
+        bool changedMeanwhile = false;
+        const LastLook lastLook = [&]() -> std::optional<std::string> {
+            if (!m_known.seen.ChangedSince(m_file))
+                return std::nullopt;
+            changedMeanwhile = true;
+            return std::string("changed by another program while it was being saved");
+        };
+        // What is written, before reading it back turns typed text into numbers.
+        std::string written = DesignFileText(m_design);
+        auto error = write(lastLook);
+        if (changedMeanwhile)
+            continue;
+        if (error && !error->saved) {
+            m_saveFault = error->Describe();
+            return error;
+        }
+        m_known.seen.Saw(std::move(written));
+        m_known.holds = State();
+        m_pending = false;
+        m_saveFault.reset();
+        return error;
+    }
+}
+
+std::optional<DesignFileError> DesignDocument::Write() {
+    return GuardedWrite(
+        [&](const LastLook& lastLook) { return WriteDesignFile(m_design, m_file, lastLook); });
+}
+
+std::optional<DesignFileError> DesignDocument::WriteAndReadBack() {
+    return GuardedWrite(
+        [&](const LastLook& lastLook) { return SaveAndReload(m_design, m_file, lastLook); });
+}
+
+bool DesignDocument::Exit() {
+    if (auto error = Write()) {
+        m_notice.Tell("Design not saved",
+                      error->Describe() + "\n\nTavorin stays open so that nothing is lost.");
+        return false;
+    }
+    return true;
+}
+
+bool DesignDocument::ReadyToClose() {
+    // However the program is closed, what it holds that no file does is written now, as Exit
+    // writes it; what cannot be is lost only at the weaver's word.
+    m_history.CloseGesture();
+    std::vector<std::string> unsaved;
+    if (!Saved()) {
+        if (auto error = Write()) {
+            m_pending = true;
+            unsaved.push_back("The design: " + error->Describe());
+        }
+    }
+    if (!SaveFabricsWhenUnsaved())
+        unsaved.push_back("The fabrics: " + *m_fabricsSaveFault);
+    if (m_putAside && !InItsFile(*m_putAside))
+        unsaved.push_back("The design as it was before " + FileNameOf(m_putAside->file) +
+                          " was read again: only Design > Undo brings it back.");
+    if (unsaved.empty())
+        return true;
+    std::string text = "Closing Tavorin now loses what it could not save:\n";
+    for (const std::string& item : unsaved)
+        text += "\n" + item;
+    return m_notice.Confirm("Close without saving?", text, "Close anyway", "Keep Tavorin open");
+}
+
+// Fabrics ------------------------------------------------------------------------------------
+
+void DesignDocument::LoadFabrics() {
+    RemoveStaleTemporaryFiles(FabricFileFor(m_file));
+    m_fabricsFault.reset();
+    m_fabricsSaveFault.reset();
+    if (auto error = ReadFabricFile(m_fabrics, FabricFileToRead(m_file))) {
+        m_fabrics.clear();
+        m_fabricsFault = error->Describe();
+        m_notice.Tell("Fabrics not read", error->Describe() +
+                                              "\n\nThe file is left as it is, and the design is "
+                                              "drawn in the palette's colors.");
+    }
+    ApplyFabricColors(m_design, m_fabrics);
+    m_fabricsSeen.SawNow(FabricFileFor(m_file));
+}
+
+void DesignDocument::ChangeFabric(int color, const Fabric& fabric) {
+    // A fabric file that could not be read is never replaced by what little the table holds.
+    if (m_fabricsFault)
+        return;
+    const auto found = m_fabrics.find(color);
+    if ((found == m_fabrics.end() ? Fabric{} : found->second) == fabric)
+        return;
+    m_fabrics[color] = fabric;
+    const fs::path file = FabricFileFor(m_file);
+    if (m_fabricsSeen.ChangedSince(file) &&
+        !m_notice.Confirm("Fabrics changed on disk",
+                          ShownPath(file) +
+                              " was changed by another program since Tavorin read it.\n\nReplace "
+                              "it with the fabrics in the window, or read it again and drop this "
+                              "change?",
+                          "Replace it", "Read it again"))
+        LoadFabrics();
+    else
+        WriteFabrics();
+    ApplyFabricColors(m_design, m_fabrics);
+}
+
+void DesignDocument::WriteFabrics() {
+    const fs::path file = FabricFileFor(m_file);
+    if (auto error = WriteFabricFile(m_fabrics, file, FabricFileToRead(m_file))) {
+        // Tried again when the program closes.
+        m_fabricsSaveFault = error->Describe();
+        return;
+    }
+    m_fabricsSaveFault.reset();
+    m_fabricsSeen.SawNow(file);
+}
+
+bool DesignDocument::SaveFabricsWhenUnsaved() {
+    if (m_fabricsSaveFault)
+        WriteFabrics();
+    return !m_fabricsSaveFault;
+}
+
+void DesignDocument::CopyFabrics(const fs::path& designFile) {
+    const fs::path target = FabricFileFor(designFile);
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(target, ec))) {
+        // Another design's fabrics may be there: they are replaced only at the weaver's word,
+        // and never when they cannot be read, as a design file that cannot be read is never.
+        Fabrics there;
+        if (auto fault = ReadFabricFile(there, target)) {
+            m_notice.Tell("Fabrics not saved",
+                          fault->Describe() +
+                              "\n\nIt is not a fabric file Tavorin can read, so it is left as it "
+                              "is; the copy has no fabrics of its own.");
+            return;
+        }
+        if (there != m_fabrics &&
+            !m_notice.Confirm("Fabrics there already",
+                              ShownPath(target) +
+                                  " already names fabrics.\n\nReplace them with this design's "
+                                  "fabrics, or keep them for the copy?",
+                              "Replace them", "Keep them"))
+            return;
+    }
+    if (auto error = WriteFabricFile(m_fabrics, target, FabricFileToRead(m_file)))
+        m_notice.Tell("Fabrics not saved", error->Describe());
+}

@@ -1,0 +1,172 @@
+#pragma once
+
+#include "designhistory.h"
+#include "designrules.h"
+#include "engine/preparedrug.h"
+#include "model/designfile.h"
+#include "model/fabrics.h"
+#include "model/rugdesign.h"
+#include "model/seenfile.h"
+#include "notice.h"
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The design the weaver works on, as a document: the design, the file it is kept in and what
+// Tavorin last saw there, its fabrics and their file, the history of its changes, and whether a
+// change still waits to be written. Every change comes in through one of its verbs, passes the
+// value rules, and becomes a step of the history in the same call; the window turns its widgets'
+// events, its timer and its file watch into these verbs and shows what they leave.
+//
+// The rules of keeping a design: a change from the red buttons is written at once; one from the
+// workbench waits until it settles (the window says when) and is written then; another design
+// is never opened over a change of this one that is on no disk; another program's change to the
+// file is never overwritten unasked; and whatever cannot be written is named before the program
+// closes.
+class DesignDocument final {
+public:
+    DesignDocument(std::filesystem::path file, Notice& notice);
+
+    const RugDesign& Design() const { return m_design; }
+    // The design itself, for an edit under way in Edit(), whose editors change it between their
+    // questions, and for start-up.
+    RugDesign& Editing() { return m_design; }
+    const std::filesystem::path& File() const { return m_file; }
+    const Fabrics& FabricsOf() const { return m_fabrics; }
+    const DesignHistory& History() const { return m_history; }
+    // The rug worked out from the design as it is, once for each change however often it is
+    // asked for.
+    std::shared_ptr<const PreparedRug> Prepared() const;
+
+    // Whether the design file holds the design as it is, as far as Tavorin wrote or read it.
+    bool Saved() const;
+    // A change waits to be written: one that has not settled, or whose save failed.
+    bool HasPendingChange() const { return m_pending; }
+    // Why the design's last save failed; nothing once a save went through.
+    const std::optional<std::string>& SaveFault() const { return m_saveFault; }
+    // Why the fabric file could not be read: the fabrics cannot be edited then, so that the
+    // file is never replaced by what little they hold. Nothing when it was read.
+    const std::optional<std::string>& FabricsFault() const { return m_fabricsFault; }
+    // Why the fabrics' last save failed; nothing once a save went through.
+    const std::optional<std::string>& FabricsSaveFault() const { return m_fabricsSaveFault; }
+
+    // Start-up: the message texts and palette set, the design file read, or a starter design
+    // opened when there is none (false then) or when it cannot be read (it is moved aside, never
+    // overwritten, and the weaver told where it went); then its fabrics.
+    bool Start();
+
+    // A red button's edit: `editor` changes the design in place, asking the weaver as it goes,
+    // and saves it; what it leaves is one step. True when the design changed.
+    bool Edit(const std::function<void()>& editor);
+    // The workbench's changes: taken by the editors' rules and made a step at once, or refused
+    // with the reason; written once they settle. Nudges of the same control, until they settle,
+    // are one step.
+    std::optional<std::string> ChangeValue(ValueField field, double value);
+    std::optional<std::string> ChangeSegments(const std::vector<SegmentEdit>& segments);
+    // A variation chosen: its shwoosh and ratio, taken by the same rules, one step written at once.
+    std::optional<std::string> AdoptVariation(double shwoosh, double ratio);
+    // Writes a change that waits; false, with SaveFault() saying why, when it failed.
+    bool Settle();
+
+    void Undo();
+    void Redo();
+
+    // Design > Open...: reads `file` and goes on with it, one step of the history; false, and
+    // told, when it cannot be read or the design open could not be saved first.
+    bool Open(const std::filesystem::path& file);
+    // Design > New...: the starter design, written to `file` and open. Never over a file that
+    // is there but is no design.
+    bool New(const std::filesystem::path& file);
+    // Design > Save As...: the design and its fabrics copied to `file`, which stays open. Never
+    // over a file that is there but is no design.
+    bool SaveAs(const std::filesystem::path& file);
+    // Design > Revert: the design file read again, one step of the history.
+    bool Revert();
+
+    // Whether another program has changed the design file since Tavorin last read or wrote it.
+    bool ChangedOnDisk() const { return m_known.seen.ChangedSince(m_file); }
+    // Offers to read the design file again when another program has changed it; true when it
+    // was read.
+    bool CheckDiskChange();
+
+    // A fabric changed in the fabrics table: written to the fabric file, unless another program
+    // changed that file and the weaver reads it again instead.
+    void ChangeFabric(int color, const Fabric& fabric);
+
+    // Writes the design file whole. When another program has changed the file since Tavorin
+    // last read or wrote it, the weaver is asked first; a weaver who keeps that change gets an
+    // error saying so, and the file is left as it is.
+    std::optional<DesignFileError> Write();
+    // Writes the design file and reads it back, which turns typed text into numbers: the save
+    // after every red button's edit. Asks as Write does.
+    std::optional<DesignFileError> WriteAndReadBack();
+
+    // Exit: writes the design file. False, after telling the weaver why, when it could not be
+    // written; the program then stays open so that nothing is lost.
+    bool Exit();
+    // Writes what the document holds that its files do not; true when nothing is left unsaved,
+    // or the weaver agrees to lose it.
+    bool ReadyToClose();
+
+private:
+    DesignState State() const;
+    template <typename Writer> std::optional<DesignFileError> GuardedWrite(Writer write);
+    std::optional<DesignFileError> KeptElsewhere();
+    // Makes `before` to the design as it is now one step of the workbench's `gesture`, to be
+    // written once it settles.
+    void RecordPending(const DesignState& before, std::string gesture);
+    // Makes `state` the document's design. `fromDisk`: its file was just read, and is not
+    // written again; otherwise the file is written when it holds other values.
+    void Apply(const DesignState& state, bool fromDisk);
+    // Reads a design file as a step named `what`, the document's design saved first when it goes.
+    bool ReadAsStep(const std::filesystem::path& file, const std::string& what);
+    // Reads a design file into the document as a step named `what`, whatever it held.
+    bool ReadInPlace(const std::filesystem::path& file, const std::string& what);
+    // Saves the design when its file holds something else, as Exit would; false, and told, when
+    // it could not be: then no other design may take its place.
+    bool SettledForAnotherDesign();
+    // A design file may be written at `file`: none is there, or one that reads. Told when not.
+    bool MayWriteDesignTo(const std::filesystem::path& file);
+    // Keeps the design as the change put aside when it is on no disk: reading the file again
+    // leaves it only in the history.
+    void PutAsideUnsavedChange();
+    // Whether the state's file holds exactly its design, as far as Tavorin wrote or read it.
+    bool InItsFile(const DesignState& state) const;
+    void OpenStarterDesign(const DesignFileError& unreadable);
+    void LoadFabrics();
+    void WriteFabrics();
+    void CopyFabrics(const std::filesystem::path& designFile);
+    // Writes the fabrics when their last save failed; false when it fails again.
+    bool SaveFabricsWhenUnsaved();
+
+    // What Tavorin knows of a design file: what it last saw there, and the design it holds.
+    struct KnownFile {
+        SeenFile seen;
+        std::optional<DesignState> holds;
+    };
+
+    Notice& m_notice;
+    RugDesign m_design;
+    std::filesystem::path m_file;
+    KnownFile m_known;
+    // What Tavorin knew of the design files it had open before, for going back to them.
+    std::map<std::filesystem::path, KnownFile> m_knownBefore;
+    DesignHistory m_history;
+    bool m_pending = false;
+    std::optional<std::string> m_saveFault;
+    // A change put aside, unsaved, when the design file was read again.
+    std::optional<DesignState> m_putAside;
+
+    Fabrics m_fabrics;
+    SeenFile m_fabricsSeen;
+    std::optional<std::string> m_fabricsFault;
+    std::optional<std::string> m_fabricsSaveFault;
+
+    mutable std::shared_ptr<const PreparedRug> m_prepared;
+    mutable std::optional<DesignValues> m_preparedFor;
+};

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "designhistory.h"
+#include "model/rugdesign.h"
+
+#include <array>
+#include <string>
+
+// The six values edited one at a time.
+enum class ValueField { RugWidth, RugLength, PicksPerInch, StripWidth, RepeatRatio, Shwoosh };
+
+// Everything said of one of the six values, wherever it is edited or told: the red buttons'
+// prompts, the workbench's controls, the history's words and the accessible names all read it
+// here, so that they never name a value two ways.
+struct ValueFieldInfo {
+    ValueField field;
+    DesignValue RugDesign::*inDesign;
+    DesignValue DesignValues::*inValues;
+    // As the weaver says it: "rug width" ("Edit rug width", "rug width 20 to 40").
+    const char* spoken;
+    // The title of the red button's prompt.
+    const char* promptTitle;
+    // What it is counted in; empty for a bare number.
+    const char* unit;
+    // How far one step of a control moves it; with `relativeStep`, that share of the value.
+    double step;
+    bool relativeStep;
+};
+
+inline constexpr std::array<ValueFieldInfo, 6> kValueFields{{
+    {ValueField::RugWidth, &RugDesign::RugWidth, &DesignValues::RugWidth, "rug width",
+     "RUG WIDTH (inches)", "inches", 1, false},
+    {ValueField::RugLength, &RugDesign::RugLength, &DesignValues::RugLength, "rug length",
+     "RUG LENGTH (inches)", "inches", 1, false},
+    {ValueField::PicksPerInch, &RugDesign::PicksPerInch, &DesignValues::PicksPerInch,
+     "picks per inch", "PICKS PER INCH", "", 1, false},
+    {ValueField::StripWidth, &RugDesign::StripWidth, &DesignValues::StripWidth,
+     "width of unwoven strips", "WIDTH OF UNWOVEN STRIPS (inches)", "inches", 0.25, false},
+    // Pooling turns on changes of the ratio of about a two-hundredth of it: the ratio steps by
+    // that much of its value.
+    {ValueField::RepeatRatio, &RugDesign::RepeatRatio, &DesignValues::RepeatRatio, "repeat ratio",
+     "REPEAT/RUG WIDTH RATIO", "", 0.005, true},
+    {ValueField::Shwoosh, &RugDesign::Shwoosh, &DesignValues::Shwoosh, "shwoosh", "SHWOOSH",
+     "percent", 0.5, false},
+}};
+
+const ValueFieldInfo& InfoOf(ValueField field);
+
+// "Edit rug width": what a control that edits the value is called.
+std::string EditName(ValueField field);
+
+// "Rug width (inches)": the value's label beside a control.
+std::string LabelOf(ValueField field);

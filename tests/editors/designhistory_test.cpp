@@ -79,4 +79,29 @@ TEST(DesignHistory, UndoAndRedoGiveBackTheValuesInTurn) {
     EXPECT_EQ(restored.SegmentCount, 2);
 }
 
+TEST(DesignHistory, AGestureIsOneStepUntilItIsClosed) {
+    const auto shwoosh = [](double value) {
+        RugDesign design = ExampleRug(value);
+        return DesignState{"a.txt", DesignValues::Of(design), {}};
+    };
+    DesignHistory history;
+    history.Record(shwoosh(5), shwoosh(5.5), {}, "shwoosh");
+    history.Record(shwoosh(5.5), shwoosh(6), {}, "shwoosh");
+    EXPECT_EQ(history.UndoText(), "shwoosh 5 to 6");
+    // Another gesture, or the same once closed, starts a step of its own.
+    history.CloseGesture();
+    history.Record(shwoosh(6), shwoosh(6.5), {}, "shwoosh");
+    history.Record(shwoosh(6.5), shwoosh(7), {}, "ratio");
+    history.Record(shwoosh(7), shwoosh(7.5), {}, "ratio");
+    EXPECT_EQ(history.UndoText(), "shwoosh 6.5 to 7.5");
+    EXPECT_EQ(history.Undo(), shwoosh(6.5));
+    // An undone step is never joined again.
+    history.Record(shwoosh(6.5), shwoosh(8), {}, "shwoosh");
+    EXPECT_EQ(history.UndoText(), "shwoosh 6.5 to 8");
+    EXPECT_EQ(history.Undo(), shwoosh(6.5));
+    EXPECT_EQ(history.Undo(), shwoosh(6));
+    EXPECT_EQ(history.Undo(), shwoosh(5));
+    EXPECT_FALSE(history.CanUndo());
+}
+
 } // namespace

@@ -1,0 +1,220 @@
+#include "editors/designdocument.h"
+#include "editors/valueeditors.h"
+#include "model/designfile.h"
+#include "support/scriptedservices.h"
+#include "support/tempdir.h"
+
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kData = TAVORIN_TEST_DATA;
+
+// A design document started on the example design (shwoosh 5), its file in a fresh folder.
+class DesignDocumentTest : public testing::Test {
+protected:
+    void SetUp() override {
+        fs::copy_file(kData / "shwoosh.txt", f.File());
+        ASSERT_TRUE(f.document.Start());
+    }
+
+    DesignDocument& Doc() { return f.document; }
+
+    // The design the file holds now.
+    RugDesign OnDisk(const fs::path& file) const {
+        RugDesign read;
+        EXPECT_EQ(ReadDesignFile(read, file), std::nullopt);
+        return read;
+    }
+    RugDesign OnDisk() const { return OnDisk(f.File()); }
+
+    bool Asked(const std::string& title) const {
+        for (const std::string& event : f.services.log)
+            if (event.rfind("confirm " + title + ":", 0) == 0)
+                return true;
+        return false;
+    }
+
+    EditorFixture f;
+};
+
+TEST_F(DesignDocumentTest, EveryWayInIsOneStepAndUndoTakesThemBackInTurn) {
+    // A red button's edit, saved at once.
+    f.services.Answer({"40"});
+    ASSERT_TRUE(Doc().Edit([&] { EditValue(f.Context(), ValueField::RugWidth); }));
+    EXPECT_EQ(OnDisk().RugWidth, DesignValue::Number(40));
+    // The workbench's nudges of one control until they settle: one step, written when settled.
+    ASSERT_EQ(Doc().ChangeValue(ValueField::Shwoosh, 5.5), std::nullopt);
+    ASSERT_EQ(Doc().ChangeValue(ValueField::Shwoosh, 6), std::nullopt);
+    EXPECT_EQ(OnDisk().Shwoosh, DesignValue::Number(5));
+    EXPECT_TRUE(Doc().HasPendingChange());
+    EXPECT_FALSE(Doc().Saved());
+    ASSERT_TRUE(Doc().Settle());
+    EXPECT_EQ(OnDisk().Shwoosh, DesignValue::Number(6));
+    EXPECT_TRUE(Doc().Saved());
+    // Another nudge of the same control once it settled is a step of its own; so is one of
+    // another control while the first has not settled.
+    ASSERT_EQ(Doc().ChangeValue(ValueField::Shwoosh, 6.5), std::nullopt);
+    ASSERT_EQ(Doc().ChangeSegments({{40, 9}, {60, 25}}), std::nullopt);
+    // A variation is written at once.
+    ASSERT_EQ(Doc().AdoptVariation(7, 0.9), std::nullopt);
+    EXPECT_EQ(OnDisk().RepeatRatio, DesignValue::Number(0.9));
+    EXPECT_FALSE(Doc().HasPendingChange());
+
+    const std::string steps[] = {"repeat ratio 1 to 0.9, shwoosh 6.5 to 7", "segments",
+                                 "shwoosh 6 to 6.5", "shwoosh 5 to 6", "rug width 20 to 40"};
+    for (const std::string& step : steps) {
+        ASSERT_EQ(Doc().History().UndoText(), step);
+        Doc().Undo();
+        // Each step undone is in the file at once.
+        EXPECT_EQ(DesignValues::Of(OnDisk()), DesignValues::Of(Doc().Design())) << step;
+    }
+    EXPECT_FALSE(Doc().History().CanUndo());
+    EXPECT_EQ(Doc().Design().RugWidth, DesignValue::Number(20));
+    EXPECT_EQ(Doc().Design().Shwoosh, DesignValue::Number(5));
+    Doc().Redo();
+    EXPECT_EQ(OnDisk().RugWidth, DesignValue::Number(40));
+    EXPECT_EQ(Doc().History().RedoText(), "shwoosh 5 to 6");
+}
+
+TEST_F(DesignDocumentTest, ARefusedChangeIsNoStepAndWaitsForNothing) {
+    const std::string before = f.FileBytes();
+    EXPECT_EQ(Doc().ChangeValue(ValueField::PicksPerInch, 0),
+              "Must be more than 0  Re-enter value");
+    EXPECT_EQ(Doc().AdoptVariation(-100, 1), "Repeats shrink to nothing  Re-enter value");
+    EXPECT_EQ(Doc().ChangeSegments({{60, 9}, {50, 25}}), Doc().Design().MsgBadSizes.PrintedForm());
+    EXPECT_FALSE(Doc().History().CanUndo());
+    EXPECT_FALSE(Doc().HasPendingChange());
+    EXPECT_TRUE(Doc().Saved());
+    EXPECT_EQ(f.FileBytes(), before);
+}
+
+TEST_F(DesignDocumentTest, NudgesBackToWhereTheyStartedLeaveNoStep) {
+    ASSERT_EQ(Doc().ChangeValue(ValueField::RugLength, 37), std::nullopt);
+    ASSERT_EQ(Doc().ChangeValue(ValueField::RugLength, 36), std::nullopt);
+    EXPECT_FALSE(Doc().History().CanUndo());
+    EXPECT_TRUE(Doc().Saved());
+}
+
+TEST_F(DesignDocumentTest, AChangeOnDiskIsReadAtTheWeaversWordAndNeverOverwrittenUnasked) {
+    RugDesign other = OnDisk();
+    other.RugWidth = DesignValue::Number(33);
+    ASSERT_EQ(WriteDesignFile(other, f.File()), std::nullopt);
+    ASSERT_TRUE(Doc().ChangedOnDisk());
+
+    // Read again: a step of its own, which Undo takes back, writing the window's design.
+    f.services.confirmations = {true};
+    ASSERT_TRUE(Doc().CheckDiskChange());
+    EXPECT_EQ(Doc().Design().RugWidth, DesignValue::Number(33));
+    EXPECT_EQ(Doc().History().UndoText(), "reading rugdata.txt again");
+    Doc().Undo();
+    EXPECT_EQ(OnDisk().RugWidth, DesignValue::Number(20));
+
+    // Kept: the window's design stays, unsaved, and its next save replaces the file unasked.
+    other.RugWidth = DesignValue::Number(44);
+    ASSERT_EQ(WriteDesignFile(other, f.File()), std::nullopt);
+    f.services.confirmations = {false};
+    EXPECT_FALSE(Doc().CheckDiskChange());
+    EXPECT_FALSE(Doc().ChangedOnDisk());
+    EXPECT_FALSE(Doc().Saved());
+    EXPECT_EQ(OnDisk().RugWidth, DesignValue::Number(44));
+    ASSERT_EQ(Doc().ChangeValue(ValueField::Shwoosh, 6), std::nullopt);
+    ASSERT_TRUE(Doc().Settle());
+    EXPECT_EQ(OnDisk().RugWidth, DesignValue::Number(20));
+    EXPECT_TRUE(f.services.confirmations.empty());
+
+    // A save over a change it has not seen asks; kept, the file stays and the change waits.
+    other.RugWidth = DesignValue::Number(55);
+    ASSERT_EQ(WriteDesignFile(other, f.File()), std::nullopt);
+    ASSERT_EQ(Doc().ChangeValue(ValueField::Shwoosh, 7), std::nullopt);
+    f.services.confirmations = {false};
+    EXPECT_FALSE(Doc().Settle());
+    EXPECT_EQ(OnDisk().RugWidth, DesignValue::Number(55));
+    EXPECT_TRUE(Doc().HasPendingChange());
+    ASSERT_TRUE(Doc().SaveFault());
+    EXPECT_NE(Doc().SaveFault()->find("change another program made"), std::string::npos);
+}
+
+TEST_F(DesignDocumentTest, GoingBackToADesignOpenedBeforeLeavesItsFileAsItIs) {
+    // A file written by hand, with line ends a save would not write: any save would show.
+    TempDir elsewhere;
+    std::string text = ReadBytes(kData / "example.txt");
+    std::erase(text, '\r');
+    WriteBytes(elsewhere / "other.txt", text);
+    const fs::path home = f.File();
+    const std::string first = ReadBytes(home);
+
+    ASSERT_TRUE(Doc().Open(elsewhere / "other.txt"));
+    EXPECT_EQ(Doc().File(), elsewhere / "other.txt");
+    EXPECT_EQ(Doc().History().UndoText(), "opening other.txt");
+    Doc().Undo();
+    EXPECT_EQ(Doc().File(), home);
+    EXPECT_EQ(Doc().Design().Shwoosh, DesignValue::Number(5));
+    Doc().Redo();
+    EXPECT_EQ(ReadBytes(elsewhere / "other.txt"), text);
+    EXPECT_EQ(ReadBytes(home), first);
+}
+
+TEST_F(DesignDocumentTest, NoOtherDesignOpensOverAChangeThatCouldNotBeSaved) {
+    TempDir elsewhere;
+    fs::copy_file(kData / "example.txt", elsewhere / "other.txt");
+    ASSERT_EQ(Doc().ChangeValue(ValueField::Shwoosh, 6), std::nullopt);
+    fs::remove_all(f.Folder());
+
+    EXPECT_FALSE(Doc().Open(elsewhere / "other.txt"));
+    EXPECT_EQ(Doc().File(), f.File());
+    EXPECT_EQ(Doc().Design().Shwoosh, DesignValue::Number(6));
+    EXPECT_TRUE(Doc().HasPendingChange());
+    EXPECT_EQ(f.services.log.back().rfind("notice Design not opened: The design in the window "
+                                          "could not be saved",
+                                          0),
+              0u);
+    // Save As keeps it elsewhere, and goes on there.
+    ASSERT_TRUE(Doc().SaveAs(elsewhere / "kept.txt"));
+    EXPECT_EQ(OnDisk(elsewhere / "kept.txt").Shwoosh, DesignValue::Number(6));
+    EXPECT_FALSE(Doc().HasPendingChange());
+    EXPECT_TRUE(Doc().Saved());
+}
+
+TEST_F(DesignDocumentTest, ClosingNamesWhatCouldNotBeSavedAndClosesOnlyAtTheWeaversWord) {
+    ASSERT_EQ(Doc().ChangeValue(ValueField::Shwoosh, 6), std::nullopt);
+    fs::remove_all(f.Folder());
+    f.services.confirmations = {false, true};
+    EXPECT_FALSE(Doc().ReadyToClose());
+    ASSERT_TRUE(Asked("Close without saving?"));
+    EXPECT_NE(f.services.log.back().find("The design: "), std::string::npos);
+    EXPECT_TRUE(Doc().ReadyToClose());
+
+    // Once the folder is back, closing saves the change and asks nothing.
+    fs::create_directory(f.Folder());
+    EXPECT_TRUE(Doc().ReadyToClose());
+    EXPECT_EQ(OnDisk().Shwoosh, DesignValue::Number(6));
+}
+
+TEST_F(DesignDocumentTest, RevertPutsAsideAnUnsavedChangeThatCloseAsksAboutUntilUndone) {
+    ASSERT_EQ(Doc().ChangeValue(ValueField::Shwoosh, 6), std::nullopt);
+    ASSERT_TRUE(Doc().Revert());
+    EXPECT_EQ(Doc().Design().Shwoosh, DesignValue::Number(5));
+    EXPECT_EQ(OnDisk().Shwoosh, DesignValue::Number(5));
+
+    f.services.confirmations = {false};
+    EXPECT_FALSE(Doc().ReadyToClose());
+    EXPECT_NE(f.services.log.back().find("only Design > Undo brings it back"), std::string::npos);
+
+    Doc().Undo();
+    EXPECT_EQ(OnDisk().Shwoosh, DesignValue::Number(6));
+    EXPECT_TRUE(Doc().ReadyToClose());
+}
+
+TEST_F(DesignDocumentTest, TheRugIsPreparedOnceForEachChange) {
+    const auto first = Doc().Prepared();
+    EXPECT_EQ(Doc().Prepared(), first);
+    ASSERT_EQ(Doc().ChangeValue(ValueField::RugLength, 48), std::nullopt);
+    const auto second = Doc().Prepared();
+    EXPECT_NE(second, first);
+    EXPECT_EQ(second->numbers.RugLength, 48);
+}
+
+} // namespace

@@ -2,7 +2,6 @@
 
 #include "cuttingplandialog.h"
 #include "editors/lifecycle.h"
-#include "editors/recentdesigns.h"
 #include "editors/segmentcounteditor.h"
 #include "editors/valueeditors.h"
 #include "engine/designview.h"
@@ -19,6 +18,7 @@
 #include "persistentcanvas.h"
 #include "printerchooser.h"
 #include "qtservices.h"
+#include "recentdesignsmenu.h"
 #include "rugview.h"
 #include "standarddialogs.h"
 #include "twips.h"
@@ -66,7 +66,6 @@ constexpr int kSettleMs = 700;
 constexpr int kDesignViewTwips = 9900;
 
 constexpr const char* kWorkbenchShownKey = "view/workbench";
-constexpr const char* kRecentKey = "designs/recent";
 
 const QString kDesignFilter = QStringLiteral("Design files (*.txt);;All files (*)");
 
@@ -108,6 +107,7 @@ MainWindow::MainWindow(std::filesystem::path designFile, WindowServices services
     m_notice = services.notice;
     m_document = std::make_unique<DesignDocument>(std::move(designFile), *m_notice);
     m_shownFile = m_document->File();
+    m_settings = std::make_unique<QSettings>();
 
     BuildControls();
     BuildWorkbench();
@@ -126,7 +126,6 @@ MainWindow::MainWindow(std::filesystem::path designFile, WindowServices services
     resize(TwipsToPixels(6975, dpi), TwipsToPixels(9000, dpi) + menuBar()->sizeHint().height() +
                                          statusBar()->sizeHint().height());
 
-    m_settings = std::make_unique<QSettings>();
     m_dock->setVisible(m_settings->value(kWorkbenchShownKey, true).toBool());
     m_label2Service = std::make_unique<LabelMessage>(*m_label2);
     m_picture1Service = std::make_unique<CanvasPictureBox>(*m_picture1);
@@ -305,9 +304,10 @@ void MainWindow::BuildDesignMenu() {
         if (!file.isEmpty())
             OpenDesign(FromPathText(file));
     });
-    m_recent = design->addMenu(QStringLiteral("Recent designs"));
-    m_recent->setObjectName(QStringLiteral("RecentDesigns"));
-    connect(m_recent, &QMenu::aboutToShow, this, &MainWindow::FillRecentMenu);
+    m_recent = new RecentDesignsMenu(
+        *m_settings, [this](const std::filesystem::path& file) { return OpenDesign(file); },
+        design);
+    design->addMenu(m_recent);
     item("Save As...", "SaveDesignAs", QKeySequence::SaveAs, [this] {
         if (auto file = AskDesignFileToWrite(QStringLiteral("Save design as")))
             SaveDesignAs(*file);
@@ -395,7 +395,7 @@ bool MainWindow::ShowDocument(bool read) {
     ShowWorkbenchValues();
     ShowUndoRedo();
     if (read)
-        RememberRecent(m_document->File());
+        m_recent->Remember(m_document->File());
     return read;
 }
 
@@ -472,54 +472,7 @@ std::optional<std::filesystem::path> MainWindow::AskDesignFileToWrite(const QStr
 }
 
 std::vector<std::filesystem::path> MainWindow::RecentDesigns() const {
-    // Kept as the bytes of each path, so that a name that is not UTF-8 opens as it is; a list
-    // written as text, or made longer by hand, is read too.
-    std::vector<std::filesystem::path> recent;
-    for (const QVariant& entry : m_settings->value(kRecentKey).toList()) {
-        if (recent.size() == kRecentDesigns)
-            break;
-        const QByteArray bytes = entry.typeId() == QMetaType::QByteArray
-                                     ? entry.toByteArray()
-                                     : QFile::encodeName(entry.toString());
-        if (!bytes.isEmpty())
-            recent.emplace_back(bytes.toStdString());
-    }
-    return recent;
-}
-
-void MainWindow::SetRecentDesigns(const std::vector<std::filesystem::path>& recent) {
-    QVariantList entries;
-    for (const std::filesystem::path& path : recent)
-        entries.append(QByteArray::fromStdString(path.string()));
-    m_settings->setValue(kRecentKey, entries);
-}
-
-void MainWindow::RememberRecent(const std::filesystem::path& file) {
-    SetRecentDesigns(WithOpened(RecentDesigns(), file));
-}
-
-void MainWindow::FillRecentMenu() {
-    m_recent->clear();
-    const std::vector<std::filesystem::path> recent = RecentDesigns();
-    if (recent.empty())
-        m_recent->addAction(QStringLiteral("No designs yet"))->setEnabled(false);
-    for (std::size_t i = 0; i < recent.size(); ++i) {
-        const std::filesystem::path path = recent[i];
-        // An ampersand in a path is a letter of it, not a shortcut's mark.
-        QString shown = QString::fromStdString(ShownPath(path));
-        shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
-        QAction* action = m_recent->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(shown));
-        connect(action, &QAction::triggered, this, [this, path] {
-            RugDesign probe;
-            // A design that no longer reads leaves the list; one that stayed shut only because
-            // the open design could not be saved stays in it.
-            if (!OpenDesign(path) && ReadDesignFile(probe, path)) {
-                std::vector<std::filesystem::path> kept = RecentDesigns();
-                std::erase(kept, path);
-                SetRecentDesigns(kept);
-            }
-        });
-    }
+    return m_recent->Designs();
 }
 
 void MainWindow::WatchDesignFile() {
@@ -674,7 +627,7 @@ void MainWindow::Activate() {
     WatchDesignFile();
     std::error_code ec;
     if (std::filesystem::is_regular_file(m_document->File(), ec))
-        RememberRecent(m_document->File());
+        m_recent->Remember(m_document->File());
 }
 
 void MainWindow::Exit() {

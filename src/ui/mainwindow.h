@@ -18,6 +18,7 @@ class StandardDialogs;
 class QDockWidget;
 class Workbench;
 class PrinterChooser;
+class RecentDesignsMenu;
 class QLabel;
 class QPushButton;
 class QAction;
@@ -88,9 +89,6 @@ private:
     // Shows the document anew after a verb that may have changed its design, its file, its
     // fabrics or its history; `read`: a file was read, to be remembered among the recent ones.
     bool ShowDocument(bool read = false);
-    void RememberRecent(const std::filesystem::path& file);
-    void SetRecentDesigns(const std::vector<std::filesystem::path>& recent);
-    void FillRecentMenu();
     void WatchDesignFile();
     void ShowFabricsFault();
     void ShowSaveStatus();
@@ -151,7 +149,7 @@ private:
     std::filesystem::path m_shownFile;
     QAction* m_undo = nullptr;
     QAction* m_redo = nullptr;
-    QMenu* m_recent = nullptr;
+    RecentDesignsMenu* m_recent = nullptr;
     QLabel* m_path = nullptr;
     FabricsTable* m_fabricsTable = nullptr;
     QFileSystemWatcher m_watcher;

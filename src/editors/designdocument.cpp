@@ -15,6 +15,13 @@ std::string FileNameOf(const fs::path& file) {
     return file.filename().string();
 }
 
+// A design file named without an ending is a text file: the Open dialog shows it then.
+fs::path WithDesignEnding(fs::path file) {
+    if (!file.has_extension())
+        file += ".txt";
+    return file;
+}
+
 } // namespace
 
 DesignDocument::DesignDocument(fs::path file, Notice& notice)
@@ -262,7 +269,8 @@ bool DesignDocument::Revert() {
     return ReadAsStep(m_file, "reverting " + FileNameOf(m_file));
 }
 
-bool DesignDocument::New(const fs::path& file) {
+bool DesignDocument::New(const fs::path& named) {
+    const fs::path file = WithDesignEnding(named);
     if (!MayWriteDesignTo(file) || !SettledForAnotherDesign())
         return false;
     RugDesign fresh = m_design;
@@ -274,7 +282,8 @@ bool DesignDocument::New(const fs::path& file) {
     return ReadAsStep(file, "new design " + FileNameOf(file));
 }
 
-bool DesignDocument::SaveAs(const fs::path& file) {
+bool DesignDocument::SaveAs(const fs::path& named) {
+    const fs::path file = WithDesignEnding(named);
     if (!MayWriteDesignTo(file))
         return false;
     m_history.CloseGesture();

@@ -80,7 +80,7 @@ public:
     // told, when it cannot be read or the design open could not be saved first.
     bool Open(const std::filesystem::path& file);
     // Design > New...: the starter design, written to `file` and open. Never over a file that
-    // is there but is no design.
+    // is there but is no design. A name without an ending gets ".txt", as with Save As.
     bool New(const std::filesystem::path& file);
     // Design > Save As...: the design and its fabrics copied to `file`, which stays open. Never
     // over a file that is there but is no design.

@@ -86,6 +86,23 @@ std::optional<std::string> ApplyValues(RugDesign& design, const std::vector<Fiel
     return std::nullopt;
 }
 
+std::optional<SegmentNudge> NudgeSegment(std::vector<SegmentEdit> segments, std::size_t row,
+                                         double size) {
+    if (segments.size() < 2 || row >= segments.size())
+        return std::nullopt;
+    const std::size_t neighbour = row + 1 < segments.size() ? row + 1 : row - 1;
+    segments[row].size = size;
+    double others = 0;
+    for (std::size_t i = 0; i < segments.size(); ++i)
+        if (i != neighbour)
+            others = others + segments[i].size;
+    const double left = 100 - others;
+    if (!(left > 0))
+        return std::nullopt;
+    segments[neighbour].size = left;
+    return SegmentNudge{std::move(segments), neighbour};
+}
+
 std::optional<std::string> ApplySegments(RugDesign& design,
                                          const std::vector<SegmentEdit>& segments) {
     if (auto refusal = CountRefusal(design, static_cast<double>(segments.size())))

@@ -67,3 +67,13 @@ struct SegmentEdit {
 };
 std::optional<std::string> ApplySegments(RugDesign& design,
                                          const std::vector<SegmentEdit>& segments);
+
+// One segment's size set to `size` with the total kept: the difference is taken from or given to
+// its neighbour, the segment after it (before it, for the last). Nothing when the neighbour would
+// be left with nothing, or there is none: the sizes cannot then total 100 with this one.
+struct SegmentNudge {
+    std::vector<SegmentEdit> segments;
+    std::size_t neighbour;
+};
+std::optional<SegmentNudge> NudgeSegment(std::vector<SegmentEdit> segments, std::size_t row,
+                                         double size);

@@ -9,6 +9,9 @@ class Notice {
 public:
     virtual ~Notice() = default;
     virtual void Tell(std::string_view title, std::string_view text) = 0;
+    // Tells the weaver something that went well, or about the program: no warning. Told as a
+    // failure is, unless a notice shows it otherwise.
+    virtual void Inform(std::string_view title, std::string_view text) { Tell(title, text); }
 
     // Asks the weaver to choose between two courses, named by `yes` and `no`; true for `yes`.
     // Closing the question chooses `no`.

@@ -111,11 +111,22 @@ std::optional<std::string> ExportPictureDialog::Export() {
         problem = "No file is named.";
     else if (!IsPictureKind(QFileInfo(file).suffix().toLower()))
         problem = "The file's name must end in .png, .svg, .pdf or .bmp.";
+    else if (QFileInfo(file).isFile() &&
+             !m_notice.Confirm("Replace picture?",
+                               file.toStdString() + " is there already.\n\nReplace it with this "
+                                                    "picture?",
+                               "Replace it", "Keep it"))
+        // The dialog stays open for another name.
+        return std::string("kept");
     else
         problem = RenderDesignToFile(
             m_design, m_view->currentIndex() == 1 ? RenderView::Rug : RenderView::Design, file,
             m_dpi->value());
-    if (problem)
+    if (problem) {
         m_notice.Tell("Picture not saved", file.toStdString() + ": " + *problem);
-    return problem;
+        return problem;
+    }
+    m_notice.Inform("Picture saved", "The picture was written to " +
+                                         QFileInfo(file).absoluteFilePath().toStdString() + ".");
+    return std::nullopt;
 }

@@ -33,6 +33,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSettings>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -118,7 +119,7 @@ MainWindow::MainWindow(std::filesystem::path designFile, WindowServices services
     m_path->setTextInteractionFlags(Qt::TextSelectableByMouse);
     statusBar()->addWidget(m_path, 1);
     // Named before the window shows, so that the status bar has its height from the start.
-    m_path->setText(PathText(m_document->File()));
+    ShowPath();
 
     const double dpi = LogicalDpi(*this);
     // The workbench never squeezes the design view: the window grows by the workbench instead.
@@ -215,6 +216,7 @@ void MainWindow::BuildMenus() {
         action->setObjectName(QString::fromLatin1(name));
         connect(action, &QAction::triggered, this,
                 [this, command] { Run([this, command] { (this->*command)(); }); });
+        return action;
     };
     QMenu* print = menuBar()->addMenu(QStringLiteral("Print"));
     print->setObjectName(QStringLiteral("Zprint"));
@@ -227,7 +229,8 @@ void MainWindow::BuildMenus() {
     item(save, "Save screen to disk", "Fsave", &MainWindow::SaveScreenCommand);
     item(save, "Save high resolution image (rug only)", "Ssave", &MainWindow::SaveRugImageCommand);
     save->addSeparator();
-    item(save, "Export picture...", "ExportPicture", &MainWindow::ExportPictureCommand);
+    item(save, "Export picture...", "ExportPicture", &MainWindow::ExportPictureCommand)
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
 
     BuildDesignMenu();
 
@@ -258,6 +261,7 @@ void MainWindow::BuildMenus() {
     view->addSeparator();
     QAction* plan = view->addAction(QStringLiteral("Cutting plan"));
     plan->setObjectName(QStringLiteral("CuttingPlan"));
+    plan->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
     connect(plan, &QAction::triggered, this, [this] { Run([this] { CuttingPlanCommand(); }); });
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("Help"));
@@ -275,11 +279,29 @@ void MainWindow::BuildMenus() {
     QAction* about = help->addAction(QStringLiteral("About Tavorin"));
     about->setObjectName(QStringLiteral("HelpAbout"));
     connect(about, &QAction::triggered, this,
-            [this] { m_notice->Tell("About Tavorin", AboutText().toStdString()); });
+            [this] { m_notice->Inform("About Tavorin", AboutText().toStdString()); });
 
     QAction* exit = menuBar()->addAction(QStringLiteral("Exit"));
     exit->setObjectName(QStringLiteral("XExit"));
     connect(exit, &QAction::triggered, this, [this] { Exit(); });
+    OpenMenusFromTheKeyboard();
+}
+
+void MainWindow::OpenMenusFromTheKeyboard() {
+    // The menu bar's captions stay as they have always read, with no letter marked: Alt and a
+    // caption's first letter opens its menu all the same (Exit is only highlighted, for Return
+    // to choose), and F10 opens the first.
+    const auto open = [this](QAction* action, QKeySequence keys) {
+        auto* shortcut = new QShortcut(keys, this);
+        connect(shortcut, &QShortcut::activated, this, [this, action] {
+            menuBar()->setFocus(Qt::ShortcutFocusReason);
+            menuBar()->setActiveAction(action);
+        });
+    };
+    const QList<QAction*> bar = menuBar()->actions();
+    for (QAction* action : bar)
+        open(action, QKeySequence(Qt::ALT | Qt::Key(action->text().at(0).toUpper().unicode())));
+    open(bar.front(), QKeySequence(Qt::Key_F10));
 }
 
 void MainWindow::BuildDesignMenu() {
@@ -354,6 +376,12 @@ void MainWindow::ShowSummaryNote() {
     m_workbench->ShowRepeatNote(text);
 }
 
+void MainWindow::ShowPath() {
+    m_path->setText(PathText(m_document->File()));
+    // A screen reader says the path, not only that there is one.
+    m_path->setAccessibleDescription(m_path->text());
+}
+
 void MainWindow::ShowUndoRedo() {
     const DesignHistory& history = m_document->History();
     m_undo->setEnabled(history.CanUndo());
@@ -383,7 +411,7 @@ bool MainWindow::ShowDocument(bool read) {
     const bool otherFile = m_document->File() != m_shownFile;
     if (otherFile) {
         m_shownFile = m_document->File();
-        m_path->setText(PathText(m_shownFile));
+        ShowPath();
         m_workbench->FollowNewDesign();
     }
     if (otherFile || read)
@@ -457,8 +485,11 @@ bool MainWindow::NewDesign(const std::filesystem::path& file) {
 
 bool MainWindow::SaveDesignAs(const std::filesystem::path& file) {
     m_saveTimer.stop();
-    if (m_document->SaveAs(file))
-        return ShowDocument(file != m_shownFile);
+    if (m_document->SaveAs(file)) {
+        // A copy elsewhere is read, and is a design opened.
+        ShowDocument(m_document->File() != m_shownFile);
+        return true;
+    }
     ShowUndoRedo();
     return false;
 }

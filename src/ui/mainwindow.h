@@ -83,6 +83,8 @@ private:
     void BuildControls();
     void BuildMenus();
     void BuildDesignMenu();
+    void OpenMenusFromTheKeyboard();
+    void ShowPath();
     void BuildWorkbench();
     // Asks for a file to write a design to; nothing for a cancel.
     std::optional<std::filesystem::path> AskDesignFileToWrite(const QString& title);

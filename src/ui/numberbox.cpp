@@ -1,5 +1,6 @@
 #include "numberbox.h"
 
+#include <QKeyEvent>
 #include <cmath>
 
 NumberBox::NumberBox(double minimum, double maximum, double step, QWidget* parent)
@@ -19,6 +20,19 @@ void NumberBox::stepBy(int steps) {
     }
     const double unit = std::pow(10.0, std::floor(std::log10(size)));
     setValue(value() + steps * std::round(size / unit) * unit);
+}
+
+bool NumberBox::event(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
+            key->keyCombination() == QKeyCombination(Qt::CTRL, Qt::Key_Y)) {
+            interpretText();
+            event->ignore();
+            return true;
+        }
+    }
+    return QDoubleSpinBox::event(event);
 }
 
 QString NumberBox::textFromValue(double value) const {

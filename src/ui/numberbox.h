@@ -18,6 +18,10 @@ public:
     QString textFromValue(double value) const override;
     void stepBy(int steps) override;
 
+protected:
+    // Undo and Redo go to the design's history, not the box's own, once what was typed is taken.
+    bool event(QEvent* event) override;
+
 private:
     double m_share = 0;
 };

@@ -69,6 +69,13 @@ void MessageBoxNotice::Tell(std::string_view title, std::string_view text) {
     QMessageBox::warning(m_parent, ToQString(title), ToQString(text));
 }
 
+void MessageBoxNotice::Inform(std::string_view title, std::string_view text) {
+    QMessageBox box(QMessageBox::NoIcon, ToQString(title), ToQString(text), QMessageBox::Ok,
+                    m_parent);
+    box.setIconPixmap(QApplication::windowIcon().pixmap(64, 64));
+    box.exec();
+}
+
 bool MessageBoxNotice::Confirm(std::string_view title, std::string_view text, std::string_view yes,
                                std::string_view no) {
     QMessageBox box(QMessageBox::Question, ToQString(title), ToQString(text), QMessageBox::NoButton,

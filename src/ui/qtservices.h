@@ -48,6 +48,8 @@ class MessageBoxNotice final : public Notice {
 public:
     explicit MessageBoxNotice(QWidget* parent) : m_parent(parent) {}
     void Tell(std::string_view title, std::string_view text) override;
+    // Shown with the program's icon.
+    void Inform(std::string_view title, std::string_view text) override;
     bool Confirm(std::string_view title, std::string_view text, std::string_view yes,
                  std::string_view no) override;
 

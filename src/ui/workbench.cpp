@@ -31,6 +31,10 @@ QLabel* ReasonLabel(QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setWordWrap(true);
     label->setStyleSheet(QStringLiteral("color: rgb(192, 0, 0);"));
+    // A reason that comes keeps the controls below where they were, under the pointer.
+    QSizePolicy keep = label->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    label->setSizePolicy(keep);
     label->hide();
     return label;
 }
@@ -86,6 +90,10 @@ Workbench::Workbench(DesignDocument& document, QWidget* parent)
     m_total = new QLabel(segmentsBox);
     m_total->setAccessibleName(QStringLiteral("Total of the segment sizes"));
     segments->addWidget(m_total);
+    m_segmentNote = new QLabel(segmentsBox);
+    m_segmentNote->setWordWrap(true);
+    m_segmentNote->setAccessibleName(QStringLiteral("Segment sizes"));
+    segments->addWidget(m_segmentNote);
     m_segmentReason = ReasonLabel(segmentsBox);
     segments->addWidget(m_segmentReason);
     column->addWidget(segmentsBox, 1);
@@ -141,6 +149,8 @@ void Workbench::BuildValues(QGridLayout& grid) {
 }
 
 void Workbench::FollowNewDesign() {
+    // Another design is seen whole first, whatever part of the last one was zoomed into.
+    m_view->Fit();
     m_variations->FollowNewDesign();
 }
 
@@ -161,6 +171,7 @@ void Workbench::ShowDesignValues() {
         segments.push_back({NumberOf(design.SegmentSizes[i]), NumberOf(design.ColorNumbers[i])});
     FillSegmentRows(segments);
     ShowReason(*m_segmentReason, std::nullopt);
+    m_segmentNote->clear();
     ShowPictures();
 }
 
@@ -205,10 +216,8 @@ void Workbench::FillSegmentRows(const std::vector<SegmentEdit>& segments) {
         size->setToolTip(QStringLiteral("Size of segment ") + number +
                          QStringLiteral(" (percent)"));
         label->setBuddy(size);
-        connect(size, &QDoubleSpinBox::valueChanged, this, [this, size](double value) {
-            size->setProperty(kExactSize, value);
-            SegmentsEdited();
-        });
+        connect(size, &QDoubleSpinBox::valueChanged, this,
+                [this, row](double value) { SizeEdited(row, value); });
 
         auto* color = new QToolButton(m_segmentRows);
         color->setAccessibleName(QStringLiteral("Choose color of segment ") + number);
@@ -254,6 +263,29 @@ void Workbench::ShowTotal() {
         total = total + segment.size;
     m_total->setText(QStringLiteral("Total: ") + locale().toString(total, 'g', 12) +
                      QStringLiteral(" %"));
+    // A screen reader says the total, not only that there is one.
+    m_total->setAccessibleDescription(m_total->text());
+}
+
+void Workbench::SizeEdited(int row, double value) {
+    const auto at = static_cast<std::size_t>(row);
+    m_sizes[at]->setProperty(kExactSize, value);
+    // The neighbour takes the difference, so that a nudge keeps the total at 100.
+    const auto nudge = NudgeSegment(SegmentsShown(), at, value);
+    if (nudge) {
+        NumberBox& neighbour = *m_sizes[nudge->neighbour];
+        const double size = nudge->segments[nudge->neighbour].size;
+        const QSignalBlocker quiet(&neighbour);
+        neighbour.setValue(size);
+        neighbour.setProperty(kExactSize, size);
+    }
+    m_segmentNote->setText(
+        nudge ? QStringLiteral("Segment %1 took the difference: now %2 %")
+                    .arg(nudge->neighbour + 1)
+                    .arg(locale().toString(nudge->segments[nudge->neighbour].size, 'g', 12))
+              : QString());
+    m_segmentNote->setAccessibleDescription(m_segmentNote->text());
+    SegmentsEdited();
 }
 
 void Workbench::SegmentsEdited() {

@@ -31,7 +31,7 @@ public:
     // Shows, under the values, how many repeats the rug takes where the summary stops counting
     // short of it; an empty note for none.
     void ShowRepeatNote(const QString& note);
-    // Another design is open: the variations follow it afresh.
+    // Another design is open: the large view fits it, and the variations follow it afresh.
     void FollowNewDesign();
 
     // A line under the controls on how saving goes.
@@ -54,6 +54,8 @@ private:
     void ValueEdited(int row);
     // Draws the design anew in the large view and the variations.
     void ShowPictures();
+    // A segment's size changed in its box: its neighbour takes the difference.
+    void SizeEdited(int row, double value);
     void SegmentsEdited();
     void AddSegment();
     void RemoveSegment();
@@ -79,6 +81,8 @@ private:
     QPushButton* m_remove = nullptr;
     QLabel* m_total = nullptr;
     QLabel* m_segmentReason = nullptr;
+    // Which segment took the difference of the last nudge.
+    QLabel* m_segmentNote = nullptr;
     QLabel* m_saveStatus = nullptr;
     QVBoxLayout* m_controls = nullptr;
     RugView* m_view = nullptr;

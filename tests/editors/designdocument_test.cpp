@@ -178,6 +178,18 @@ TEST_F(DesignDocumentTest, NoOtherDesignOpensOverAChangeThatCouldNotBeSaved) {
     EXPECT_TRUE(Doc().Saved());
 }
 
+TEST_F(DesignDocumentTest, ADesignFileNamedWithoutAnEndingGetsTxt) {
+    TempDir elsewhere;
+    ASSERT_TRUE(Doc().SaveAs(elsewhere / "copy1"));
+    EXPECT_EQ(Doc().File(), elsewhere / "copy1.txt");
+    EXPECT_FALSE(fs::exists(elsewhere / "copy1"));
+    ASSERT_TRUE(Doc().New(elsewhere / "fresh"));
+    EXPECT_EQ(Doc().File(), elsewhere / "fresh.txt");
+    // A name with an ending of its own keeps it.
+    ASSERT_TRUE(Doc().SaveAs(elsewhere / "rug.design"));
+    EXPECT_EQ(Doc().File(), elsewhere / "rug.design");
+}
+
 TEST_F(DesignDocumentTest, ClosingNamesWhatCouldNotBeSavedAndClosesOnlyAtTheWeaversWord) {
     ASSERT_EQ(Doc().ChangeValue(ValueField::Shwoosh, 6), std::nullopt);
     fs::remove_all(f.Folder());

@@ -79,6 +79,30 @@ TEST(DesignRules, ATableOfSegmentsIsTakenWholeOrNotAtAll) {
     }
 }
 
+TEST(DesignRules, ANudgedSegmentTakesTheDifferenceFromItsNeighbour) {
+    const std::vector<SegmentEdit> three{{50, 9}, {25, 25}, {25, 33}};
+    // clang-format off
+    const struct { std::size_t row; double size; std::vector<double> sizes; std::size_t neighbour; } cases[] = {
+        {0, 60,   {60, 15, 25},   1},  // the one after gives
+        {1, 20,   {50, 20, 30},   2},  // the one after takes
+        {2, 30,   {50, 20, 30},   1},  // the last's neighbour is the one before
+        {0, 12.5, {12.5, 62.5, 25}, 1},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        const auto nudge = NudgeSegment(three, c.row, c.size);
+        ASSERT_TRUE(nudge) << c.row << " " << c.size;
+        EXPECT_EQ(nudge->neighbour, c.neighbour);
+        for (std::size_t i = 0; i < 3; ++i) {
+            EXPECT_EQ(nudge->segments[i].size, c.sizes[i]) << c.row << " " << c.size;
+            EXPECT_EQ(nudge->segments[i].color, three[i].color);
+        }
+    }
+    // A neighbour left with nothing, or none at all, keeps no total.
+    EXPECT_EQ(NudgeSegment(three, 0, 75), std::nullopt);
+    EXPECT_EQ(NudgeSegment({{100, 9}}, 0, 60), std::nullopt);
+}
+
 TEST(DesignRules, ASegmentValueLeftAsItWasKeepsItsFormWhenAnotherChanges) {
     RugDesign design = ExampleRug();
     design.SegmentSizes[1] = DesignValue::Text("25.000");

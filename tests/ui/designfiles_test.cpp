@@ -361,9 +361,21 @@ TEST_F(DesignFilesTest, ExportedPicturesOfEveryKindReadBack) {
     // A rug alone at 150 dpi against the design view: each its own picture.
     EXPECT_NE(QImage(Text(dir / "rug.png")).size(), QImage(Text(dir / "design.png")).size());
 
+    EXPECT_EQ(services.log.back(), "notice Picture saved: The picture was written to " +
+                                       (dir / "rug.png").string() + ".");
+
     dialog.SetFile(Text(dir / "rug.gif"));
     EXPECT_EQ(dialog.Export(), "The file's name must end in .png, .svg, .pdf or .bmp.");
     EXPECT_FALSE(fs::exists(dir / "rug.gif"));
+
+    // A picture there already is replaced only at the weaver's word.
+    WriteBytes(dir / "rug.png", "mine");
+    dialog.SetFile(Text(dir / "rug.png"));
+    services.confirmations = {false, true};
+    EXPECT_TRUE(dialog.Export());
+    EXPECT_EQ(ReadBytes(dir / "rug.png"), "mine");
+    EXPECT_EQ(dialog.Export(), std::nullopt);
+    EXPECT_FALSE(QImage(Text(dir / "rug.png")).isNull());
 }
 
 TEST_F(DesignFilesTest, TheCuttingPlanFitsASmallScreenAndRemembersTheFabric) {

@@ -13,6 +13,8 @@
 #include <QAction>
 #include <QDoubleSpinBox>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -140,18 +142,34 @@ TEST_F(WorkbenchTest, SegmentsAreAddedRemovedAndCheckedAsTheListEditorsCheckThem
     EXPECT_EQ(design.ColorNumbers[3], DesignValue::Number(25));
     EXPECT_EQ(Control<QLabel>("Total of the segment sizes")->text(), "Total: 100 %");
 
-    // A total of 110 is refused with the sizes editor's message; the design keeps its sizes.
-    Control<QDoubleSpinBox>("Edit size of segment 1")->setValue(60);
-    EXPECT_EQ(design.SegmentSizes[1], DesignValue::Number(50));
-    EXPECT_EQ(Control<QLabel>("Total of the segment sizes")->text(), "Total: 110 %");
+    // A nudged size takes the difference from the segment after it, and says so: the total
+    // stays 100.
+    auto size = [this](int n) {
+        return Control<QDoubleSpinBox>(QStringLiteral("Edit size of segment %1").arg(n));
+    };
+    size(1)->setValue(60);
+    EXPECT_EQ(design.SegmentSizes[1], DesignValue::Number(60));
+    EXPECT_EQ(design.SegmentSizes[2], DesignValue::Number(15));
+    EXPECT_EQ(size(2)->value(), 15);
+    EXPECT_EQ(Control<QLabel>("Total of the segment sizes")->text(), "Total: 100 %");
+    EXPECT_EQ(Control<QLabel>("Segment sizes")->text(), "Segment 2 took the difference: now 15 %");
+
+    // More than the neighbour holds is refused with the sizes editor's message; the design
+    // keeps its sizes.
+    size(1)->setValue(90);
+    EXPECT_EQ(design.SegmentSizes[1], DesignValue::Number(60));
+    EXPECT_EQ(Control<QLabel>("Total of the segment sizes")->text(), "Total: 130 %");
     bool told = false;
     for (QLabel* label : window->findChildren<QLabel*>())
         told = told || (label->isVisible() &&
                         label->text().toStdString() == design.MsgBadSizes.PrintedForm());
     EXPECT_TRUE(told);
+    size(1)->setValue(60);
 
-    Control<QDoubleSpinBox>("Edit size of segment 2")->setValue(15);
-    EXPECT_EQ(design.SegmentSizes[1], DesignValue::Number(60));
+    // The last segment's neighbour is the one before it.
+    size(3)->setValue(20);
+    EXPECT_EQ(design.SegmentSizes[2], DesignValue::Number(20));
+    EXPECT_EQ(design.SegmentSizes[3], DesignValue::Number(20));
     QTest::mouseClick(Control<QPushButton>("Remove segment"), Qt::LeftButton);
     EXPECT_EQ(design.SegmentCount, 2);
     EXPECT_EQ(design.SegmentSizes[1], DesignValue::Number(60));
@@ -180,6 +198,13 @@ TEST_F(WorkbenchTest, TheLargeViewFillsItselfAndZooms) {
     WaitForTheLargeView();
     EXPECT_NE(view.Picture(), picture);
     window->findChild<QAction*>("ZoomFit")->trigger();
+    EXPECT_EQ(view.Zoom(), 1);
+    WaitForTheLargeView();
+
+    // Another design opened is seen whole.
+    window->findChild<QAction*>("ZoomIn")->trigger();
+    fs::copy_file(kData / "example.txt", m_dir / "other.txt");
+    ASSERT_TRUE(window->OpenDesign(m_dir / "other.txt"));
     EXPECT_EQ(view.Zoom(), 1);
     WaitForTheLargeView();
 }
@@ -221,6 +246,42 @@ TEST_F(WorkbenchTest, EveryControlIsNamedAndReachedWithTab) {
 
 // Undo and redo, whatever made the change: the red buttons' editors, the workbench, several
 // changes settling together, or a variation adopted.
+TEST_F(WorkbenchTest, TheKeyboardOpensEveryMenuAndUndoesFromAField) {
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QMenuBar* bar = window->menuBar();
+    // Alt and each caption's first letter; F10 for the first.
+    const std::pair<Qt::Key, const char*> menus[] = {{Qt::Key_P, "Print"},  {Qt::Key_S, "Save"},
+                                                     {Qt::Key_D, "Design"}, {Qt::Key_V, "View"},
+                                                     {Qt::Key_H, "Help"},   {Qt::Key_E, "Exit"}};
+    for (const auto& [key, caption] : menus) {
+        QTest::keyClick(window.get(), key, Qt::AltModifier);
+        ASSERT_NE(bar->activeAction(), nullptr) << caption;
+        EXPECT_EQ(bar->activeAction()->text(), caption);
+        if (QMenu* menu = bar->activeAction()->menu()) {
+            EXPECT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 1000)) << caption;
+            menu->close();
+        }
+        bar->setActiveAction(nullptr);
+    }
+    QTest::keyClick(window.get(), Qt::Key_F10);
+    ASSERT_NE(bar->activeAction(), nullptr);
+    EXPECT_EQ(bar->activeAction()->text(), "Print");
+    bar->activeAction()->menu()->close();
+    bar->setActiveAction(nullptr);
+
+    // Ctrl+Z in a value's box takes what was typed, then undoes the design's last step.
+    QDoubleSpinBox* length = Control<QDoubleSpinBox>("Edit rug length");
+    length->setFocus();
+    length->selectAll();
+    QTest::keyClicks(length, "48");
+    QTest::keyClick(length, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(window->Design().RugLength, DesignValue::Number(36));
+    EXPECT_EQ(length->value(), 36);
+    QTest::keyClick(length, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(window->Design().RugLength, DesignValue::Number(48));
+}
+
 TEST_F(WorkbenchTest, MixedChangesAreUndoneAndRedoneToTheExactValuesAndFile) {
     const std::string original = ReadBytes(File());
     const DesignValues start = DesignValues::Of(window->Design());

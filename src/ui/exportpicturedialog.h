@@ -27,7 +27,9 @@ public:
     void SetView(RenderView view);
     void SetResolution(int dpi);
 
-    // Writes the picture; gives what went wrong (also told to the weaver), or nothing.
+    // Writes the picture and says where; gives what went wrong (also told to the weaver), or
+    // nothing. A file there already is replaced only at the weaver's word: kept, nothing is
+    // written and the reason given is "kept".
     std::optional<std::string> Export();
 
 private:

@@ -103,7 +103,7 @@ private:
     void WorkbenchChanged();
     void AdoptVariation(double shwoosh, double ratio);
     void ShowUndoRedo();
-    // Runs an editor, then shows what it drew.
+    // Runs an editor or a command as one step of the document, then shows what it drew.
     template <typename Handler> void Run(Handler handler);
     void PresentDrawings();
     // Draws the design view anew after a change from the workbench, the history or the fabrics.

@@ -50,6 +50,11 @@ void FabricsTable::Show() {
         item->widget()->deleteLater();
         delete item;
     }
+    const auto& fault = m_document.FabricsFault();
+    m_fault->setText(fault ? QString::fromStdString(*fault) +
+                                 QStringLiteral("\nMend the file, then choose Design > Revert.")
+                           : QString());
+    m_fault->setVisible(fault.has_value());
     m_colors = ColorsInOrder(m_document.Design());
     m_grid->addWidget(new QLabel(QStringLiteral("Color"), m_rows), 0, 0);
     m_grid->addWidget(new QLabel(QStringLiteral("Fabric"), m_rows), 0, 1);
@@ -78,7 +83,7 @@ void FabricsTable::Show() {
         name->setAccessibleName(QStringLiteral("Fabric name of color ") + number);
         name->setToolTip(name->accessibleName());
         name->setPlaceholderText(QStringLiteral("color ") + number);
-        name->setEnabled(m_editable);
+        name->setEnabled(!HasFault());
         connect(name, &QLineEdit::editingFinished, this,
                 [this, name, color] { Rename(color, name->text()); });
         m_grid->addWidget(name, row, 1);
@@ -89,7 +94,7 @@ void FabricsTable::Show() {
                                      : QStringLiteral("Choose..."));
         own->setAccessibleName(QStringLiteral("Own color of color ") + number);
         own->setToolTip(QStringLiteral("Choose the color fabric %1 really has").arg(number));
-        own->setEnabled(m_editable);
+        own->setEnabled(!HasFault());
         connect(own, &QToolButton::clicked, this, [this, color] { ChooseOwnColor(color); });
         m_grid->addWidget(own, row, 2);
 
@@ -98,7 +103,7 @@ void FabricsTable::Show() {
         palette->setText(QStringLiteral("Palette"));
         palette->setAccessibleName(QStringLiteral("Palette color for color ") + number);
         palette->setToolTip(QStringLiteral("Draw color %1 in the palette's color").arg(number));
-        palette->setEnabled(m_editable && fabric.ownColor.has_value());
+        palette->setEnabled(!HasFault() && fabric.ownColor.has_value());
         connect(palette, &QToolButton::clicked, this,
                 [this, color] { SetOwnColor(color, std::nullopt); });
         m_grid->addWidget(palette, row, 3);
@@ -111,7 +116,7 @@ void FabricsTable::Show() {
                                           "or m (\"3 yd\"); the cutting plan says what is short")
                                .arg(number));
         onHand->setPlaceholderText(QStringLiteral("e.g. 3 yd"));
-        onHand->setEnabled(m_editable);
+        onHand->setEnabled(!HasFault());
         connect(onHand, &QLineEdit::editingFinished, this,
                 [this, onHand, color] { SetOnHand(color, onHand->text()); });
         m_grid->addWidget(onHand, row, 4);
@@ -124,22 +129,13 @@ void FabricsTable::FollowColorsUsed() {
         Show();
 }
 
-void FabricsTable::SetFault(const std::optional<std::string>& fault) {
-    m_editable = !fault;
-    m_fault->setText(fault ? QString::fromStdString(*fault) +
-                                 QStringLiteral("\nMend the file, then choose Design > Revert.")
-                           : QString());
-    m_fault->setVisible(fault.has_value());
-    Show();
-}
-
 void FabricsTable::SetStatus(const QString& text) {
     m_status->setText(text);
     m_status->setVisible(!text.isEmpty());
 }
 
 void FabricsTable::Rename(int color, const QString& name) {
-    if (!m_editable)
+    if (!!HasFault())
         return;
     // A name is one line of the fabric file: what could break the line is left out.
     std::string text;
@@ -168,13 +164,13 @@ void FabricsTable::Change(int color, Value Fabric::*field, const Value& value) {
 }
 
 void FabricsTable::SetOwnColor(int color, std::optional<Rgb> own) {
-    if (!m_editable)
+    if (!!HasFault())
         return;
     Change(color, &Fabric::ownColor, own);
 }
 
 void FabricsTable::SetOnHand(int color, const QString& text) {
-    if (!m_editable)
+    if (!!HasFault())
         return;
     const std::string typed = text.trimmed().toStdString();
     const auto amount = ParseFabricAmount(typed);

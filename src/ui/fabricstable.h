@@ -21,17 +21,16 @@ class FabricsTable final : public QWidget {
 public:
     FabricsTable(DesignDocument& document, StandardDialogs& dialogs, QWidget* parent = nullptr);
 
-    // Shows a row for every color the design uses now, as the fabrics have it.
+    // Shows a row for every color the design uses now, as the fabrics have it. When the fabric
+    // file could not be read, its fault is shown and the table cannot be edited, so that the
+    // file is never replaced by what little the table would hold.
     void Show();
     // Shows the rows anew only when the design uses other colors than those shown: a value
     // nudged in the workbench changes no fabric.
     void FollowColorsUsed();
-    // A fabric file that could not be read: its fault is shown and the table cannot be edited,
-    // so that the file is never replaced by what little the table would hold. Nothing: editable.
-    void SetFault(const std::optional<std::string>& fault);
     // What happened to the last change: the fabrics' save that failed, or nothing.
     void ShowSaveStatus();
-    bool HasFault() const { return !m_editable; }
+    bool HasFault() const { return m_document.FabricsFault().has_value(); }
 
     // The color numbers that have a row, in order.
     std::vector<int> Colors() const { return m_colors; }
@@ -61,5 +60,4 @@ private:
     QLabel* m_fault = nullptr;
     QLabel* m_status = nullptr;
     std::vector<int> m_colors;
-    bool m_editable = true;
 };

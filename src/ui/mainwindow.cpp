@@ -401,11 +401,6 @@ void MainWindow::ShowSaveStatus() {
                                    : QStringLiteral("Saved"));
 }
 
-void MainWindow::ShowFabricsFault() {
-    m_fabricsTable->SetFault(m_document->FabricsFault());
-    m_fabricsTable->ShowSaveStatus();
-}
-
 bool MainWindow::ShowDocument(bool read) {
     m_saveTimer.stop();
     const bool otherFile = m_document->File() != m_shownFile;
@@ -415,7 +410,7 @@ bool MainWindow::ShowDocument(bool read) {
         m_workbench->FollowNewDesign();
     }
     if (otherFile || read)
-        ShowFabricsFault();
+        m_fabricsTable->ShowSaveStatus();
     m_label2->hide();
     WatchDesignFile();
     ShowDesignView();
@@ -452,8 +447,8 @@ void MainWindow::AdoptVariation(double shwoosh, double ratio) {
 }
 
 void MainWindow::FabricsChanged() {
-    // A fabric file changed by another program may have been read again instead.
-    ShowFabricsFault();
+    // A fabric file changed by another program may have been read again instead: the table is
+    // shown anew below.
     ShowDesignView();
     PresentDrawings();
     ShowWorkbenchValues();
@@ -654,7 +649,6 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 
 void MainWindow::Activate() {
     StartUp(*m_context);
-    ShowFabricsFault();
     WatchDesignFile();
     std::error_code ec;
     if (std::filesystem::is_regular_file(m_document->File(), ec))

@@ -92,7 +92,6 @@ private:
     // fabrics or its history; `read`: a file was read, to be remembered among the recent ones.
     bool ShowDocument(bool read = false);
     void WatchDesignFile();
-    void ShowFabricsFault();
     void ShowSaveStatus();
     void FabricsChanged();
     void ShowWorkbenchValues();

@@ -35,6 +35,7 @@
 #include <QSettings>
 #include <QShortcut>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTimer>
 
 namespace {
@@ -67,6 +68,11 @@ constexpr int kSettleMs = 700;
 constexpr int kDesignViewTwips = 9900;
 
 constexpr const char* kWorkbenchShownKey = "view/workbench";
+constexpr const char* kRugShownKey = "view/rug";
+constexpr const char* kPanelShownKey = "view/panel";
+
+// The height, in twips, that the panel's values, rug and summary take.
+constexpr int kPanelTwips = 6600;
 
 const QString kDesignFilter = QStringLiteral("Design files (*.txt);;All files (*)");
 
@@ -122,12 +128,15 @@ MainWindow::MainWindow(std::filesystem::path designFile, WindowServices services
     ShowPath();
 
     const double dpi = LogicalDpi(*this);
-    // The workbench never squeezes the design view: the window grows by the workbench instead.
-    m_canvas->setMinimumWidth(TwipsToPixels(kDesignViewTwips, dpi));
+    // The workbench never squeezes the design view: the window grows by the workbench instead,
+    // and the controls under the panel scroll.
+    m_canvas->setMinimumSize(TwipsToPixels(kDesignViewTwips, dpi), TwipsToPixels(kPanelTwips, dpi));
     resize(TwipsToPixels(6975, dpi), TwipsToPixels(9000, dpi) + menuBar()->sizeHint().height() +
                                          statusBar()->sizeHint().height());
 
     m_dock->setVisible(m_settings->value(kWorkbenchShownKey, true).toBool());
+    m_rugDock->setVisible(m_settings->value(kRugShownKey, true).toBool());
+    m_canvas->setVisible(m_settings->value(kPanelShownKey, true).toBool());
     m_label2Service = std::make_unique<LabelMessage>(*m_label2);
     m_picture1Service = std::make_unique<CanvasPictureBox>(*m_picture1);
     m_context.reset(new EditorContext{*m_document, m_canvas->Surface(), *services.prompt,
@@ -137,6 +146,10 @@ MainWindow::MainWindow(std::filesystem::path designFile, WindowServices services
     m_fabricsTable = new FabricsTable(*m_document, *m_dialogs, this);
     m_fabricsTable->setObjectName(QStringLiteral("FabricsTable"));
     m_workbench->AddSection(QStringLiteral("Fabrics"), m_fabricsTable);
+    // The column is never narrower than its widest row: it scrolls up and down, not across.
+    m_dock->widget()->setMinimumWidth(
+        m_workbench->minimumSizeHint().width() +
+        m_dock->widget()->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     connect(m_fabricsTable, &FabricsTable::fabricsChanged, this, &MainWindow::FabricsChanged);
 
     // A save replaces the file by renaming over it, which ends a watch on the file itself: the
@@ -236,10 +249,24 @@ void MainWindow::BuildMenus() {
 
     QMenu* view = menuBar()->addMenu(QStringLiteral("View"));
     view->setObjectName(QStringLiteral("ViewMenu"));
+    QAction* panel = view->addAction(QStringLiteral("Design panel"));
+    panel->setObjectName(QStringLiteral("ShowPanel"));
+    panel->setCheckable(true);
+    panel->setChecked(m_settings->value(kPanelShownKey, true).toBool());
+    panel->setToolTip(QStringLiteral("Hide the panel of values to give the workbench the window"));
+    connect(panel, &QAction::toggled, this, [this](bool shown) {
+        m_canvas->setVisible(shown);
+        // Once the window has laid the panel out again.
+        QTimer::singleShot(0, this, [this] { FitPanel(); });
+    });
     QAction* shown = m_dock->toggleViewAction();
     shown->setText(QStringLiteral("Workbench"));
     shown->setObjectName(QStringLiteral("ShowWorkbench"));
     view->addAction(shown);
+    QAction* large = m_rugDock->toggleViewAction();
+    large->setText(QStringLiteral("Rug, large"));
+    large->setObjectName(QStringLiteral("ShowRug"));
+    view->addAction(large);
     view->addSeparator();
     RugView& rug = m_workbench->View();
     auto zoom = [this, view](const char* caption, const char* name, QList<QKeySequence> keys,
@@ -535,19 +562,31 @@ void MainWindow::CheckDiskChange() {
         ShowSaveStatus();
 }
 
+QDockWidget* MainWindow::Dock(const QString& title, const QString& name, QWidget* content) {
+    auto* dock = new QDockWidget(title, this);
+    dock->setObjectName(name);
+    dock->setWidget(content);
+    dock->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
+                      QDockWidget::DockWidgetFloatable);
+    return dock;
+}
+
 void MainWindow::BuildWorkbench() {
     m_workbench = new Workbench(*m_document, this);
-    m_dock = new QDockWidget(QStringLiteral("Workbench"), this);
-    m_dock->setObjectName(QStringLiteral("WorkbenchDock"));
-    // In a scroll area the workbench never makes the window larger than the screen or the
-    // weaver made it: on a small window it scrolls.
-    auto* scroll = new QScrollArea(m_dock);
+    // The controls lie under the panel, one column that scrolls up and down only; the rug takes
+    // the whole height beside them, the largest thing in the window on a laptop's screen too.
+    auto* scroll = new QScrollArea;
     scroll->setWidget(m_workbench);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    m_dock->setWidget(scroll);
-    m_dock->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
-    addDockWidget(Qt::RightDockWidgetArea, m_dock);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_dock = Dock(QStringLiteral("Workbench"), QStringLiteral("WorkbenchDock"), scroll);
+    m_rugDock =
+        Dock(QStringLiteral("Rug, large"), QStringLiteral("RugDock"), &m_workbench->Pictures());
+    setCorner(Qt::TopRightCorner, Qt::RightDockWidgetArea);
+    setCorner(Qt::BottomRightCorner, Qt::RightDockWidgetArea);
+    addDockWidget(Qt::BottomDockWidgetArea, m_dock);
+    addDockWidget(Qt::RightDockWidgetArea, m_rugDock);
     connect(m_workbench, &Workbench::designChanged, this, &MainWindow::WorkbenchChanged);
     connect(m_workbench, &Workbench::variationChosen, this, &MainWindow::AdoptVariation);
     m_saveTimer.setSingleShot(true);
@@ -574,6 +613,8 @@ bool MainWindow::SavePendingChange() {
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     m_settings->setValue(kWorkbenchShownKey, m_dock->isVisibleTo(this));
+    m_settings->setValue(kRugShownKey, m_rugDock->isVisibleTo(this));
+    m_settings->setValue(kPanelShownKey, m_canvas->isVisibleTo(this));
     m_saveTimer.stop();
     const bool ready = m_document->ReadyToClose();
     m_fabricsTable->ShowSaveStatus();
@@ -637,14 +678,23 @@ void MainWindow::showEvent(QShowEvent* event) {
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
-    // Once the window is as large as it gets (maximized at start), the workbench takes all the
-    // room the design view does not need.
-    const int designView = TwipsToPixels(kDesignViewTwips, LogicalDpi(*this));
-    const int room = width() - designView - 20;
-    if (!m_dockSized && isVisible() && room > m_dock->sizeHint().width()) {
-        resizeDocks({m_dock}, {room}, Qt::Horizontal);
-        m_dockSized = true;
-    }
+    if (event->size() != event->oldSize())
+        FitPanel();
+}
+
+void MainWindow::FitPanel() {
+    // The panel keeps the room its drawing needs, whatever the window's size; the rug takes the
+    // rest of the width, the controls the rest of the height.
+    if (!isVisible() || !m_canvas->isVisible())
+        return;
+    const double dpi = LogicalDpi(*this);
+    const int across =
+        m_rugDock->width() + m_canvas->width() - TwipsToPixels(kDesignViewTwips, dpi);
+    const int down = m_dock->height() + m_canvas->height() - TwipsToPixels(kPanelTwips, dpi);
+    if (m_rugDock->isVisible() && !m_rugDock->isFloating() && across > 0)
+        resizeDocks({m_rugDock}, {across}, Qt::Horizontal);
+    if (m_dock->isVisible() && !m_dock->isFloating() && down > 0)
+        resizeDocks({m_dock}, {down}, Qt::Vertical);
 }
 
 void MainWindow::Activate() {

@@ -86,6 +86,10 @@ private:
     void OpenMenusFromTheKeyboard();
     void ShowPath();
     void BuildWorkbench();
+    // Gives the panel the room its drawing needs and the docks the rest.
+    void FitPanel();
+    // A dock of the window's that can be closed, moved and floated.
+    QDockWidget* Dock(const QString& title, const QString& name, QWidget* content);
     // Asks for a file to write a design to; nothing for a cancel.
     std::optional<std::filesystem::path> AskDesignFileToWrite(const QString& title);
     // Shows the document anew after a verb that may have changed its design, its file, its
@@ -142,10 +146,12 @@ private:
     std::unique_ptr<EditorContext> m_context;
     bool m_activated = false;
     Workbench* m_workbench = nullptr;
+    // The workbench's controls, under the panel.
     QDockWidget* m_dock = nullptr;
+    // The rug, large, and its variations, beside the panel and the controls.
+    QDockWidget* m_rugDock = nullptr;
     // Runs once a workbench change has settled, to save it.
     QTimer m_saveTimer;
-    bool m_dockSized = false;
     // The design file the window shows.
     std::filesystem::path m_shownFile;
     QAction* m_undo = nullptr;

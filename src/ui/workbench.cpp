@@ -15,7 +15,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
-#include <QSplitter>
+#include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWidgetAction>
@@ -102,18 +102,22 @@ Workbench::Workbench(DesignDocument& document, QWidget* parent)
     m_saveStatus->setWordWrap(true);
     column->addWidget(m_saveStatus);
 
-    auto* pictures = new QSplitter(Qt::Vertical, this);
-    m_view = new RugView(pictures);
-    m_variations = new VariationsGrid(pictures);
-    pictures->addWidget(m_view);
-    pictures->addWidget(m_variations);
-    pictures->setStretchFactor(0, 3);
-    pictures->setStretchFactor(1, 2);
-    auto* layout = new QHBoxLayout(this);
+    // The rug and its variations share the room beside the controls, one at a time, so that
+    // each is as large as the window allows; the window places them.
+    m_pictures = new QTabWidget;
+    m_pictures->setObjectName(QStringLiteral("RugPictures"));
+    m_view = new RugView(m_pictures);
+    m_variations = new VariationsGrid(m_pictures);
+    m_pictures->addTab(m_view, QStringLiteral("Rug"));
+    m_pictures->addTab(m_variations, QStringLiteral("Variations"));
+    m_pictures->setTabToolTip(0, QStringLiteral("The rug to scale: zoom with Ctrl and the wheel "
+                                                "or Ctrl+=, Ctrl+- and Ctrl+0; drag to pan"));
+    m_pictures->setTabToolTip(1, QStringLiteral("The rug with other shwooshes and ratios: click "
+                                                "one to take its values"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(controls);
-    layout->addWidget(pictures, 1);
     connect(m_variations, &VariationsGrid::adopted, this, &Workbench::variationChosen);
-    controls->setFixedWidth(360);
 
     connect(m_add, &QPushButton::clicked, this, &Workbench::AddSegment);
     connect(m_remove, &QPushButton::clicked, this, &Workbench::RemoveSegment);

@@ -11,6 +11,7 @@ class QLabel;
 class QPushButton;
 class QGridLayout;
 class QVBoxLayout;
+class QTabWidget;
 class QToolButton;
 class RugView;
 class VariationsGrid;
@@ -40,6 +41,9 @@ public:
     // Puts a box titled `title` holding `section` under the segments.
     void AddSection(const QString& title, QWidget* section);
 
+    // The rug, large, and its variations, in tabs; the window places them beside the controls
+    // and owns them from then on.
+    QTabWidget& Pictures() { return *m_pictures; }
     RugView& View() { return *m_view; }
     VariationsGrid& Grid() { return *m_variations; }
 
@@ -85,6 +89,7 @@ private:
     QLabel* m_segmentNote = nullptr;
     QLabel* m_saveStatus = nullptr;
     QVBoxLayout* m_controls = nullptr;
+    QTabWidget* m_pictures = nullptr;
     RugView* m_view = nullptr;
     VariationsGrid* m_variations = nullptr;
 };

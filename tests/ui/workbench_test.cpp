@@ -11,11 +11,14 @@
 #include "ui/workbench.h"
 
 #include <QAction>
+#include <QDockWidget>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 #include <algorithm>
@@ -402,6 +405,66 @@ TEST_F(WorkbenchTest, ARugPastTheSummarysTenThousandRepeatsSaysHowManyItTakes) {
     Control<QDoubleSpinBox>("Edit picks per inch")->setValue(4);
     EXPECT_FALSE(note->isVisible());
     EXPECT_EQ(window->findChild<QWidget*>("Form1Canvas")->toolTip(), "");
+}
+
+TEST_F(WorkbenchTest, TheRugIsTheLargestRegionFromALaptopUpAndNothingIsCutOff) {
+    for (int i = 0; i < 8; ++i)
+        QTest::mouseClick(Control<QPushButton>("Add segment"), Qt::LeftButton);
+    ASSERT_EQ(window->Design().SegmentCount, 10);
+    auto* scroll = window->findChild<QDockWidget*>("WorkbenchDock")->findChild<QScrollArea*>();
+    const QWidget* rug = &window->WorkbenchPanel().View();
+    const QWidget* panel = window->findChild<QWidget*>("Form1Canvas");
+    QAction* showPanel = Action("ShowPanel");
+    auto area = [](const QWidget* widget) {
+        return widget->isVisible() ? widget->width() * widget->height() : 0;
+    };
+    for (const QSize screen : {QSize(1366, 768), QSize(1920, 1080)}) {
+        for (const bool panelShown : {true, false}) {
+            SCOPED_TRACE(testing::Message() << screen.width() << "x" << screen.height()
+                                            << (panelShown ? " with" : " without") << " the panel");
+            showPanel->setChecked(panelShown);
+            window->resize(screen);
+            QTest::qWait(50);
+            EXPECT_EQ(panel->isVisible(), panelShown);
+            EXPECT_GT(area(rug), area(panel));
+            EXPECT_GT(area(rug), area(scroll));
+            // The specified panel keeps the room its drawing needs.
+            if (panelShown) {
+                EXPECT_GE(panel->width(), 660);
+            }
+            // The controls scroll up and down only, and every row is whole across.
+            EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+            for (QWidget* control : scroll->widget()->findChildren<QWidget*>()) {
+                if (control->isVisible()) {
+                    EXPECT_LE(control->mapTo(scroll->viewport(), QPoint(control->width(), 0)).x(),
+                              scroll->viewport()->width())
+                        << control->metaObject()->className();
+                }
+            }
+        }
+    }
+}
+
+TEST_F(WorkbenchTest, ThePanelHiddenStaysHiddenAndTheWorkbenchFloatsAndDocksAgain) {
+    Action("ShowPanel")->setChecked(false);
+    auto* dock = window->findChild<QDockWidget*>("WorkbenchDock");
+    dock->setFloating(true);
+    EXPECT_TRUE(dock->isFloating());
+    dock->setFloating(false);
+    EXPECT_FALSE(dock->isFloating());
+    window->close();
+    window.reset();
+    fs::copy_file(kData / "example.txt", m_dir / "other.txt");
+    window = std::make_unique<MainWindow>(m_dir / "other.txt",
+                                          WindowServices{&services, &services, &services});
+    window->show();
+    QTest::qWait(50);
+    EXPECT_FALSE(window->findChild<QWidget*>("Form1Canvas")->isVisible());
+    EXPECT_FALSE(Action("ShowPanel")->isChecked());
+    // Shown again, it is remembered shown, as the other tests expect it.
+    Action("ShowPanel")->setChecked(true);
+    EXPECT_TRUE(window->findChild<QWidget*>("Form1Canvas")->isVisible());
+    window->close();
 }
 
 } // namespace

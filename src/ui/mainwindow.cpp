@@ -96,6 +96,7 @@ MainWindow::MainWindow(std::filesystem::path designFile, WindowServices services
     setWindowIcon(QIcon(QStringLiteral(":/org.tavorin.Tavorin.svg")));
     m_canvas = new PersistentCanvas(this);
     m_canvas->setObjectName(QStringLiteral("Form1Canvas"));
+    m_canvas->setAccessibleName(QStringLiteral("Design panel"));
     setCentralWidget(m_canvas);
     if (!services.dialogs)
         services.dialogs = (m_ownDialogs = std::make_unique<PlatformDialogs>(this)).get();
@@ -264,7 +265,7 @@ void MainWindow::BuildMenus() {
     shown->setObjectName(QStringLiteral("ShowWorkbench"));
     view->addAction(shown);
     QAction* large = m_rugDock->toggleViewAction();
-    large->setText(QStringLiteral("Rug, large"));
+    large->setText(QStringLiteral("Rug and variations"));
     large->setObjectName(QStringLiteral("ShowRug"));
     view->addAction(large);
     view->addSeparator();
@@ -317,7 +318,7 @@ void MainWindow::BuildMenus() {
 void MainWindow::OpenMenusFromTheKeyboard() {
     // The menu bar's captions stay as they have always read, with no letter marked: Alt and a
     // caption's first letter opens its menu all the same (Exit is only highlighted, for Return
-    // to choose), and F10 opens the first.
+    // to choose), and F10 opens the first. Alt alone is the style's: it goes to the menu bar.
     const auto open = [this](QAction* action, QKeySequence keys) {
         auto* shortcut = new QShortcut(keys, this);
         connect(shortcut, &QShortcut::activated, this, [this, action] {
@@ -580,9 +581,10 @@ void MainWindow::BuildWorkbench() {
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setAccessibleName(QStringLiteral("Workbench controls"));
     m_dock = Dock(QStringLiteral("Workbench"), QStringLiteral("WorkbenchDock"), scroll);
-    m_rugDock =
-        Dock(QStringLiteral("Rug, large"), QStringLiteral("RugDock"), &m_workbench->Pictures());
+    m_rugDock = Dock(QStringLiteral("Rug and variations"), QStringLiteral("RugDock"),
+                     &m_workbench->Pictures());
     setCorner(Qt::TopRightCorner, Qt::RightDockWidgetArea);
     setCorner(Qt::BottomRightCorner, Qt::RightDockWidgetArea);
     addDockWidget(Qt::BottomDockWidgetArea, m_dock);

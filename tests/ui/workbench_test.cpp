@@ -272,6 +272,14 @@ TEST_F(WorkbenchTest, TheKeyboardOpensEveryMenuAndUndoesFromAField) {
     EXPECT_EQ(bar->activeAction()->text(), "Print");
     bar->activeAction()->menu()->close();
     bar->setActiveAction(nullptr);
+    // Alt alone, from a control: the menu bar, its first menu highlighted.
+    QWidget* field = Control<QDoubleSpinBox>("Edit rug width");
+    field->setFocus();
+    QTest::keyPress(field, Qt::Key_Alt, Qt::AltModifier);
+    QTest::keyRelease(field, Qt::Key_Alt);
+    ASSERT_NE(bar->activeAction(), nullptr);
+    EXPECT_EQ(bar->activeAction()->text(), "Print");
+    QTest::keyClick(bar, Qt::Key_Escape);
 
     // Ctrl+Z in a value's box takes what was typed, then undoes the design's last step.
     QDoubleSpinBox* length = Control<QDoubleSpinBox>("Edit rug length");

@@ -7,18 +7,18 @@
 #include "rugview.h"
 #include "variationsgrid.h"
 
+#include <QDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMenu>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QWidgetAction>
 
 namespace {
 
@@ -336,15 +336,24 @@ void Workbench::ShowColor(QToolButton& button, double color) {
 
 void Workbench::ChooseColor(int row) {
     QToolButton* button = m_colors[static_cast<std::size_t>(row)];
-    QMenu chart(this);
-    auto* grid = new ColorChart(Design(), &chart);
-    connect(grid, &ColorChart::chosen, &chart, [this, button, &chart](int c) {
+    // A popup window of its own, so that a screen reader finds the palette and the keyboard
+    // moves in it; Escape leaves the color as it was.
+    QDialog popup(this, Qt::Popup);
+    popup.setAccessibleName(button->accessibleName());
+    auto* layout = new QVBoxLayout(&popup);
+    layout->setContentsMargins(2, 2, 2, 2);
+    const int current = static_cast<int>(RoundHalfEven(button->property("color").toDouble()));
+    auto* grid = new ColorChart(Design(), current, &popup);
+    layout->addWidget(grid);
+    connect(grid, &ColorChart::chosen, &popup, [this, button, &popup](int c) {
         ShowColor(*button, c);
-        chart.close();
+        popup.accept();
         SegmentsEdited();
     });
-    auto* action = new QWidgetAction(&chart);
-    action->setDefaultWidget(grid);
-    chart.addAction(action);
-    chart.exec(button->mapToGlobal(QPoint(0, button->height())));
+    popup.move(button->mapToGlobal(QPoint(0, button->height())));
+    // The rows may have been made anew by the change.
+    const QPointer<QToolButton> back = button;
+    popup.exec();
+    if (back)
+        back->setFocus(Qt::PopupFocusReason);
 }

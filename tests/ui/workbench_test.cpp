@@ -11,6 +11,7 @@
 #include "ui/workbench.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDockWidget>
 #include <QDoubleSpinBox>
 #include <QLabel>
@@ -20,6 +21,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -473,6 +475,29 @@ TEST_F(WorkbenchTest, ThePanelHiddenStaysHiddenAndTheWorkbenchFloatsAndDocksAgai
     Action("ShowPanel")->setChecked(true);
     EXPECT_TRUE(window->findChild<QWidget*>("Form1Canvas")->isVisible());
     window->close();
+}
+
+TEST_F(WorkbenchTest, TheColorPopupChoosesWithTheKeyboardAndEscapeKeepsTheColor) {
+    // Segment 2 is color 25: Right, then Down twice, is 26 + 16.
+    QToolButton* color = Control<QToolButton>("Choose color of segment 2");
+    auto press = [](std::vector<Qt::Key> keys) {
+        QTimer::singleShot(50, [keys] {
+            QWidget* popup = QApplication::activePopupWidget();
+            ASSERT_NE(popup, nullptr);
+            EXPECT_EQ(popup->accessibleName(), "Choose color of segment 2");
+            ASSERT_NE(popup->focusWidget(), nullptr);
+            EXPECT_EQ(popup->focusWidget()->accessibleName(), "Color 25");
+            for (Qt::Key key : keys)
+                QTest::keyClick(popup->focusWidget(), key);
+        });
+    };
+    press({Qt::Key_Right, Qt::Key_Down, Qt::Key_Down, Qt::Key_Escape});
+    color->click();
+    EXPECT_EQ(window->Design().ColorNumbers[2], DesignValue::Number(25));
+    press({Qt::Key_Right, Qt::Key_Down, Qt::Key_Down, Qt::Key_Return});
+    color->click();
+    EXPECT_EQ(window->Design().ColorNumbers[2], DesignValue::Number(42));
+    EXPECT_EQ(Action("Undo")->isEnabled(), true);
 }
 
 } // namespace

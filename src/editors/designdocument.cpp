@@ -120,12 +120,12 @@ std::optional<std::string> DesignDocument::ChangeValue(ValueField field, double 
     return std::nullopt;
 }
 
-std::optional<std::string>
-DesignDocument::ChangeSegments(const std::vector<SegmentEdit>& segments) {
+std::optional<std::string> DesignDocument::ChangeSegments(const std::vector<SegmentEdit>& segments,
+                                                          SegmentGesture gesture) {
     const DesignState before = State();
     if (auto refusal = ApplySegments(m_design, segments))
         return refusal;
-    RecordPending(before, "segments");
+    RecordPending(before, gesture == SegmentGesture::Nudge ? "segments" : "");
     return std::nullopt;
 }
 

@@ -67,7 +67,11 @@ public:
     // with the reason; written once they settle. Nudges of the same control, until they settle,
     // are one step.
     std::optional<std::string> ChangeValue(ValueField field, double value);
-    std::optional<std::string> ChangeSegments(const std::vector<SegmentEdit>& segments);
+    // A size nudged joins the nudges before it; a color chosen or a segment inserted, removed
+    // or moved is a step of its own.
+    enum class SegmentGesture { Nudge, Step };
+    std::optional<std::string> ChangeSegments(const std::vector<SegmentEdit>& segments,
+                                              SegmentGesture gesture = SegmentGesture::Nudge);
     // A variation chosen: its shwoosh and ratio, taken by the same rules, one step written at once.
     std::optional<std::string> AdoptVariation(double shwoosh, double ratio);
     // Writes a change that waits; false, with SaveFault() saying why, when it failed.

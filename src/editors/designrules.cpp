@@ -103,6 +103,40 @@ std::optional<SegmentNudge> NudgeSegment(std::vector<SegmentEdit> segments, std:
     return SegmentNudge{std::move(segments), neighbour};
 }
 
+std::optional<std::vector<SegmentEdit>> RearrangeSegments(std::vector<SegmentEdit> segments,
+                                                          std::size_t row, SegmentMove move) {
+    if (row >= segments.size())
+        return std::nullopt;
+    const auto at = segments.begin() + static_cast<std::ptrdiff_t>(row);
+    switch (move) {
+    case SegmentMove::InsertAfter:
+        if (segments.size() >= kMostSegmentRows)
+            return std::nullopt;
+        at->size = at->size / 2;
+        segments.insert(at + 1, *at);
+        return segments;
+    case SegmentMove::Remove: {
+        if (segments.size() < 2)
+            return std::nullopt;
+        const std::size_t neighbour = row + 1 < segments.size() ? row + 1 : row - 1;
+        segments[neighbour].size = segments[neighbour].size + at->size;
+        segments.erase(at);
+        return segments;
+    }
+    case SegmentMove::Up:
+        if (row == 0)
+            return std::nullopt;
+        std::swap(*at, *(at - 1));
+        return segments;
+    case SegmentMove::Down:
+        if (row + 1 >= segments.size())
+            return std::nullopt;
+        std::swap(*at, *(at + 1));
+        return segments;
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> ApplySegments(RugDesign& design,
                                          const std::vector<SegmentEdit>& segments) {
     if (auto refusal = CountRefusal(design, static_cast<double>(segments.size())))

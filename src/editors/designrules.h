@@ -77,3 +77,13 @@ struct SegmentNudge {
 };
 std::optional<SegmentNudge> NudgeSegment(std::vector<SegmentEdit> segments, std::size_t row,
                                          double size);
+
+// The table's segments rearranged at a row, the total kept; nothing where the change cannot be
+// made (a row past the end, an eleventh segment, the only one removed, the first moved up).
+// Inserting after a row splits it in two halves of its color, which pool as the whole did until
+// the weaver changes one; a removed segment's size goes to its neighbour, as a nudge's does;
+// moving swaps a segment with the one before or after it.
+constexpr std::size_t kMostSegmentRows = 10;
+enum class SegmentMove { InsertAfter, Remove, Up, Down };
+std::optional<std::vector<SegmentEdit>> RearrangeSegments(std::vector<SegmentEdit> segments,
+                                                          std::size_t row, SegmentMove move);

@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
@@ -21,8 +22,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-constexpr int kMostSegments = 10;
 
 // The property of a segment's size box that holds the size exactly.
 constexpr const char* kExactSize = "exactSize";
@@ -236,19 +235,22 @@ void Workbench::FillSegmentRows(const std::vector<SegmentEdit>& segments) {
         m_segmentGrid->addWidget(label, row + 1, 0);
         m_segmentGrid->addWidget(size, row + 1, 1);
         m_segmentGrid->addWidget(color, row + 1, 2);
-        m_rowWidgets.insert(m_rowWidgets.end(), {label, size, color});
+        QToolButton* rearrange = RowMenuButton(row, static_cast<int>(segments.size()));
+        m_segmentGrid->addWidget(rearrange, row + 1, 3);
+        m_rowWidgets.insert(m_rowWidgets.end(), {label, size, color, rearrange});
         m_sizes.push_back(size);
         m_colors.push_back(color);
         // Tab goes from the values through each segment's size and color to the buttons below.
         QWidget::setTabOrder(previous, size);
         QWidget::setTabOrder(size, color);
-        previous = color;
+        QWidget::setTabOrder(color, rearrange);
+        previous = rearrange;
     }
     QWidget::setTabOrder(previous, m_add);
     QWidget::setTabOrder(m_add, m_remove);
     QWidget::setTabOrder(m_remove, m_view);
     QWidget::setTabOrder(m_view, m_variations);
-    m_add->setEnabled(segments.size() < kMostSegments);
+    m_add->setEnabled(segments.size() < kMostSegmentRows);
     m_remove->setEnabled(segments.size() > 1);
     ShowTotal();
 }
@@ -292,9 +294,9 @@ void Workbench::SizeEdited(int row, double value) {
     SegmentsEdited();
 }
 
-void Workbench::SegmentsEdited() {
+void Workbench::SegmentsEdited(DesignDocument::SegmentGesture gesture) {
     ShowTotal();
-    const auto refusal = m_document.ChangeSegments(SegmentsShown());
+    const auto refusal = m_document.ChangeSegments(SegmentsShown(), gesture);
     ShowReason(*m_segmentReason, refusal);
     if (refusal)
         return;
@@ -303,26 +305,49 @@ void Workbench::SegmentsEdited() {
 }
 
 void Workbench::AddSegment() {
-    std::vector<SegmentEdit> segments = SegmentsShown();
-    if (segments.empty() || segments.size() >= kMostSegments)
-        return;
-    // Two halves of one color pool as the whole did: the pattern stays until the weaver changes
-    // one of them.
-    segments.back().size = segments.back().size / 2;
-    segments.push_back(segments.back());
-    FillSegmentRows(segments);
-    SegmentsEdited();
+    Rearrange(m_sizes.size() - 1, SegmentMove::InsertAfter);
 }
 
 void Workbench::RemoveSegment() {
-    std::vector<SegmentEdit> segments = SegmentsShown();
-    if (segments.size() < 2)
+    Rearrange(m_sizes.size() - 1, SegmentMove::Remove);
+}
+
+void Workbench::Rearrange(std::size_t row, SegmentMove move) {
+    if (m_sizes.empty())
         return;
-    const double last = segments.back().size;
-    segments.pop_back();
-    segments.back().size = segments.back().size + last;
-    FillSegmentRows(segments);
-    SegmentsEdited();
+    const auto segments = RearrangeSegments(SegmentsShown(), row, move);
+    if (!segments)
+        return;
+    FillSegmentRows(*segments);
+    SegmentsEdited(DesignDocument::SegmentGesture::Step);
+}
+
+QToolButton* Workbench::RowMenuButton(int row, int count) {
+    const QString number = QString::number(row + 1);
+    auto* button = new QToolButton(m_segmentRows);
+    button->setText(QStringLiteral("\u22EF"));
+    button->setAccessibleName(QStringLiteral("Rearrange segment ") + number);
+    button->setToolTip(QStringLiteral("Insert a segment after segment ") + number +
+                       QStringLiteral(", remove it, or move it up or down"));
+    button->setPopupMode(QToolButton::InstantPopup);
+    button->setFocusPolicy(Qt::StrongFocus);
+    auto* menu = new QMenu(button);
+    const auto at = static_cast<std::size_t>(row);
+    const auto add = [this, menu, at](const QString& caption, SegmentMove move, bool enabled) {
+        QAction* action = menu->addAction(caption);
+        action->setEnabled(enabled);
+        // Queued: the rows, this button among them, are made anew by the change.
+        connect(
+            action, &QAction::triggered, this, [this, at, move] { Rearrange(at, move); },
+            Qt::QueuedConnection);
+    };
+    add(QStringLiteral("Insert a segment after it"), SegmentMove::InsertAfter,
+        count < static_cast<int>(kMostSegmentRows));
+    add(QStringLiteral("Remove it"), SegmentMove::Remove, count > 1);
+    add(QStringLiteral("Move up"), SegmentMove::Up, row > 0);
+    add(QStringLiteral("Move down"), SegmentMove::Down, row + 1 < count);
+    button->setMenu(menu);
+    return button;
 }
 
 void Workbench::ShowColor(QToolButton& button, double color) {
@@ -348,7 +373,7 @@ void Workbench::ChooseColor(int row) {
     connect(grid, &ColorChart::chosen, &popup, [this, button, &popup](int c) {
         ShowColor(*button, c);
         popup.accept();
-        SegmentsEdited();
+        SegmentsEdited(DesignDocument::SegmentGesture::Step);
     });
     popup.move(button->mapToGlobal(QPoint(0, button->height())));
     // The rows may have been made anew by the change.

@@ -60,9 +60,14 @@ private:
     void ShowPictures();
     // A segment's size changed in its box: its neighbour takes the difference.
     void SizeEdited(int row, double value);
-    void SegmentsEdited();
+    void
+    SegmentsEdited(DesignDocument::SegmentGesture gesture = DesignDocument::SegmentGesture::Nudge);
     void AddSegment();
     void RemoveSegment();
+    // Inserts, removes or moves the segment at `row`, by the segment table's rules.
+    void Rearrange(std::size_t row, SegmentMove move);
+    // The button of a row's menu that rearranges it; `count`: how many rows there are.
+    QToolButton* RowMenuButton(int row, int count);
     void FillSegmentRows(const std::vector<SegmentEdit>& segments);
     std::vector<SegmentEdit> SegmentsShown() const;
     void ShowTotal();

@@ -103,6 +103,37 @@ TEST(DesignRules, ANudgedSegmentTakesTheDifferenceFromItsNeighbour) {
     EXPECT_EQ(NudgeSegment({{100, 9}}, 0, 60), std::nullopt);
 }
 
+TEST(DesignRules, SegmentsAreInsertedRemovedAndMovedAtAnyRowWithTheTotalKept) {
+    const std::vector<SegmentEdit> three{{50, 9}, {20, 25}, {30, 33}};
+    using Rows = std::vector<std::pair<double, double>>;
+    // clang-format off
+    const struct { std::size_t row; SegmentMove move; Rows rows; } cases[] = {
+        {0, SegmentMove::InsertAfter, {{25, 9}, {25, 9}, {20, 25}, {30, 33}}},
+        {1, SegmentMove::InsertAfter, {{50, 9}, {10, 25}, {10, 25}, {30, 33}}},
+        {0, SegmentMove::Remove,      {{70, 25}, {30, 33}}},   // to the one after
+        {1, SegmentMove::Remove,      {{50, 9}, {50, 33}}},
+        {2, SegmentMove::Remove,      {{50, 9}, {50, 25}}},    // the last's to the one before
+        {1, SegmentMove::Up,          {{20, 25}, {50, 9}, {30, 33}}},
+        {1, SegmentMove::Down,        {{50, 9}, {30, 33}, {20, 25}}},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        const auto result = RearrangeSegments(three, c.row, c.move);
+        ASSERT_TRUE(result) << c.row << " " << static_cast<int>(c.move);
+        Rows rows;
+        for (const SegmentEdit& segment : *result)
+            rows.emplace_back(segment.size, segment.color);
+        EXPECT_EQ(rows, c.rows) << c.row << " " << static_cast<int>(c.move);
+    }
+    // What cannot be done is nothing.
+    EXPECT_EQ(RearrangeSegments(three, 0, SegmentMove::Up), std::nullopt);
+    EXPECT_EQ(RearrangeSegments(three, 2, SegmentMove::Down), std::nullopt);
+    EXPECT_EQ(RearrangeSegments(three, 3, SegmentMove::Remove), std::nullopt);
+    EXPECT_EQ(RearrangeSegments({{100, 9}}, 0, SegmentMove::Remove), std::nullopt);
+    EXPECT_EQ(RearrangeSegments(std::vector<SegmentEdit>(10, {10, 9}), 4, SegmentMove::InsertAfter),
+              std::nullopt);
+}
+
 TEST(DesignRules, ASegmentValueLeftAsItWasKeepsItsFormWhenAnotherChanges) {
     RugDesign design = ExampleRug();
     design.SegmentSizes[1] = DesignValue::Text("25.000");

@@ -179,6 +179,31 @@ TEST_F(WorkbenchTest, SegmentsAreAddedRemovedAndCheckedAsTheListEditorsCheckThem
     EXPECT_EQ(design.SegmentCount, 2);
     EXPECT_EQ(design.SegmentSizes[1], DesignValue::Number(60));
     EXPECT_EQ(design.SegmentSizes[2], DesignValue::Number(40));
+
+    // Any row's own menu moves it, inserts after it or removes it, each one step.
+    auto rowMenu = [this](int n, const char* caption) {
+        auto* button = Control<QToolButton>(QStringLiteral("Rearrange segment %1").arg(n));
+        for (QAction* action : button->menu()->actions())
+            if (action->text() == caption)
+                action->trigger();
+        QTest::qWait(10);
+    };
+    rowMenu(1, "Move down");
+    EXPECT_EQ(design.SegmentSizes[1], DesignValue::Number(40));
+    EXPECT_EQ(design.ColorNumbers[1], DesignValue::Number(25));
+    EXPECT_EQ(design.ColorNumbers[2], DesignValue::Number(9));
+    rowMenu(1, "Insert a segment after it");
+    ASSERT_EQ(design.SegmentCount, 3);
+    EXPECT_EQ(design.SegmentSizes[2], DesignValue::Number(20));
+    EXPECT_EQ(design.ColorNumbers[2], DesignValue::Number(25));
+    rowMenu(1, "Remove it");
+    ASSERT_EQ(design.SegmentCount, 2);
+    EXPECT_EQ(design.SegmentSizes[1], DesignValue::Number(40));
+    Action("Undo")->trigger();
+    Action("Undo")->trigger();
+    Action("Undo")->trigger();
+    EXPECT_EQ(design.ColorNumbers[1], DesignValue::Number(9));
+    EXPECT_EQ(design.SegmentSizes[1], DesignValue::Number(60));
     WaitUntilSaved();
     RugDesign saved;
     ASSERT_EQ(ReadDesignFile(saved, File()), std::nullopt);

@@ -67,6 +67,7 @@ bool DesignDocument::Start() {
         OpenStarterDesign(*error);
     else
         m_known.holds = State();
+    m_known.opened = State();
     m_known.seen.SawNow(m_file);
     LoadFabrics();
     return there;
@@ -154,15 +155,21 @@ bool DesignDocument::Settle() {
 void DesignDocument::Undo() {
     if (m_pending)
         Settle();
-    if (auto state = m_history.Undo())
-        Apply(*state, false);
+    if (auto move = m_history.Undo())
+        Move(*move);
 }
 
 void DesignDocument::Redo() {
     if (m_pending)
         Settle();
-    if (auto state = m_history.Redo())
-        Apply(*state, false);
+    if (auto move = m_history.Redo())
+        Move(*move);
+}
+
+void DesignDocument::Move(const HistoryMove& move) {
+    Apply(move.state, false);
+    if (move.fabric && move.fabric->designFile == m_file)
+        PutFabric(move.fabric->color, move.fabric->fabric);
 }
 
 void DesignDocument::Apply(const DesignState& state, bool fromDisk) {
@@ -229,6 +236,9 @@ bool DesignDocument::ReadInPlace(const fs::path& file, const std::string& what) 
     Apply(after, true);
     m_known.seen.SawNow(file);
     m_known.holds = after;
+    // Read again, the file keeps the design it was opened with.
+    if (!m_known.opened)
+        m_known.opened = after;
     return true;
 }
 
@@ -267,6 +277,18 @@ bool DesignDocument::Open(const fs::path& file) {
 
 bool DesignDocument::Revert() {
     return ReadAsStep(m_file, "reverting " + FileNameOf(m_file));
+}
+
+bool DesignDocument::BackToOpened() {
+    if (m_pending)
+        Settle();
+    m_history.CloseGesture();
+    if (!m_known.opened || *m_known.opened == State())
+        return false;
+    const DesignState opened = *m_known.opened;
+    m_history.Record(State(), opened, "back to the design as opened");
+    Apply(opened, false);
+    return true;
 }
 
 bool DesignDocument::New(const fs::path& named) {
@@ -350,7 +372,7 @@ std::optional<DesignFileError> DesignDocument::KeptElsewhere() {
     if (m_notice.Confirm("Design changed on disk",
                          file + " was changed by another program since Tavorin read it.\n\n"
                                 "Replace it with the design in the window, or keep it as the "
-                                "other program left it? (Design > Revert reads it.)",
+                                "other program left it? (Design > Read the file again reads it.)",
                          "Replace it", "Keep it")) {
         // What the other program left is kept beside it when it is no design Tavorin can read.
         RugDesign probe;
@@ -461,12 +483,25 @@ void DesignDocument::LoadFabrics() {
     m_fabricsSeen.SawNow(FabricFileFor(m_file));
 }
 
+Fabric DesignDocument::FabricOf(int color) const {
+    const auto found = m_fabrics.find(color);
+    return found == m_fabrics.end() ? Fabric{} : found->second;
+}
+
 void DesignDocument::ChangeFabric(int color, const Fabric& fabric) {
+    const Fabric before = FabricOf(color);
+    if (m_fabricsFault || before == fabric)
+        return;
+    PutFabric(color, fabric);
+    // Only what reached the fabrics is a step: a change dropped for the file's own is none.
+    if (FabricOf(color) == fabric)
+        m_history.RecordFabric(State(), {m_file, color, before}, {m_file, color, fabric},
+                               "fabric of color " + std::to_string(color));
+}
+
+void DesignDocument::PutFabric(int color, const Fabric& fabric) {
     // A fabric file that could not be read is never replaced by what little the table holds.
     if (m_fabricsFault)
-        return;
-    const auto found = m_fabrics.find(color);
-    if ((found == m_fabrics.end() ? Fabric{} : found->second) == fabric)
         return;
     m_fabrics[color] = fabric;
     const fs::path file = FabricFileFor(m_file);

@@ -89,8 +89,11 @@ public:
     // Design > Save As...: the design and its fabrics copied to `file`, which stays open. Never
     // over a file that is there but is no design.
     bool SaveAs(const std::filesystem::path& file);
-    // Design > Revert: the design file read again, one step of the history.
+    // Design > Read the file again: the design file read again, one step of the history.
     bool Revert();
+    // Design > Back to the design as opened: the design as its file held it when it was opened,
+    // one step of the history, written. False when it is so already.
+    bool BackToOpened();
 
     // Whether another program has changed the design file since Tavorin last read or wrote it.
     bool ChangedOnDisk() const { return m_known.seen.ChangedSince(m_file); }
@@ -99,7 +102,7 @@ public:
     bool CheckDiskChange();
 
     // A fabric changed in the fabrics table: written to the fabric file, unless another program
-    // changed that file and the weaver reads it again instead.
+    // changed that file and the weaver reads it again instead; a step of the history.
     void ChangeFabric(int color, const Fabric& fabric);
 
     // Writes the design file whole. When another program has changed the file since Tavorin
@@ -127,6 +130,8 @@ private:
     // Makes `state` the document's design. `fromDisk`: its file was just read, and is not
     // written again; otherwise the file is written when it holds other values.
     void Apply(const DesignState& state, bool fromDisk);
+    // Puts back where an undone or redone step leaves the design and its fabrics.
+    void Move(const HistoryMove& move);
     // Reads a design file as a step named `what`, the document's design saved first when it goes.
     bool ReadAsStep(const std::filesystem::path& file, const std::string& what);
     // Reads a design file into the document as a step named `what`, whatever it held.
@@ -144,6 +149,11 @@ private:
     void OpenStarterDesign(const DesignFileError& unreadable);
     void LoadFabrics();
     void WriteFabrics();
+    // The fabric of `color` as the fabrics have it: a fabric of nothing for none.
+    Fabric FabricOf(int color) const;
+    // Sets the fabric of `color` and writes the fabric file, asking first when another program
+    // changed it.
+    void PutFabric(int color, const Fabric& fabric);
     void CopyFabrics(const std::filesystem::path& designFile);
     // Writes the fabrics when their last save failed; false when it fails again.
     bool SaveFabricsWhenUnsaved();
@@ -152,6 +162,8 @@ private:
     struct KnownFile {
         SeenFile seen;
         std::optional<DesignState> holds;
+        // The design as the file held it when it was opened (made, or saved as).
+        std::optional<DesignState> opened;
     };
 
     Notice& m_notice;

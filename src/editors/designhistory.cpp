@@ -74,7 +74,7 @@ void DesignHistory::Record(const DesignState& before, const DesignState& after, 
     if (before == after)
         return;
     m_steps.resize(m_done);
-    m_steps.push_back({before, after, std::move(what), std::move(gesture)});
+    m_steps.push_back({before, after, std::move(what), std::move(gesture), std::nullopt});
     m_done = m_steps.size();
 }
 
@@ -90,16 +90,33 @@ std::string DesignHistory::RedoText() const {
     return CanRedo() ? Told(m_steps[m_done]) : std::string();
 }
 
-std::optional<DesignState> DesignHistory::Undo() {
+void DesignHistory::RecordFabric(const DesignState& state, FabricSet before, FabricSet after,
+                                 std::string what) {
+    m_gestureOpen = false;
+    if (before == after)
+        return;
+    m_steps.resize(m_done);
+    m_steps.push_back(
+        {state, state, std::move(what), {}, std::pair{std::move(before), std::move(after)}});
+    m_done = m_steps.size();
+}
+
+std::optional<HistoryMove> DesignHistory::Undo() {
     m_gestureOpen = false;
     if (!CanUndo())
         return std::nullopt;
-    return m_steps[--m_done].before;
+    const Step& step = m_steps[--m_done];
+    if (step.fabric)
+        return HistoryMove{step.before, step.fabric->first};
+    return HistoryMove{step.before, std::nullopt};
 }
 
-std::optional<DesignState> DesignHistory::Redo() {
+std::optional<HistoryMove> DesignHistory::Redo() {
     m_gestureOpen = false;
     if (!CanRedo())
         return std::nullopt;
-    return m_steps[m_done++].after;
+    const Step& step = m_steps[m_done++];
+    if (step.fabric)
+        return HistoryMove{step.after, step.fabric->second};
+    return HistoryMove{step.after, std::nullopt};
 }

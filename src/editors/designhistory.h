@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/fabrics.h"
 #include "model/rugdesign.h"
 
 #include <filesystem>
@@ -41,6 +42,22 @@ struct DesignState {
     friend bool operator==(const DesignState&, const DesignState&) = default;
 };
 
+// A fabric set for one color in the fabric file beside a design file: a step of the history too,
+// though the design file does not hold it.
+struct FabricSet {
+    std::filesystem::path designFile;
+    int color = 0;
+    Fabric fabric;
+
+    friend bool operator==(const FabricSet&, const FabricSet&) = default;
+};
+
+// Where a step undone or redone leaves the design, and the fabric it sets, when it was a fabric's.
+struct HistoryMove {
+    DesignState state;
+    std::optional<FabricSet> fabric;
+};
+
 // The changes made to the design while the program runs, to be undone and redone in turn: its
 // values, and which design file is open. It holds states only: putting them back in the design,
 // showing and saving it is the design document's.
@@ -57,6 +74,10 @@ public:
     // open, joins that step: a value nudged many times is one step.
     void Record(const DesignState& before, const DesignState& after, std::string what = {},
                 std::string gesture = {});
+    // Records a fabric changed from `before` to `after` (their design file and color the same),
+    // the design being `state` all along: a step of its own, named `what`.
+    void RecordFabric(const DesignState& state, FabricSet before, FabricSet after,
+                      std::string what);
     // Ends the gesture under way: the next change is a step of its own.
     void CloseGesture() { m_gestureOpen = false; }
 
@@ -68,8 +89,8 @@ public:
 
     // The design as it was before the last change, or after the change last undone; nothing
     // when there is none.
-    std::optional<DesignState> Undo();
-    std::optional<DesignState> Redo();
+    std::optional<HistoryMove> Undo();
+    std::optional<HistoryMove> Redo();
 
 private:
     struct Step {
@@ -77,6 +98,8 @@ private:
         DesignState after;
         std::string what;
         std::string gesture;
+        // A fabric's step: the fabric before and after.
+        std::optional<std::pair<FabricSet, FabricSet>> fabric;
     };
     static std::string Told(const Step& step);
 

@@ -362,7 +362,9 @@ void MainWindow::BuildDesignMenu() {
         if (auto file = AskDesignFileToWrite(QStringLiteral("Save design as")))
             SaveDesignAs(*file);
     });
-    item("Revert", "RevertDesign", QKeySequence(), [this] { RevertDesign(); });
+    item("Back to the design as opened", "BackToOpened", QKeySequence(),
+         [this] { BackToOpenedDesign(); });
+    item("Read the file again", "RevertDesign", QKeySequence(), [this] { RevertDesign(); });
     design->addSeparator();
     m_undo = item("Undo", "Undo", QKeySequence::Undo, [this] { Undo(); });
     m_redo = item("Redo", "Redo", QKeySequence(), [this] { Redo(); });
@@ -480,6 +482,7 @@ void MainWindow::FabricsChanged() {
     ShowDesignView();
     PresentDrawings();
     ShowWorkbenchValues();
+    ShowUndoRedo();
 }
 
 bool MainWindow::OpenDesign(const std::filesystem::path& file) {
@@ -496,6 +499,13 @@ bool MainWindow::RevertDesign() {
         return ShowDocument(true);
     ShowUndoRedo();
     return false;
+}
+
+bool MainWindow::BackToOpenedDesign() {
+    m_saveTimer.stop();
+    const bool changed = m_document->BackToOpened();
+    ShowDocument();
+    return changed;
 }
 
 bool MainWindow::NewDesign(const std::filesystem::path& file) {

@@ -60,6 +60,7 @@ public:
     bool NewDesign(const std::filesystem::path& file);
     bool SaveDesignAs(const std::filesystem::path& file);
     bool RevertDesign();
+    bool BackToOpenedDesign();
     void Undo();
     void Redo();
     // The designs opened last, the newest first, eight at most.

@@ -220,6 +220,56 @@ TEST_F(DesignDocumentTest, RevertPutsAsideAnUnsavedChangeThatCloseAsksAboutUntil
     EXPECT_TRUE(Doc().ReadyToClose());
 }
 
+TEST_F(DesignDocumentTest, BackToTheDesignAsOpenedIsOneStepPerFileAndWritten) {
+    EXPECT_FALSE(Doc().BackToOpened()); // as opened already
+    ASSERT_EQ(Doc().ChangeValue(ValueField::Shwoosh, 6), std::nullopt);
+    ASSERT_EQ(Doc().ChangeValue(ValueField::RugLength, 48), std::nullopt);
+    Doc().Settle();
+    // A re-read file keeps the design it was opened with.
+    ASSERT_TRUE(Doc().Revert());
+    ASSERT_TRUE(Doc().BackToOpened());
+    EXPECT_EQ(Doc().Design().Shwoosh, DesignValue::Number(5));
+    EXPECT_EQ(OnDisk().RugLength, DesignValue::Number(36));
+    Doc().Undo();
+    EXPECT_EQ(OnDisk().RugLength, DesignValue::Number(48));
+
+    // Another file is opened with its own design; going back there goes back to it.
+    TempDir elsewhere;
+    fs::copy_file(kData / "example.txt", elsewhere / "other.txt");
+    ASSERT_TRUE(Doc().Open(elsewhere / "other.txt"));
+    const DesignValues other = DesignValues::Of(Doc().Design());
+    ASSERT_EQ(Doc().ChangeValue(ValueField::RugWidth, 30), std::nullopt);
+    ASSERT_TRUE(Doc().BackToOpened());
+    EXPECT_EQ(DesignValues::Of(Doc().Design()), other);
+    EXPECT_EQ(Doc().File(), elsewhere / "other.txt");
+}
+
+TEST_F(DesignDocumentTest, AFabricChangeIsAStepUndoneAndRedoneInItsFile) {
+    const auto onDisk = [this](int color) {
+        Fabrics fabrics;
+        EXPECT_EQ(ReadFabricFile(fabrics, FabricFileFor(f.File())), std::nullopt);
+        return fabrics[color];
+    };
+    ASSERT_EQ(Doc().ChangeValue(ValueField::Shwoosh, 6), std::nullopt);
+    Doc().ChangeFabric(9, Fabric{"red flannel", Rgb{0xC80A0A}});
+    EXPECT_EQ(Doc().History().UndoText(), "fabric of color 9");
+    Doc().ChangeFabric(9, Fabric{"red flannel", std::nullopt});
+    EXPECT_EQ(onDisk(9).ownColor, std::nullopt);
+
+    Doc().Undo();
+    EXPECT_EQ(Doc().FabricsOf().at(9).ownColor, (Rgb{0xC80A0A}));
+    EXPECT_EQ(onDisk(9).ownColor, (Rgb{0xC80A0A}));
+    Doc().Undo();
+    EXPECT_EQ(onDisk(9).name, "");
+    EXPECT_EQ(Doc().Design().Shwoosh, DesignValue::Number(6)); // the design stays
+    Doc().Undo();
+    EXPECT_EQ(OnDisk().Shwoosh, DesignValue::Number(5));
+    Doc().Redo();
+    Doc().Redo();
+    EXPECT_EQ(onDisk(9).name, "red flannel");
+    EXPECT_EQ(OnDisk().Shwoosh, DesignValue::Number(6));
+}
+
 TEST_F(DesignDocumentTest, TheRugIsPreparedOnceForEachChange) {
     const auto first = Doc().Prepared();
     EXPECT_EQ(Doc().Prepared(), first);

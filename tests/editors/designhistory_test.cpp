@@ -5,6 +5,12 @@
 
 namespace {
 
+std::optional<DesignState> StateOf(const std::optional<HistoryMove>& move) {
+    if (!move)
+        return std::nullopt;
+    return move->state;
+}
+
 TEST(DesignHistory, ChangesAreSaidInWords) {
     const DesignValues example = DesignValues::Of(ExampleRug(5));
     DesignValues shwoosh = example;
@@ -48,27 +54,27 @@ TEST(DesignHistory, UndoAndRedoGiveBackTheValuesInTurn) {
     history.Record(in("a.txt", second), in("a.txt", third));
     EXPECT_EQ(history.UndoText(), "segments");
 
-    EXPECT_EQ(history.Undo(), in("a.txt", second));
+    EXPECT_EQ(StateOf(history.Undo()), in("a.txt", second));
     EXPECT_EQ(history.UndoText(), "shwoosh 5 to 6");
     EXPECT_EQ(history.RedoText(), "segments");
-    EXPECT_EQ(history.Undo(), in("a.txt", first));
+    EXPECT_EQ(StateOf(history.Undo()), in("a.txt", first));
     EXPECT_FALSE(history.CanUndo());
-    EXPECT_EQ(history.Undo(), std::nullopt);
-    EXPECT_EQ(history.Redo(), in("a.txt", second));
+    EXPECT_EQ(StateOf(history.Undo()), std::nullopt);
+    EXPECT_EQ(StateOf(history.Redo()), in("a.txt", second));
 
     // A new change drops what could be redone.
     DesignValues other = second;
     other.RugLength = DesignValue::Number(48);
     history.Record(in("a.txt", second), in("a.txt", other));
     EXPECT_FALSE(history.CanRedo());
-    EXPECT_EQ(history.Undo(), in("a.txt", second));
+    EXPECT_EQ(StateOf(history.Undo()), in("a.txt", second));
 
     // Another design opened is a step of its own, told as the caller names it, even when the
     // values are the same; undone, the first design is open again.
     history.Record(in("a.txt", second), in("b.txt", second), "opening b.txt");
     EXPECT_EQ(history.UndoText(), "opening b.txt");
-    EXPECT_EQ(history.Undo(), in("a.txt", second));
-    EXPECT_EQ(history.Redo(), in("b.txt", second));
+    EXPECT_EQ(StateOf(history.Undo()), in("a.txt", second));
+    EXPECT_EQ(StateOf(history.Redo()), in("b.txt", second));
 
     // Values put back in a design restore the count and the lists it uses.
     RugDesign restored = ExampleRug();
@@ -94,13 +100,13 @@ TEST(DesignHistory, AGestureIsOneStepUntilItIsClosed) {
     history.Record(shwoosh(6.5), shwoosh(7), {}, "ratio");
     history.Record(shwoosh(7), shwoosh(7.5), {}, "ratio");
     EXPECT_EQ(history.UndoText(), "shwoosh 6.5 to 7.5");
-    EXPECT_EQ(history.Undo(), shwoosh(6.5));
+    EXPECT_EQ(StateOf(history.Undo()), shwoosh(6.5));
     // An undone step is never joined again.
     history.Record(shwoosh(6.5), shwoosh(8), {}, "shwoosh");
     EXPECT_EQ(history.UndoText(), "shwoosh 6.5 to 8");
-    EXPECT_EQ(history.Undo(), shwoosh(6.5));
-    EXPECT_EQ(history.Undo(), shwoosh(6));
-    EXPECT_EQ(history.Undo(), shwoosh(5));
+    EXPECT_EQ(StateOf(history.Undo()), shwoosh(6.5));
+    EXPECT_EQ(StateOf(history.Undo()), shwoosh(6));
+    EXPECT_EQ(StateOf(history.Undo()), shwoosh(5));
     EXPECT_FALSE(history.CanUndo());
 }
 

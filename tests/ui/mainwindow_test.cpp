@@ -129,8 +129,9 @@ TEST_F(MainWindowTest, MenusOfferPrintSaveAndExit) {
     QStringList design;
     for (QAction* action : Child<QMenu>("DesignMenu")->actions())
         design << (action->isSeparator() ? QStringLiteral("-") : action->text());
-    EXPECT_EQ(design, QStringList({"New...", "Open...", "Recent designs", "Save As...", "Revert",
-                                   "-", "Undo", "Redo"}));
+    EXPECT_EQ(design, QStringList({"New...", "Open...", "Recent designs", "Save As...",
+                                   "Back to the design as opened", "Read the file again", "-",
+                                   "Undo", "Redo"}));
 }
 
 TEST_F(MainWindowTest, StartUpShowsTheDesignOnThePersistentImage) {

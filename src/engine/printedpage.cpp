@@ -17,9 +17,12 @@ void PageRow(DrawingSurface& page, const std::string& value, const char* caption
 } // namespace
 
 std::optional<std::string> DrawPrintedPage(RugDesign& design, const Fabrics& fabrics,
-                                           DrawingSurface& page) {
+                                           DrawingSurface& page, const DrawingStop* stop) {
     page.SetFontSize(10);
-    auto problem = DrawRug(design, page, kDesignViewPlacement, true);
+    const auto fault =
+        DrawPreparedRug(design, PrepareRug(design), page, kDesignViewPlacement, true, stop);
+    const std::optional<std::string> problem =
+        fault ? std::optional<std::string>(fault->text) : std::nullopt;
 
     MoveTo(page, 600, 500);
     PrintLine(page, {"Current values:"});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "drawingsurface.h"
+#include "drawrug.h"
 #include "model/fabrics.h"
 #include "model/rugdesign.h"
 
@@ -11,6 +12,7 @@
 // view places them (the summary in 10 points), then the panel of current values as rows that
 // follow each other from y = 500, the segment bar, and under it the legend of the fabrics when
 // the colors used have any. Gives the reason when the rug could not be drawn (the panel is
-// printed all the same). The design is as it was afterwards.
+// printed all the same). The design is as it was afterwards. `stop` counts the picks laid, and
+// ends the laying when asked.
 std::optional<std::string> DrawPrintedPage(RugDesign& design, const Fabrics& fabrics,
-                                           DrawingSurface& page);
+                                           DrawingSurface& page, const DrawingStop* stop = nullptr);

@@ -6,16 +6,18 @@
 
 #include <QPainter>
 
-std::optional<std::string>
-SlowPrint(RugDesign& design, const Fabrics& fabrics, QPrinter& printer,
-          const std::function<std::optional<std::string>()>& saveDesign) {
+std::optional<std::string> SlowPrint(RugDesign& design, const Fabrics& fabrics, QPrinter& printer,
+                                     const std::function<std::optional<std::string>()>& saveDesign,
+                                     const DrawingStop* stop) {
     std::string problems;
     PainterSurface page(printer);
     // An undrawable rug is printed as its message, with the panel; the page still goes out.
-    DrawPrintedPage(design, fabrics, page);
+    DrawPrintedPage(design, fabrics, page, stop);
     if (auto problem = saveDesign())
         problems += "The design was not saved: " + *problem + "\n";
-    if (!page.Finish())
+    if (stop && stop->Requested())
+        printer.abort();
+    else if (!page.Finish())
         problems += "The page could not be printed.\n";
     if (problems.empty())
         return std::nullopt;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/drawrug.h"
 #include "model/fabrics.h"
 #include "model/rugdesign.h"
 
@@ -13,9 +14,10 @@
 // design view places them, then the panel and segment bar, and the legend of `fabrics` when they
 // name any), the design saved by `saveDesign` as Exit saves it (it gives what went wrong), and
 // the document ended, which sends the page. Gives what went wrong, if anything; the design is as
-// it was afterwards.
+// it was afterwards. A stop asked for while the strip is laid sends no page.
 std::optional<std::string> SlowPrint(RugDesign& design, const Fabrics& fabrics, QPrinter& printer,
-                                     const std::function<std::optional<std::string>()>& saveDesign);
+                                     const std::function<std::optional<std::string>()>& saveDesign,
+                                     const DrawingStop* stop = nullptr);
 
 // Fast print: one page showing `image` at the size it has on a screen of `imageDpi` dots per
 // inch, shrunk to fit the page when it is larger. Gives what went wrong, if anything.

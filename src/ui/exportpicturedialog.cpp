@@ -1,5 +1,6 @@
 #include "exportpicturedialog.h"
 
+#include "longwork.h"
 #include "standarddialogs.h"
 
 #include <QComboBox>
@@ -118,10 +119,17 @@ std::optional<std::string> ExportPictureDialog::Export() {
                                "Replace it", "Keep it"))
         // The dialog stays open for another name.
         return std::string("kept");
-    else
-        problem = RenderDesignToFile(
-            m_design, m_view->currentIndex() == 1 ? RenderView::Rug : RenderView::Design, file,
-            m_dpi->value());
+    else {
+        // A copy is drawn on a worker, so that the weaver can stop a large picture.
+        const RenderView view = m_view->currentIndex() == 1 ? RenderView::Rug : RenderView::Design;
+        const double picks = m_design.RugLength.ToNumber().value_or(0) *
+                             m_design.PicksPerInch.ToNumber().value_or(0);
+        problem = RunLongWork(
+            this, QStringLiteral("Exporting the picture"), picks,
+            [design = m_design, view, file, dpi = m_dpi->value()](const DrawingStop& stop) mutable {
+                return RenderDesignToFile(design, view, file, dpi, &stop);
+            });
+    }
     if (problem) {
         m_notice.Tell("Picture not saved", file.toStdString() + ": " + *problem);
         return problem;

@@ -10,6 +10,7 @@
 #include "exportpicturedialog.h"
 #include "fabricstable.h"
 #include "helppage.h"
+#include "longwork.h"
 #include "model/designfile.h"
 #include "model/displaytext.h"
 #include "output/bitmapfile.h"
@@ -738,12 +739,27 @@ void MainWindow::SlowPrintCommand() {
     QPrinter printer(QPrinter::HighResolution);
     if (!m_printers->Choose(printer, QStringLiteral("Slow print")))
         return;
+    // The page is drawn on a worker, with its progress shown and a way to stop it; the design
+    // is saved on the window's thread, where the document lives, as the page is sent.
     const auto save = [this]() -> std::optional<std::string> {
-        if (auto error = m_document->Write())
-            return error->Describe();
-        return std::nullopt;
+        std::optional<std::string> problem;
+        QMetaObject::invokeMethod(
+            this,
+            [this, &problem] {
+                if (auto error = m_document->Write())
+                    problem = error->Describe();
+            },
+            Qt::BlockingQueuedConnection);
+        return problem;
     };
-    if (auto problem = SlowPrint(m_document->Editing(), m_document->FabricsOf(), printer, save))
+    RugDesign design = m_document->Editing();
+    const Fabrics fabrics = m_document->FabricsOf();
+    const double picks =
+        design.RugLength.ToNumber().value_or(0) * design.PicksPerInch.ToNumber().value_or(0);
+    if (auto problem =
+            RunLongWork(this, QStringLiteral("Printing"), picks, [&](const DrawingStop& stop) {
+                return SlowPrint(design, fabrics, printer, save, &stop);
+            }))
         m_notice->Tell("Slow print", *problem);
 }
 

@@ -25,23 +25,37 @@ struct ValueFieldInfo {
     // How far one step of a control moves it; with `relativeStep`, that share of the value.
     double step;
     bool relativeStep;
+    // What the value does to the rug, for a control's tooltip.
+    const char* effect;
 };
 
 inline constexpr std::array<ValueFieldInfo, 6> kValueFields{{
     {ValueField::RugWidth, &RugDesign::RugWidth, &DesignValues::RugWidth, "rug width",
-     "RUG WIDTH (inches)", "inches", 1, false},
+     "RUG WIDTH (inches)", "inches", 1, false,
+     "The rug's width on the loom, in inches. Each pick crosses it once: a wider rug takes more "
+     "strip to a pick, and the colors land further along the repeat."},
     {ValueField::RugLength, &RugDesign::RugLength, &DesignValues::RugLength, "rug length",
-     "RUG LENGTH (inches)", "inches", 1, false},
+     "RUG LENGTH (inches)", "inches", 1, false,
+     "How long the rug is woven, in inches: more picks, more repeats and more fabric; the "
+     "pattern of the picks already woven stays."},
     {ValueField::PicksPerInch, &RugDesign::PicksPerInch, &DesignValues::PicksPerInch,
-     "picks per inch", "PICKS PER INCH", "", 1, false},
+     "picks per inch", "PICKS PER INCH", "", 1, false,
+     "How many picks are beaten into an inch: more make thinner bands of color, and take more "
+     "strip."},
     {ValueField::StripWidth, &RugDesign::StripWidth, &DesignValues::StripWidth,
-     "width of unwoven strips", "WIDTH OF UNWOVEN STRIPS (inches)", "inches", 0.25, false},
+     "width of unwoven strips", "WIDTH OF UNWOVEN STRIPS (inches)", "inches", 0.25, false,
+     "The width the strips are cut to, in inches: it sets how much banner fabric the rug takes, "
+     "not the pattern."},
     // Pooling turns on changes of the ratio of about a two-hundredth of it: the ratio steps by
     // that much of its value.
     {ValueField::RepeatRatio, &RugDesign::RepeatRatio, &DesignValues::RepeatRatio, "repeat ratio",
-     "REPEAT/RUG WIDTH RATIO", "", 0.005, true},
+     "REPEAT/RUG WIDTH RATIO", "", 0.005, true,
+     "The first repeat's length over the rug's width. Near 1 or 2, each color lands where it did "
+     "on the pick before and stacks into columns; a little off, the colors walk into diagonals."},
     {ValueField::Shwoosh, &RugDesign::Shwoosh, &DesignValues::Shwoosh, "shwoosh", "SHWOOSH",
-     "percent", 0.5, false},
+     "percent", 0.5, false,
+     "How much each repeat grows over the one before, in percent. At 0 the pooling stays the "
+     "same from the first pick to the last; more makes it drift, swirl and come apart."},
 }};
 
 const ValueFieldInfo& InfoOf(ValueField field);

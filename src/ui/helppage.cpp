@@ -34,14 +34,47 @@ place pick after pick and the colors <b>pool</b> into stripes and blocks. A repe
 or shorter moves each color along by the difference every pick, so the blocks lean into diagonals;
 the shwoosh makes that drift grow as the rug is woven. The summary under the rug states how many
 repeats the rug takes and the banner they are cut from; the cutting plan tells how to piece it.</p>
-<h3>Working</h3>
-<p>The red buttons edit one value each through a prompt. The workbench beside the panel changes
-the same values live, draws the rug large and shows variations of shwoosh and ratio side by side;
-click one to take it. Design &gt; Undo takes back any change, and opening or reverting a design
-too. Every change is saved in the design file at once.</p>
+<h3>The workbench</h3>
+<p>The red buttons edit one value each through a prompt. The workbench under the panel changes
+the same values live: type a number, or step it with the arrows or the wheel; a value the rug
+cannot take is refused with the reason under it, and the design keeps what it had. Each segment's
+row has its size, its color (a palette opens: arrows and Return choose, Escape leaves it) and a
+menu to insert a segment after it, remove it, or move it up or down. Nudging one size gives the
+difference to its neighbour, so the sizes stay 100 in all. View &gt; Design panel hides the panel
+to give the workbench the whole window; the workbench and the rug can float as windows of their
+own and be docked again.</p>
+<h3>The rug, large, and its variations</h3>
+<p>The rug tab draws the rug to scale as large as the window allows. Zoom in with Ctrl and the
+wheel or Ctrl+=, out with Ctrl+-, and back to the whole rug with Ctrl+0; drag to move a zoomed
+rug. The variations tab shows the design with neighbouring shwooshes and ratios side by side;
+the steps between them are set above the grid, and a click takes a variation's values as one
+step that Undo takes back.</p>
+<h3>Undo and saving</h3>
+<p>Design &gt; Undo (Ctrl+Z) and Redo (Ctrl+Shift+Z) take back and bring back any change: a
+value, the segments, a fabric, a variation taken, a design opened. Design &gt; Back to the design
+as opened returns to the design as its file held it when opened. Every change is saved in the
+design file once it settles.</p>
+<h3>When the rug cannot be drawn</h3>
+<p>Where the views would show the rug they say <i>Cannot draw the rug</i> and why, when the values
+leave no rug to weave: most often a shwoosh below 0 that shrinks the repeats to nothing before the
+rug is full (raise the shwoosh, or shorten the rug), or a rug of more pieces than a picture can
+hold. Change the value the message names; Undo brings back the design before.</p>
+<h3>Keys</h3>
+<dl>
+<dt>Alt and a menu's first letter, F10, or Alt alone</dt><dd>Opens the menus.</dd>
+<dt>Ctrl+Z, Ctrl+Shift+Z</dt><dd>Undo and Redo, wherever the keyboard is.</dd>
+<dt>Ctrl+N, Ctrl+O, Ctrl+Shift+S</dt><dd>New, Open and Save As.</dd>
+<dt>Ctrl+E</dt><dd>Export a picture (PNG, SVG, PDF or BMP); it can be stopped.</dd>
+<dt>Ctrl+Shift+C</dt><dd>The cutting plan.</dd>
+<dt>Ctrl+=, Ctrl+-, Ctrl+0</dt><dd>Zoom in, out, and to the whole rug.</dd>
+<dt>F1</dt><dd>This page.</dd>
+</dl>
+<h3>The cutting plan</h3>
+<p>View &gt; Cutting plan (Ctrl+Shift+C) tells how to cut the banner from fabric of the width you
+buy: each segment's strips, their lengths and the yardage to buy, rounded to what a shop sells.</p>
 <h3>Designs and fabrics</h3>
-<p>The Design menu makes, opens, copies and reverts design files; the status bar shows which one
-is open. In the workbench's fabrics table each color the design uses can get the name of its
+<p>The Design menu makes, opens, copies and reads again design files; the status bar shows the
+whole path of the one open. In the workbench's fabrics table each color the design uses can get the name of its
 fabric and, through Own color, the color the fabric really has: the views, prints, pictures and
 the cutting plan then show it. The fabrics are kept beside the design file, in a file of its whole
 name followed by <i>.fabrics</i>.</p>

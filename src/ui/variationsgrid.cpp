@@ -25,12 +25,14 @@ VariationsGrid::VariationsGrid(QWidget* parent) : QWidget(parent) {
     steps->addWidget(new QLabel(QStringLiteral("Variations: shwoosh step"), this));
     m_shwooshStep = new NumberBox(0, 1e6, 0.5, this);
     m_shwooshStep->setAccessibleName(QStringLiteral("Edit shwoosh step of the variations"));
-    m_shwooshStep->setToolTip(m_shwooshStep->accessibleName());
+    m_shwooshStep->setToolTip(QStringLiteral(
+        "How far apart the variations' shwooshes are, in percent; click a variation to take it"));
     steps->addWidget(m_shwooshStep);
     steps->addWidget(new QLabel(QStringLiteral("ratio step"), this));
     m_ratioStep = new NumberBox(0, 1e6, 0.01, this);
     m_ratioStep->setAccessibleName(QStringLiteral("Edit ratio step of the variations"));
-    m_ratioStep->setToolTip(m_ratioStep->accessibleName());
+    m_ratioStep->setToolTip(QStringLiteral(
+        "How far apart the variations' repeat ratios are; click a variation to take it"));
     steps->addWidget(m_ratioStep);
     steps->addStretch(1);
     layout->addLayout(steps);

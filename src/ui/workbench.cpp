@@ -140,7 +140,8 @@ void Workbench::BuildValues(QGridLayout& grid) {
             box->StepRelatively(info.step);
         const QString edits = QString::fromStdString(EditName(info.field));
         box->setAccessibleName(edits);
-        box->setToolTip(edits);
+        box->setToolTip(QString::fromUtf8(info.effect));
+        label->setToolTip(box->toolTip());
         label->setBuddy(box);
         m_values[row] = box;
         m_valueReasons[row] = ReasonLabel(this);
@@ -216,16 +217,19 @@ void Workbench::FillSegmentRows(const std::vector<SegmentEdit>& segments) {
         // it, so that a change elsewhere never rounds it.
         size->setProperty(kExactSize, segments[row].size);
         size->setAccessibleName(QStringLiteral("Edit size of segment ") + number);
-        size->setToolTip(QStringLiteral("Size of segment ") + number +
-                         QStringLiteral(" (percent)"));
+        size->setToolTip(QStringLiteral("Segment %1's share of the repeat, in percent: its "
+                                        "neighbour takes the difference, so that the sizes "
+                                        "stay 100 in all")
+                             .arg(number));
         label->setBuddy(size);
         connect(size, &QDoubleSpinBox::valueChanged, this,
                 [this, row](double value) { SizeEdited(row, value); });
 
         auto* color = new QToolButton(m_segmentRows);
         color->setAccessibleName(QStringLiteral("Choose color of segment ") + number);
-        color->setToolTip(QStringLiteral("Color of segment ") + number +
-                          QStringLiteral(": choose from the palette"));
+        color->setToolTip(QStringLiteral("Segment %1's color: choose it from the palette with "
+                                         "the pointer or the arrows and Return")
+                              .arg(number));
         color->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         color->setFocusPolicy(Qt::StrongFocus);
         color->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);

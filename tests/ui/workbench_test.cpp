@@ -21,6 +21,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
@@ -249,6 +250,9 @@ TEST_F(WorkbenchTest, EveryControlIsNamedAndReachedWithTab) {
     for (QWidget* control : controls) {
         EXPECT_FALSE(control->accessibleName().isEmpty()) << control->metaObject()->className();
         EXPECT_FALSE(control->toolTip().isEmpty()) << control->accessibleName().toStdString();
+        // A tooltip says what the control does, not its name again.
+        EXPECT_NE(control->toolTip(), control->accessibleName())
+            << control->accessibleName().toStdString();
     }
     for (int i = 1; i <= 9; ++i) {
         auto* button = window->findChild<QPushButton*>(QStringLiteral("Command%1").arg(i));
@@ -440,6 +444,17 @@ TEST_F(WorkbenchTest, ARugPastTheSummarysTenThousandRepeatsSaysHowManyItTakes) {
     Control<QDoubleSpinBox>("Edit picks per inch")->setValue(4);
     EXPECT_FALSE(note->isVisible());
     EXPECT_EQ(window->findChild<QWidget*>("Form1Canvas")->toolTip(), "");
+}
+
+TEST_F(WorkbenchTest, TheHelpPageTellsOfEveryPartOfTheWorkspace) {
+    Action("HelpHowItWorks")->trigger();
+    auto* page = window->findChild<QTextBrowser*>();
+    ASSERT_NE(page, nullptr);
+    const QString text = page->toPlainText();
+    for (const char* topic :
+         {"The workbench", "Zoom in", "Ctrl+0", "variations", "Ctrl+Shift+C", "cutting plan",
+          "fabric", "Cannot draw the rug", "Alt", "Back to the design as opened"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(topic))) << topic;
 }
 
 TEST_F(WorkbenchTest, TheRugIsTheLargestRegionFromALaptopUpAndNothingIsCutOff) {

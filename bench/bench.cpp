@@ -5,6 +5,7 @@
 #include "engine/countingsurface.h"
 #include "engine/designview.h"
 #include "engine/drawrug.h"
+#include "engine/finder.h"
 #include "engine/listingsurface.h"
 #include "engine/picktrace.h"
 #include "engine/variations.h"
@@ -112,6 +113,32 @@ void PickTrace(benchmark::State& state, const std::string& name, bool shown) {
     Rate(state, BoxesOf(design));
 }
 
+// One candidate of the look finder: the strip laid and its colors read pick by pick, and the
+// looks scored; a multiple of PickTrace/hidden, the trace alone.
+void LookCandidate(benchmark::State& state, const std::string& name) {
+    RugDesign design = Load(name);
+    const PreparedRug rug = PrepareRug(design);
+    for (auto _ : state) {
+        const auto grid = ReadPickGrid(design, rug);
+        benchmark::DoNotOptimize(ScoreLooks(*grid));
+    }
+    Rate(state, BoxesOf(design));
+}
+
+// The look finder's whole search on `cores` cores, in candidates scored a second.
+void FindSearch(benchmark::State& state, const std::string& name, std::size_t cores) {
+    const RugDesign design = Load(name);
+    const FindQuestion question = QuestionAround(design, Look::Zigzag);
+    long scored = 0;
+    for (auto _ : state) {
+        std::atomic<long> done{0};
+        benchmark::DoNotOptimize(FindLook(design, question, nullptr, &done, cores));
+        scored += done.load();
+    }
+    state.counters["candidates/s"] =
+        benchmark::Counter(static_cast<double>(scored), benchmark::Counter::kIsRate);
+}
+
 void DesignView(benchmark::State& state, const std::string& name) {
     RugDesign design = Load(name);
     QImage window = ImageAt96Dpi({1920, 1080});
@@ -215,8 +242,8 @@ void VariationGrid(benchmark::State& state, const std::string& name) {
     const VariationSteps steps = DefaultVariationSteps(design);
     for (auto _ : state) {
         surface.Clear();
-        DrawVariationsPage(design, steps, surface, 1920 * 15 / kVariationColumns,
-                           1080 * 15 / kVariationRows);
+        DrawRugCells(VariationCells(design, steps), surface, 1920 * 15 / kVariationColumns,
+                     1080 * 15 / kVariationRows);
         surface.Finish();
     }
     Rate(state, 15 * BoxesOf(design));
@@ -304,6 +331,14 @@ void Register() {
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("DesignView/" + design).c_str(), DesignView, design)
             ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("LookCandidate/" + design).c_str(), LookCandidate, design)
+            ->Unit(benchmark::kMillisecond);
+        for (const std::size_t cores : {1, 2})
+            benchmark::RegisterBenchmark(
+                ("FindSearch/" + design + "/cores:" + std::to_string(cores)).c_str(), FindSearch,
+                design, cores)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
         benchmark::RegisterBenchmark(("RugImage/" + design).c_str(), RugImage, design)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("Boxes/" + design).c_str(), Boxes, design)

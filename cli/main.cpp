@@ -4,6 +4,7 @@
 #include "commandline.h"
 #include "engine/cuttingplan.h"
 #include "engine/drawrug.h"
+#include "engine/finder.h"
 #include "engine/listingsurface.h"
 #include "engine/planreport.h"
 #include "model/designfile.h"
@@ -22,9 +23,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iomanip>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 
@@ -268,6 +271,125 @@ int Variations(const QCommandLineParser& parser) {
     return 0;
 }
 
+// A range typed "A:B", A not above B.
+FindRange RangeOption(const QCommandLineParser& parser, const char* name, FindRange fallback) {
+    if (!parser.isSet(QString::fromLatin1(name)))
+        return fallback;
+    const std::string text = Value(parser, name);
+    const std::size_t colon = text.find(':');
+    const auto from =
+        colon == std::string::npos ? std::nullopt : ParseDecimalNumber(text.substr(0, colon));
+    const auto to =
+        colon == std::string::npos ? std::nullopt : ParseDecimalNumber(text.substr(colon + 1));
+    if (!from || !to || !std::isfinite(*from) || !std::isfinite(*to) || *from > *to)
+        throw UsageError{"--" + std::string(name) + " takes two numbers, A:B, A not above B",
+                         "find"};
+    return {*from, *to};
+}
+
+FindQuestion FindQuestionOf(const QCommandLineParser& parser, const RugDesign& design) {
+    const auto look = LookNamed(Value(parser, "look"));
+    if (!look)
+        throw UsageError{"--look is stacked, diagonal, zigzag, bands or hit-and-miss", "find"};
+    FindQuestion question = QuestionAround(design, *look);
+    if (parser.isSet(QStringLiteral("vary"))) {
+        question.varyShwoosh = question.varyRatio = false;
+        std::stringstream list(Value(parser, "vary"));
+        std::string part;
+        while (std::getline(list, part, ',')) {
+            if (part == "shwoosh")
+                question.varyShwoosh = true;
+            else if (part == "ratio")
+                question.varyRatio = true;
+            else if (part == "sizes")
+                question.varySizes = true;
+            else if (part == "ppi")
+                question.varyPpi = true;
+            else
+                throw UsageError{"--vary lists shwoosh, ratio, sizes or ppi, joined by commas",
+                                 "find"};
+        }
+    } else if (parser.isSet(QStringLiteral("ppi"))) {
+        // A range of picks per inch given is a range to try.
+        question.varyPpi = true;
+    }
+    question.shwoosh = RangeOption(parser, "shwoosh", question.shwoosh);
+    question.ratio = RangeOption(parser, "ratio", question.ratio);
+    question.ppi = RangeOption(parser, "ppi", question.ppi);
+    const double top = NumberOption(parser, "top", question.top, "find");
+    if (top != std::floor(top) || top < 1 || top > 50)
+        throw UsageError{"--top takes a whole number from 1 to 50", "find"};
+    question.top = static_cast<int>(top);
+    return question;
+}
+
+std::string Number(double value) {
+    std::ostringstream text;
+    text << std::setprecision(6) << value;
+    return text.str();
+}
+
+// A score as the weaver reads it: two decimals.
+std::string ScoreText(double score) {
+    std::ostringstream text;
+    text << std::fixed << std::setprecision(2) << score;
+    return text.str();
+}
+
+std::string SizesText(const std::vector<double>& sizes) {
+    std::string text;
+    for (double size : sizes)
+        text += (text.empty() ? "" : ";") + Number(size);
+    return text;
+}
+
+int Find(const QCommandLineParser& parser) {
+    RugDesign design = LoadDesign(parser);
+    if (auto fault = TryDrawing(design))
+        throw Failure{fault->text};
+    const FindQuestion question = FindQuestionOf(parser, design);
+    const QString kind =
+        parser.isSet(QStringLiteral("out")) ? PictureKind(parser, "find") : QString();
+    const std::vector<FoundDesign> found = FindLook(design, question);
+    const bool csv = parser.isSet(QStringLiteral("csv"));
+    if (csv)
+        std::cout << "rank,score,share,robustness,shwoosh,ratio,sizes,ppi\n";
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        const FoundDesign& f = found[i];
+        if (csv)
+            std::cout << i + 1 << ',' << Number(f.look.score) << ',' << Number(f.look.share) << ','
+                      << Number(f.robustness) << ',' << Number(f.values.shwoosh) << ','
+                      << Number(f.values.ratio) << ',' << SizesText(f.values.sizes) << ','
+                      << Number(f.values.ppi) << '\n';
+        else
+            std::cout << i + 1 << ". " << LookName(question.look) << ' ' << ScoreText(f.look.score)
+                      << " over " << std::lround(f.look.share * 100) << "% of the rug, robustness "
+                      << ScoreText(f.robustness) << ": shwoosh " << Number(f.values.shwoosh)
+                      << ", ratio " << Number(f.values.ratio) << ", sizes "
+                      << SizesText(f.values.sizes) << ", picks per inch " << Number(f.values.ppi)
+                      << '\n';
+    }
+    if (!std::cout)
+        throw Failure{WriteFailure()};
+    if (kind.isEmpty())
+        return 0;
+    constexpr int kColumns = 3;
+    std::vector<RugCell> cells;
+    for (std::size_t i = 0; i < found.size(); ++i)
+        cells.push_back({WithValues(design, found[i].values), static_cast<int>(i % kColumns),
+                         static_cast<int>(i / kColumns),
+                         std::to_string(i + 1) + ". score " + ScoreText(found[i].look.score) +
+                             ", robustness " + ScoreText(found[i].robustness),
+                         false});
+    const int rows = static_cast<int>((found.size() + kColumns - 1) / kColumns);
+    StartPictureMaking();
+    WritePicture(parser, kind, [&](QIODevice& device, const QString& pictureKind) {
+        return RenderRugCellsToDevice(cells, kColumns, rows, QStringLiteral("Found designs"),
+                                      device, pictureKind);
+    });
+    return 0;
+}
+
 int Plan(const QCommandLineParser& parser) {
     const std::string unitName = Value(parser, "units", "in");
     if (unitName != "in" && unitName != "cm")
@@ -321,6 +443,8 @@ int Run(const QStringList& arguments) {
         return Render(parser);
     if (name == "variations")
         return Variations(parser);
+    if (name == "find")
+        return Find(parser);
     return Plan(parser);
 }
 

@@ -159,17 +159,16 @@ struct Cell {
 
 } // namespace
 
-void DrawVariationsPage(const RugDesign& design, const VariationSteps& steps, DrawingSurface& page,
-                        float cellWidth, float cellHeight) {
+void DrawRugCells(const std::vector<RugCell>& rugs, DrawingSurface& page, float cellWidth,
+                  float cellHeight) {
     page.SetFontSize(8);
     const float labelHeight = 1.5f * page.LineHeight();
-    const std::vector<Variation> variations = Variations(design, steps);
     std::vector<Cell> cells;
     std::vector<PicksLaidAside> laidAside;
-    cells.reserve(variations.size());
-    laidAside.reserve(variations.size());
-    for (const Variation& v : variations) {
-        Cell cell{VariedDesign(design, v), {}, {}, {}};
+    cells.reserve(rugs.size());
+    laidAside.reserve(rugs.size());
+    for (const RugCell& v : rugs) {
+        Cell cell{v.design, {}, {}, {}};
         cell.rug = PrepareRug(cell.varied);
         const float left = v.column * cellWidth;
         const float top = v.row * cellHeight;
@@ -187,7 +186,7 @@ void DrawVariationsPage(const RugDesign& design, const VariationSteps& steps, Dr
                 TraceRugPicks(cells[i].varied, cells[i].rug, cells[i].place, laidAside[i]).fault;
     });
     for (std::size_t i = 0; i < cells.size(); ++i) {
-        const Variation& v = variations[i];
+        const RugCell& v = rugs[i];
         Cell& cell = cells[i];
         const float left = v.column * cellWidth;
         const float top = v.row * cellHeight;
@@ -203,10 +202,17 @@ void DrawVariationsPage(const RugDesign& design, const VariationSteps& steps, Dr
         }
         MoveTo(page, left + kCellMargin, top + cellHeight - labelHeight);
         PrintLine(page, {v.label});
-        // The design itself, framed among its variations.
-        if (v.current)
+        if (v.framed)
             page.BoxOutline(left + kCellMargin / 2, top + kCellMargin / 2,
                             left + cellWidth - kCellMargin / 2, top + cellHeight - kCellMargin / 4);
     }
     page.SetFontSize(12);
+}
+
+std::vector<RugCell> VariationCells(const RugDesign& design, const VariationSteps& steps) {
+    std::vector<RugCell> cells;
+    // The design itself is framed among its variations.
+    for (const Variation& v : Variations(design, steps))
+        cells.push_back({VariedDesign(design, v), v.column, v.row, v.label, v.current});
+    return cells;
 }

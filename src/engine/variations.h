@@ -56,8 +56,21 @@ bool VariationsAreFinite(const RugDesign& design, const VariationSteps& steps);
 // The design with the variation's shwoosh and ratio.
 RugDesign VariedDesign(const RugDesign& design, const Variation& variation);
 
-// Draws the grid on a page from its top-left corner: each variation's rug fitted in a cell
-// `cellWidth` by `cellHeight` twips, its label under it; a variation that cannot be drawn gets
-// the reason in its place.
-void DrawVariationsPage(const RugDesign& design, const VariationSteps& steps, DrawingSurface& page,
-                        float cellWidth, float cellHeight);
+// One rug of a page of rugs: the design, its column and row, the label under it, and whether it
+// is framed.
+struct RugCell {
+    RugDesign design;
+    int column = 0;
+    int row = 0;
+    std::string label;
+    bool framed = false;
+};
+
+// Draws the rugs on a page from its top-left corner: each rug fitted in its cell `cellWidth` by
+// `cellHeight` twips, its label under it; a rug that cannot be drawn gets the reason in its place.
+// The rugs are laid on every core.
+void DrawRugCells(const std::vector<RugCell>& cells, DrawingSurface& page, float cellWidth,
+                  float cellHeight);
+
+// The variations as cells of a page, the design itself framed.
+std::vector<RugCell> VariationCells(const RugDesign& design, const VariationSteps& steps);

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPdfWriter>
 #include <QSvgGenerator>
+#include <algorithm>
 
 namespace {
 
@@ -14,13 +15,12 @@ constexpr float kCellWidth = 2 * 1440;
 constexpr float kCellHeight = 2.5f * 1440;
 constexpr int kDpi = 96;
 
-std::optional<std::string> Draw(QPaintDevice& device, const RugDesign& design,
-                                const VariationSteps& steps) {
+std::optional<std::string> Draw(QPaintDevice& device, const std::vector<RugCell>& cells) {
     PainterSurface page(device);
     // Each rug is small: its colors by their areas.
     page.AverageAreas();
     page.Clear();
-    DrawVariationsPage(design, steps, page, kCellWidth, kCellHeight);
+    DrawRugCells(cells, page, kCellWidth, kCellHeight);
     if (!page.Finish())
         return std::string("cannot draw on the output");
     return std::nullopt;
@@ -28,14 +28,14 @@ std::optional<std::string> Draw(QPaintDevice& device, const RugDesign& design,
 
 } // namespace
 
-std::optional<std::string> RenderVariationsToDevice(const RugDesign& design,
-                                                    const VariationSteps& steps, QIODevice& device,
-                                                    const QString& kind) {
+std::optional<std::string> RenderRugCellsToDevice(const std::vector<RugCell>& cells, int columns,
+                                                  int rows, const QString& title, QIODevice& device,
+                                                  const QString& kind) {
     if (!IsPictureKind(kind))
         return "cannot make a picture of the kind " + kind.toStdString() +
                "; the kinds are png, bmp, svg and pdf";
-    const QSizeF inches(kVariationColumns * kCellWidth / kTwipsPerInch,
-                        kVariationRows * kCellHeight / kTwipsPerInch);
+    const QSizeF inches(std::max(columns, 1) * kCellWidth / kTwipsPerInch,
+                        std::max(rows, 1) * kCellHeight / kTwipsPerInch);
     const QSize pixels = (inches * kDpi).toSize();
     if (kind == "svg") {
         QSvgGenerator svg;
@@ -43,22 +43,29 @@ std::optional<std::string> RenderVariationsToDevice(const RugDesign& design,
         svg.setResolution(kDpi);
         svg.setSize(pixels);
         svg.setViewBox(QRect(QPoint(0, 0), pixels));
-        svg.setTitle(QStringLiteral("Pooling variations"));
-        return Draw(svg, design, steps);
+        svg.setTitle(title);
+        return Draw(svg, cells);
     }
     if (kind == "pdf") {
         QPdfWriter pdf(&device);
         pdf.setResolution(kDpi);
         pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
         pdf.setPageSize(QPageSize(inches, QPageSize::Inch));
-        pdf.setTitle(QStringLiteral("Pooling variations"));
-        return Draw(pdf, design, steps);
+        pdf.setTitle(title);
+        return Draw(pdf, cells);
     }
     QImage image(pixels, QImage::Format_RGB32);
     SetLogicalDpi(image, kDpi);
-    if (auto failure = Draw(image, design, steps))
+    if (auto failure = Draw(image, cells))
         return failure;
     if (!image.save(&device, kind == "png" ? "PNG" : "BMP"))
         return std::string("cannot encode the picture");
     return std::nullopt;
+}
+
+std::optional<std::string> RenderVariationsToDevice(const RugDesign& design,
+                                                    const VariationSteps& steps, QIODevice& device,
+                                                    const QString& kind) {
+    return RenderRugCellsToDevice(VariationCells(design, steps), kVariationColumns, kVariationRows,
+                                  QStringLiteral("Pooling variations"), device, kind);
 }

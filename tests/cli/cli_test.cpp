@@ -5,8 +5,10 @@
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <algorithm>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -152,7 +154,8 @@ TEST_F(CliTest, HelpVersionAndBothFormsOfOptions) {
         EXPECT_NE(o.out.find("Exit codes: 0 done; 1 the design cannot be read or drawn"),
                   std::string::npos);
     }
-    for (const char* command : {"check", "summary", "boxes", "render", "variations", "plan"}) {
+    for (const char* command :
+         {"check", "summary", "boxes", "render", "variations", "find", "plan"}) {
         const Outcome o = Run({command, "--help"});
         EXPECT_EQ(o.status, 0) << command;
         EXPECT_EQ(o.out.rfind("usage: tavorin-cli " + std::string(command), 0), 0u) << o.out;
@@ -352,6 +355,47 @@ TEST_F(CliTest, VariationsAreAGridOfFifteenRugsInAPicture) {
     const Outcome refused = Run({"variations", "--out", "v.gif"});
     EXPECT_EQ(refused.status, 2);
     EXPECT_EQ(Run({"variations"}).status, 2);
+}
+
+TEST_F(CliTest, FindRanksDesignsForALookAsCsvAndAPictureAndLeavesTheDesignAlone) {
+    UseDesign("shwoosh.txt");
+    const std::string before = ReadBytes(m_dir / "rugdata.txt");
+    const Outcome csv = Run({"find", "--look", "zigzag", "--vary", "shwoosh,ratio,sizes",
+                             "--shwoosh", "0:2", "--top", "4", "--csv", "--out", "found.png"});
+    ASSERT_EQ(csv.status, 0) << csv.err;
+    std::vector<std::string> lines;
+    std::stringstream text(csv.out);
+    for (std::string line; std::getline(text, line);)
+        lines.push_back(line);
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0], "rank,score,share,robustness,shwoosh,ratio,sizes,ppi");
+    EXPECT_EQ(lines[1].rfind("1,", 0), 0u);
+    // Sizes joined with ";" in their own column: eight columns a row.
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        EXPECT_EQ(std::count(lines[i].begin(), lines[i].end(), ','), 7) << lines[i];
+        EXPECT_NE(lines[i].find(';'), std::string::npos) << lines[i];
+    }
+    EXPECT_FALSE(QImage(QString::fromStdString((m_dir / "found.png").string())).isNull());
+    EXPECT_EQ(ReadBytes(m_dir / "rugdata.txt"), before);
+
+    const Outcome text2 = Run({"find", "--look", "hit-and-miss", "--top", "2"});
+    ASSERT_EQ(text2.status, 0) << text2.err;
+    EXPECT_EQ(text2.out.rfind("1. hit-and-miss ", 0), 0u) << text2.out;
+
+    // clang-format off
+    const struct { std::vector<std::string> args; const char* said; } wrong[] = {
+        {{"find"}, "--look is stacked, diagonal, zigzag, bands or hit-and-miss"},
+        {{"find", "--look", "plaid"}, "--look is stacked"},
+        {{"find", "--look", "bands", "--vary", "colors"}, "--vary lists shwoosh, ratio, sizes or ppi"},
+        {{"find", "--look", "bands", "--ratio", "2:1"}, "--ratio takes two numbers, A:B"},
+        {{"find", "--look", "bands", "--top", "0"}, "--top takes a whole number from 1 to 50"},
+    };
+    // clang-format on
+    for (const auto& w : wrong) {
+        const Outcome o = Run(w.args);
+        EXPECT_EQ(o.status, 2) << w.said;
+        EXPECT_NE(o.err.find(w.said), std::string::npos) << o.err;
+    }
 }
 
 // A write that does not reach its reader is a failure, whatever the command: a full disk stands

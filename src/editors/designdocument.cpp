@@ -5,6 +5,7 @@
 #include "model/starterdesign.h"
 
 #include <system_error>
+#include <tuple>
 
 namespace fs = std::filesystem;
 
@@ -131,13 +132,37 @@ std::optional<std::string> DesignDocument::ChangeSegments(const std::vector<Segm
 }
 
 std::optional<std::string> DesignDocument::AdoptVariation(double shwoosh, double ratio) {
+    FoundValues values = ValuesOf(m_design);
+    values.shwoosh = shwoosh;
+    values.ratio = ratio;
+    return AdoptFound(values);
+}
+
+std::optional<std::string> DesignDocument::AdoptFound(const FoundValues& values) {
     if (m_pending)
         Settle();
     m_history.CloseGesture();
     RugDesign varied = m_design;
-    if (auto refusal =
-            ApplyValues(varied, {{ValueField::Shwoosh, shwoosh}, {ValueField::RepeatRatio, ratio}}))
+    // Only what changes is set, so that a value left as it was keeps the form it was written in.
+    const FoundValues own = ValuesOf(m_design);
+    std::vector<FieldValue> changed;
+    for (const auto& [field, mine, theirs] :
+         {std::tuple{ValueField::Shwoosh, own.shwoosh, values.shwoosh},
+          std::tuple{ValueField::RepeatRatio, own.ratio, values.ratio},
+          std::tuple{ValueField::PicksPerInch, own.ppi, values.ppi}})
+        if (mine != theirs)
+            changed.push_back({field, theirs});
+    if (auto refusal = ApplyValues(varied, changed))
         return refusal;
+    if (values.sizes != own.sizes) {
+        std::vector<SegmentEdit> segments;
+        for (std::size_t i = 0; i < values.sizes.size(); ++i)
+            segments.push_back(
+                {values.sizes[i],
+                 varied.ColorNumbers[static_cast<int>(i) + 1].ToNumber().value_or(0)});
+        if (auto refusal = ApplySegments(varied, segments))
+            return refusal;
+    }
     const DesignState after{m_file, DesignValues::Of(varied), m_design.FileLabels};
     m_history.Record(State(), after);
     Apply(after, false);

@@ -2,6 +2,7 @@
 
 #include "designhistory.h"
 #include "designrules.h"
+#include "engine/finder.h"
 #include "engine/preparedrug.h"
 #include "model/designfile.h"
 #include "model/fabrics.h"
@@ -74,6 +75,9 @@ public:
                                               SegmentGesture gesture = SegmentGesture::Nudge);
     // A variation chosen: its shwoosh and ratio, taken by the same rules, one step written at once.
     std::optional<std::string> AdoptVariation(double shwoosh, double ratio);
+    // A design found for a look: its shwoosh, ratio, picks per inch and sizes, taken by the same
+    // rules, one step written at once.
+    std::optional<std::string> AdoptFound(const FoundValues& values);
     // Writes a change that waits; false, with SaveFault() saying why, when it failed.
     bool Settle();
 

@@ -40,3 +40,11 @@ std::optional<QImage> DrawRugViewImage(RugDesign design, const PreparedRug& rug,
         return std::nullopt;
     return image;
 }
+
+RugViewFrame ThumbnailFrame(const PreparedRug& rug, QSize size, double devicePixelRatio,
+                            double logicalDpi) {
+    const double twips = 1440 / logicalDpi; // a logical pixel
+    return {
+        size, devicePixelRatio, logicalDpi,
+        FitRug(rug, 2 * twips, 2 * twips, (size.width() - 4) * twips, (size.height() - 4) * twips)};
+}

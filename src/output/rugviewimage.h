@@ -19,6 +19,11 @@ struct RugViewFrame {
     DeviceTransform transform;
 };
 
+// A small view `size` logical pixels large with the rug fitted in it, two pixels from its edges:
+// a thumbnail of the rug.
+RugViewFrame ThumbnailFrame(const PreparedRug& rug, QSize size, double devicePixelRatio,
+                            double logicalDpi);
+
 // The rug alone drawn for the view, at the device's own resolution: white around it, the strip
 // where it falls in the view with each pixel the colors under it by their areas (the exact boxes
 // once picks are pixels tall), or the sentence that says why the rug cannot be drawn.

@@ -477,6 +477,16 @@ void MainWindow::AdoptVariation(double shwoosh, double ratio) {
     ShowDocument();
 }
 
+void MainWindow::AdoptFound(const FoundValues& values) {
+    if (HasPendingChange())
+        SavePendingChange();
+    if (auto refusal = m_document->AdoptFound(values)) {
+        m_notice->Tell("Design not taken", *refusal);
+        return;
+    }
+    ShowDocument();
+}
+
 void MainWindow::FabricsChanged() {
     // A fabric file changed by another program may have been read again instead: the table is
     // shown anew below.
@@ -602,6 +612,7 @@ void MainWindow::BuildWorkbench() {
     addDockWidget(Qt::RightDockWidgetArea, m_rugDock);
     connect(m_workbench, &Workbench::designChanged, this, &MainWindow::WorkbenchChanged);
     connect(m_workbench, &Workbench::variationChosen, this, &MainWindow::AdoptVariation);
+    connect(m_workbench, &Workbench::foundChosen, this, &MainWindow::AdoptFound);
     m_saveTimer.setSingleShot(true);
     m_saveTimer.setInterval(kSettleMs);
     connect(&m_saveTimer, &QTimer::timeout, this, [this] { SavePendingChange(); });

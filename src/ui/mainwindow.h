@@ -106,6 +106,7 @@ private:
     void ExportPictureCommand();
     void WorkbenchChanged();
     void AdoptVariation(double shwoosh, double ratio);
+    void AdoptFound(const FoundValues& values);
     void ShowUndoRedo();
     // Runs an editor or a command as one step of the document, then shows what it drew.
     template <typename Handler> void Run(Handler handler);

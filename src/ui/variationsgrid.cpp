@@ -83,6 +83,13 @@ void VariationsGrid::Show(const RugDesign& design) {
     Redraw();
 }
 
+void VariationsGrid::CentreOn(double shwoosh, double ratio) {
+    m_stillAt = VariationsCentre{shwoosh, ratio};
+    m_adopted = {m_design.Shwoosh.ToNumber().value_or(0),
+                 m_design.RepeatRatio.ToNumber().value_or(0)};
+    Redraw();
+}
+
 void VariationsGrid::FollowNewDesign() {
     m_stepsSet = false;
     m_stillAt.reset();
@@ -111,10 +118,7 @@ void VariationsGrid::Redraw() {
                                       : QString());
         RugDesign varied = VariedDesign(m_design, v);
         auto rug = std::make_shared<const PreparedRug>(PrepareRug(varied));
-        const double twips = 1440 / dpi; // a logical pixel
-        RugViewFrame frame{kThumbnail, ratio, dpi,
-                           FitRug(*rug, 2 * twips, 2 * twips, (kThumbnail.width() - 4) * twips,
-                                  (kThumbnail.height() - 4) * twips)};
+        const RugViewFrame frame = ThumbnailFrame(*rug, kThumbnail, ratio, dpi);
         m_job.Run(
             [varied = std::move(varied), rug = std::move(rug),
              frame](const DrawingStop& stop) -> std::optional<std::pair<QImage, QString>> {

@@ -33,6 +33,9 @@ public:
     // Another design is open: the steps follow it afresh, and the grid stands around it.
     void FollowNewDesign();
 
+    // Stands the grid around a shwoosh and ratio, while the design stays as it is.
+    void CentreOn(double shwoosh, double ratio);
+
     // The variations shown, row by row.
     const std::vector<Variation>& Shown() const { return m_variations; }
 

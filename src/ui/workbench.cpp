@@ -1,6 +1,7 @@
 #include "workbench.h"
 
 #include "colorchart.h"
+#include "findpanel.h"
 #include "model/palette.h"
 #include "numberbox.h"
 #include "output/qtdrawing.h"
@@ -17,6 +18,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -109,14 +111,27 @@ Workbench::Workbench(DesignDocument& document, QWidget* parent)
     m_variations = new VariationsGrid(m_pictures);
     m_pictures->addTab(m_view, QStringLiteral("Rug"));
     m_pictures->addTab(m_variations, QStringLiteral("Variations"));
+    m_finder = new FindPanel(m_pictures);
+    auto* findScroll = new QScrollArea(m_pictures);
+    findScroll->setWidget(m_finder);
+    findScroll->setWidgetResizable(true);
+    findScroll->setFrameShape(QFrame::NoFrame);
+    m_pictures->addTab(findScroll, QStringLiteral("Find"));
     m_pictures->setTabToolTip(0, QStringLiteral("The rug to scale: zoom with Ctrl and the wheel "
                                                 "or Ctrl+=, Ctrl+- and Ctrl+0; drag to pan"));
     m_pictures->setTabToolTip(1, QStringLiteral("The rug with other shwooshes and ratios: click "
                                                 "one to take its values"));
+    m_pictures->setTabToolTip(2, QStringLiteral("Search for a look: columns, diagonals, zigzags, "
+                                                "bands or hit-and-miss"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(controls);
     connect(m_variations, &VariationsGrid::adopted, this, &Workbench::variationChosen);
+    connect(m_finder, &FindPanel::adopted, this, &Workbench::foundChosen);
+    connect(m_finder, &FindPanel::variationsAround, this, [this](double shwoosh, double ratio) {
+        m_variations->CentreOn(shwoosh, ratio);
+        m_pictures->setCurrentWidget(m_variations);
+    });
 
     connect(m_add, &QPushButton::clicked, this, &Workbench::AddSegment);
     connect(m_remove, &QPushButton::clicked, this, &Workbench::RemoveSegment);
@@ -156,6 +171,7 @@ void Workbench::FollowNewDesign() {
     // Another design is seen whole first, whatever part of the last one was zoomed into.
     m_view->Fit();
     m_variations->FollowNewDesign();
+    m_finder->FollowNewDesign();
 }
 
 void Workbench::ShowRepeatNote(const QString& note) {
@@ -182,6 +198,7 @@ void Workbench::ShowDesignValues() {
 void Workbench::ShowPictures() {
     m_view->Show(Design(), m_document.Prepared());
     m_variations->Show(Design());
+    m_finder->Show(Design());
 }
 
 void Workbench::SetSaveStatus(const QString& text) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <vector>
 
+class FindPanel;
 class NumberBox;
 class QLabel;
 class QPushButton;
@@ -45,6 +46,7 @@ public:
     // and owns them from then on.
     QTabWidget& Pictures() { return *m_pictures; }
     RugView& View() { return *m_view; }
+    FindPanel& Finder() { return *m_finder; }
     VariationsGrid& Grid() { return *m_variations; }
 
 signals:
@@ -52,6 +54,8 @@ signals:
     void designChanged();
     // The weaver chose a variation.
     void variationChosen(double shwoosh, double ratio);
+    // The weaver chose a design the search found.
+    void foundChosen(const FoundValues& values);
 
 private:
     void BuildValues(QGridLayout& grid);
@@ -97,4 +101,5 @@ private:
     QTabWidget* m_pictures = nullptr;
     RugView* m_view = nullptr;
     VariationsGrid* m_variations = nullptr;
+    FindPanel* m_finder = nullptr;
 };

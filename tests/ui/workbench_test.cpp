@@ -5,6 +5,7 @@
 #include "model/designfile.h"
 #include "support/scriptedservices.h"
 #include "support/tempdir.h"
+#include "ui/findpanel.h"
 #include "ui/mainwindow.h"
 #include "ui/rugview.h"
 #include "ui/variationsgrid.h"
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
@@ -538,6 +540,41 @@ TEST_F(WorkbenchTest, TheColorPopupChoosesWithTheKeyboardAndEscapeKeepsTheColor)
     color->click();
     EXPECT_EQ(window->Design().ColorNumbers[2], DesignValue::Number(42));
     EXPECT_EQ(Action("Undo")->isEnabled(), true);
+}
+
+TEST_F(WorkbenchTest, AFoundDesignIsTakenAsOneStepAndTheVariationsStandAroundIt) {
+    FindPanel& finder = window->WorkbenchPanel().Finder();
+    const DesignValues before = DesignValues::Of(window->Design());
+    finder.SetLook(Look::Zigzag);
+    QSignalSpy searched(&finder, &FindPanel::searched);
+    for (QPushButton* button : finder.findChildren<QPushButton*>())
+        if (button->text() == "Find")
+            button->click();
+    ASSERT_TRUE(searched.wait(20000));
+    ASSERT_FALSE(finder.Results().empty());
+    const FoundValues best = finder.Results().front().values;
+
+    QToolButton* first = nullptr;
+    for (QToolButton* cell : finder.findChildren<QToolButton*>())
+        if (cell->accessibleName().startsWith(QStringLiteral("Take found design 1, ")))
+            first = cell;
+    ASSERT_NE(first, nullptr);
+    first->click();
+    EXPECT_EQ(ValuesOf(window->Design()), best);
+    WaitUntilSaved();
+    RugDesign saved;
+    ASSERT_EQ(ReadDesignFile(saved, File()), std::nullopt);
+    EXPECT_EQ(saved.Shwoosh.ToNumber(), best.shwoosh);
+    Action("Undo")->trigger();
+    EXPECT_EQ(DesignValues::Of(window->Design()), before);
+
+    for (QPushButton* button : finder.findChildren<QPushButton*>())
+        if (button->text() == "Variations around it")
+            button->click();
+    auto& grid = window->WorkbenchPanel().Grid();
+    const Variation& middle = grid.Shown()[kVariationColumns * kVariationRows / 2];
+    EXPECT_EQ(middle.shwoosh, best.shwoosh);
+    EXPECT_EQ(middle.ratio, best.ratio);
 }
 
 } // namespace

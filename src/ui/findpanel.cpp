@@ -1,0 +1,273 @@
+#include "findpanel.h"
+
+#include "numberbox.h"
+#include "output/rugviewimage.h"
+#include "twips.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QThread>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+
+constexpr QSize kPicture(110, 140); // logical pixels
+constexpr int kResultColumns = 3;
+
+// What each look is, in the weaver's words, in the order of kLooks.
+constexpr const char* kLookCaptions[] = {
+    "Stacked: columns, blocks and checks",   "Diagonal: lines that move one way, like a twill",
+    "Zigzag: diamonds, argyle and chevrons", "Bands: stripes across the rug",
+    "Hit-and-miss: colors spread evenly",
+};
+
+QString Plain(double value) {
+    return QString::number(value, 'g', 6);
+}
+
+QString ValuesText(const FoundValues& values) {
+    QStringList sizes;
+    for (double size : values.sizes)
+        sizes << Plain(size);
+    return QStringLiteral("shwoosh %1, ratio %2, sizes %3, %4 picks per inch")
+        .arg(Plain(values.shwoosh), Plain(values.ratio), sizes.join(QLatin1Char(';')),
+             Plain(values.ppi));
+}
+
+} // namespace
+
+FindPanel::FindPanel(QWidget* parent) : QWidget(parent) {
+    auto* layout = new QVBoxLayout(this);
+    auto* form = new QGridLayout;
+    form->addWidget(new QLabel(QStringLiteral("Look"), this), 0, 0);
+    m_look = new QComboBox(this);
+    for (const char* caption : kLookCaptions)
+        m_look->addItem(QString::fromUtf8(caption));
+    m_look->setAccessibleName(QStringLiteral("Look to find"));
+    m_look->setToolTip(QStringLiteral("The look the search ranks designs by"));
+    form->addWidget(m_look, 0, 1, 1, 4);
+
+    const struct {
+        const char* caption;
+        double most;
+        double step;
+        bool checked;
+    } ranges[] = {{"Shwoosh (percent)", 1e4, 0.5, true},
+                  {"Repeat ratio", 1e4, 0.01, true},
+                  {"Picks per inch", 1e3, 1, false}};
+    for (int i = 0; i < 3; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        m_vary[at] = new QCheckBox(QString::fromUtf8(ranges[i].caption), this);
+        m_vary[at]->setChecked(ranges[i].checked);
+        m_vary[at]->setToolTip(
+            QStringLiteral("Let the search change this value, within the range"));
+        m_from[at] = new NumberBox(-ranges[i].most, ranges[i].most, ranges[i].step, this);
+        m_to[at] = new NumberBox(-ranges[i].most, ranges[i].most, ranges[i].step, this);
+        m_from[at]->setAccessibleName(
+            QStringLiteral("Search %1 from").arg(QString::fromUtf8(ranges[i].caption).toLower()));
+        m_to[at]->setAccessibleName(
+            QStringLiteral("Search %1 to").arg(QString::fromUtf8(ranges[i].caption).toLower()));
+        m_from[at]->setToolTip(QStringLiteral("The lowest value tried"));
+        m_to[at]->setToolTip(QStringLiteral("The highest value tried"));
+        form->addWidget(m_vary[at], i + 1, 0);
+        form->addWidget(m_from[at], i + 1, 1);
+        form->addWidget(new QLabel(QStringLiteral("to"), this), i + 1, 2);
+        form->addWidget(m_to[at], i + 1, 3);
+        // A range the weaver set stays, whatever the design does next.
+        for (NumberBox* box : {m_from[at], m_to[at]})
+            connect(box, &QDoubleSpinBox::editingFinished, this, [this] { m_rangesSet = true; });
+    }
+    m_varySizes = new QCheckBox(
+        QStringLiteral("Segment sizes (whole percent; count, order and colors kept)"), this);
+    m_varySizes->setToolTip(
+        QStringLiteral("Let the search move a few percent between neighbouring segments"));
+    form->addWidget(m_varySizes, 4, 0, 1, 4);
+    layout->addLayout(form);
+
+    auto* buttons = new QHBoxLayout;
+    m_find = new QPushButton(QStringLiteral("Find"), this);
+    m_find->setToolTip(QStringLiteral("Search the ranges for designs that show the look"));
+    m_stop = new QPushButton(QStringLiteral("Stop"), this);
+    m_stop->setToolTip(QStringLiteral("End the search with what it has found"));
+    m_stop->setEnabled(false);
+    m_progress = new QProgressBar(this);
+    m_progress->setAccessibleName(QStringLiteral("Search progress"));
+    m_progress->setRange(0, 1);
+    m_progress->setValue(0);
+    buttons->addWidget(m_find);
+    buttons->addWidget(m_stop);
+    buttons->addWidget(m_progress, 1);
+    layout->addLayout(buttons);
+    m_status = new QLabel(QStringLiteral("Choose a look and what may change, then Find."), this);
+    m_status->setWordWrap(true);
+    m_status->setAccessibleName(QStringLiteral("Search result"));
+    layout->addWidget(m_status);
+    m_resultsGrid = new QGridLayout;
+    layout->addLayout(m_resultsGrid);
+    m_around = new QPushButton(QStringLiteral("Variations around it"), this);
+    m_around->setToolTip(
+        QStringLiteral("Show the variations around the design last taken from the results"));
+    m_around->setEnabled(false);
+    layout->addWidget(m_around, 0, Qt::AlignLeft);
+    layout->addStretch(1);
+
+    connect(m_look, &QComboBox::currentIndexChanged, this, [this] {
+        if (!m_rangesSet)
+            ShowRanges();
+    });
+    connect(m_find, &QPushButton::clicked, this, &FindPanel::Find);
+    connect(m_stop, &QPushButton::clicked, this, &FindPanel::Stop);
+    connect(m_around, &QPushButton::clicked, this, [this] {
+        if (m_chosen)
+            emit variationsAround(m_chosen->shwoosh, m_chosen->ratio);
+    });
+    m_poll.setInterval(100);
+    connect(&m_poll, &QTimer::timeout, this, [this] {
+        if (m_done)
+            m_progress->setValue(static_cast<int>(std::min(m_done->load(), m_work)));
+    });
+}
+
+FindPanel::~FindPanel() {
+    if (m_thread) {
+        m_stopRequest->Request();
+        m_thread->wait();
+    }
+}
+
+void FindPanel::Show(const RugDesign& design) {
+    m_design = design;
+    if (!m_rangesSet)
+        ShowRanges();
+}
+
+void FindPanel::FollowNewDesign() {
+    m_rangesSet = false;
+    m_chosen.reset();
+    m_around->setEnabled(false);
+    ShowAnswer({});
+    m_status->setText(QStringLiteral("Choose a look and what may change, then Find."));
+}
+
+void FindPanel::SetLook(Look look) {
+    m_look->setCurrentIndex(static_cast<int>(look));
+}
+
+void FindPanel::ShowRanges() {
+    const FindQuestion around = QuestionAround(m_design, kLooks[m_look->currentIndex()]);
+    const FindRange ranges[] = {around.shwoosh, around.ratio, around.ppi};
+    for (std::size_t i = 0; i < 3; ++i) {
+        m_from[i]->setValue(ranges[i].from);
+        m_to[i]->setValue(ranges[i].to);
+    }
+}
+
+FindQuestion FindPanel::Question() const {
+    FindQuestion question = QuestionAround(m_design, kLooks[m_look->currentIndex()]);
+    question.varyShwoosh = m_vary[0]->isChecked();
+    question.varyRatio = m_vary[1]->isChecked();
+    question.varyPpi = m_vary[2]->isChecked();
+    question.varySizes = m_varySizes->isChecked();
+    FindRange* ranges[] = {&question.shwoosh, &question.ratio, &question.ppi};
+    for (std::size_t i = 0; i < 3; ++i)
+        *ranges[i] = {std::min(m_from[i]->value(), m_to[i]->value()),
+                      std::max(m_from[i]->value(), m_to[i]->value())};
+    return question;
+}
+
+void FindPanel::Find() {
+    if (m_thread)
+        return;
+    const FindQuestion question = Question();
+    m_work = std::max(1L, FindWork(m_design, question));
+    m_stopRequest = std::make_shared<DrawingStop>();
+    m_done = std::make_shared<std::atomic<long>>(0);
+    auto answer = std::make_shared<Answer>();
+    const double dpi = LogicalDpi(*this);
+    const double ratio = devicePixelRatioF();
+    m_thread.reset(QThread::create([design = m_design, question, stop = m_stopRequest,
+                                    done = m_done, answer, dpi, ratio]() mutable {
+        answer->results = FindLook(design, question, stop.get(), done.get());
+        // The pictures are drawn here too, so that the window shows them at once.
+        for (const FoundDesign& found : answer->results) {
+            RugDesign varied = WithValues(design, found.values);
+            const PreparedRug rug = PrepareRug(varied);
+            answer->pictures.push_back(
+                DrawRugViewImage(varied, rug, ThumbnailFrame(rug, kPicture, ratio, dpi))
+                    .value_or(QImage()));
+        }
+    }));
+    connect(m_thread.get(), &QThread::finished, this, [this, answer] {
+        m_thread->wait();
+        m_thread.reset();
+        m_poll.stop();
+        m_progress->setValue(m_progress->maximum());
+        m_find->setEnabled(true);
+        m_stop->setEnabled(false);
+        const bool stopped = m_stopRequest->Requested();
+        ShowAnswer(*answer);
+        if (answer->results.empty())
+            m_status->setText(QStringLiteral("No design in these ranges can be drawn."));
+        else
+            m_status->setText(
+                QStringLiteral("%1%2 designs found, the best first; click one to take it.")
+                    .arg(stopped ? QStringLiteral("Stopped: ") : QString())
+                    .arg(answer->results.size()));
+        emit searched();
+    });
+    m_progress->setRange(0, static_cast<int>(std::min(m_work, 1L << 30)));
+    m_progress->setValue(0);
+    m_find->setEnabled(false);
+    m_stop->setEnabled(true);
+    m_status->setText(QStringLiteral("Searching %1 designs...").arg(m_work));
+    m_poll.start();
+    m_thread->start();
+}
+
+void FindPanel::Stop() {
+    if (m_stopRequest)
+        m_stopRequest->Request();
+}
+
+void FindPanel::ShowAnswer(const Answer& answer) {
+    for (QToolButton* cell : m_cells)
+        cell->deleteLater();
+    m_cells.clear();
+    m_results = answer.results;
+    const QString look = m_look->currentText().section(QLatin1Char(':'), 0, 0);
+    for (std::size_t i = 0; i < m_results.size(); ++i) {
+        const FoundDesign& found = m_results[i];
+        auto* cell = new QToolButton(this);
+        cell->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        cell->setIconSize(kPicture);
+        if (i < answer.pictures.size() && !answer.pictures[i].isNull())
+            cell->setIcon(QIcon(QPixmap::fromImage(answer.pictures[i])));
+        const QString scores = QStringLiteral("%1 %2, robustness %3")
+                                   .arg(look)
+                                   .arg(found.look.score, 0, 'f', 2)
+                                   .arg(found.robustness, 0, 'f', 2);
+        cell->setText(QStringLiteral("%1. ").arg(i + 1) + scores);
+        cell->setToolTip(ValuesText(found.values) +
+                         QStringLiteral("\n%1 over %2% of the rug's length; click to take it")
+                             .arg(scores)
+                             .arg(qRound(found.look.share * 100)));
+        cell->setAccessibleName(QStringLiteral("Take found design %1, ").arg(i + 1) +
+                                ValuesText(found.values));
+        const int row = static_cast<int>(i) / kResultColumns;
+        const int column = static_cast<int>(i) % kResultColumns;
+        m_resultsGrid->addWidget(cell, row, column);
+        connect(cell, &QToolButton::clicked, this, [this, values = found.values] {
+            m_chosen = values;
+            m_around->setEnabled(true);
+            emit adopted(values);
+        });
+        m_cells.push_back(cell);
+    }
+}

@@ -37,17 +37,6 @@ std::string Quoted(std::string_view text) {
     return "\"" + EscapedControlBytes(text.substr(0, 40)) + (text.size() > 40 ? "...\"" : "\"");
 }
 
-std::optional<Rgb> ParseRgb(std::string_view text) {
-    if (text.size() != 7 || text[0] != '#')
-        return std::nullopt;
-    unsigned value = 0;
-    const auto [end, error] = std::from_chars(text.data() + 1, text.data() + 7, value, 16);
-    if (error != std::errc() || end != text.data() + 7)
-        return std::nullopt;
-    return MakeRgb(static_cast<int>(value >> 16), static_cast<int>((value >> 8) & 0xFF),
-                   static_cast<int>(value & 0xFF));
-}
-
 bool HoldsControlCharacter(std::string_view text) {
     for (const char c : text)
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
@@ -126,12 +115,6 @@ fs::path FabricFileToRead(const fs::path& designFile) {
     if (!fs::exists(fs::symlink_status(own, ec)) && fs::exists(fs::symlink_status(former, ec)))
         return former;
     return own;
-}
-
-std::string RgbText(Rgb color) {
-    char text[8];
-    std::snprintf(text, sizeof text, "#%02X%02X%02X", RedOf(color), GreenOf(color), BlueOf(color));
-    return text;
 }
 
 std::string FabricFileText(const Fabrics& fabrics) {
@@ -220,7 +203,7 @@ std::optional<DesignFileError> ParseFabricFileText(std::string_view text, Fabric
             return fault("color " + std::to_string(color) +
                          " needs its own color as #RRGGBB, or - for the palette's");
         if (ownWord != "-") {
-            fabric.ownColor = ParseRgb(ownWord);
+            fabric.ownColor = ParseRgbText(ownWord);
             if (!fabric.ownColor)
                 return fault("the own color is " + Quoted(ownWord) +
                              ": write it as #RRGGBB, or - for the palette's");

@@ -85,6 +85,3 @@ void ApplyFabricColors(RugDesign& design, const Fabrics& fabrics);
 
 // The name of the fabric of a color number, or the empty text.
 std::string FabricName(const Fabrics& fabrics, int color);
-
-// "#2B4C7E".
-std::string RgbText(Rgb color);

@@ -1,6 +1,8 @@
 #include "palette.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -74,4 +76,21 @@ std::optional<int> PaletteEntryOf(const DesignValue& number) {
 Rgb PaletteColor(const RugDesign& design, const DesignValue& number) {
     const auto entry = PaletteEntryOf(number);
     return entry ? PaletteEntryColor(design, *entry) : kBlack;
+}
+
+std::string RgbText(Rgb color) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02X%02X%02X", RedOf(color), GreenOf(color), BlueOf(color));
+    return text;
+}
+
+std::optional<Rgb> ParseRgbText(std::string_view text) {
+    if (text.size() != 7 || text[0] != '#')
+        return std::nullopt;
+    unsigned value = 0;
+    const auto [end, error] = std::from_chars(text.data() + 1, text.data() + 7, value, 16);
+    if (error != std::errc() || end != text.data() + 7)
+        return std::nullopt;
+    return MakeRgb(static_cast<int>(value >> 16), static_cast<int>((value >> 8) & 0xFF),
+                   static_cast<int>(value & 0xFF));
 }

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 
 // A color as the drawing operations take it: red + 256 x green + 65536 x blue.
 using Rgb = std::uint32_t;
@@ -20,6 +22,11 @@ inline constexpr int GreenOf(Rgb color) {
 inline constexpr int BlueOf(Rgb color) {
     return static_cast<int>((color >> 16) & 0xFF);
 }
+
+// "#2B4C7E": a color as files and people write it.
+std::string RgbText(Rgb color);
+// A color written "#RRGGBB" (hex digits of either case); nothing for any other text.
+std::optional<Rgb> ParseRgbText(std::string_view text);
 
 inline constexpr Rgb kBlack = MakeRgb(0, 0, 0);
 inline constexpr Rgb kWhite = MakeRgb(255, 255, 255);

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "designfile.h"
+#include "palette.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The loom a rug is woven on, as the woven look draws it: the warp's color and how many warp ends
+// an inch holds (the sett). Weavers' defaults: natural cotton carpet warp at 12 ends per inch.
+inline constexpr Rgb kNaturalWarp = MakeRgb(0xEE, 0xE6, 0xD3);
+inline constexpr double kMostEndsPerInch = 100;
+
+struct LoomSettings {
+    Rgb warp = kNaturalWarp;
+    double endsPerInch = 12;
+
+    friend bool operator==(const LoomSettings&, const LoomSettings&) = default;
+};
+
+// The loom file of a design: beside the design file, its whole name followed by ".loom"
+// ("rugdata.txt" gives "rugdata.txt.loom"). The design file never holds the loom.
+std::filesystem::path LoomFileFor(const std::filesystem::path& designFile);
+
+// The bytes WriteLoomFile writes: a comment line, then "warp #EEE6D3" and "sett 12".
+std::string LoomFileText(const LoomSettings& loom);
+
+// Reads loom file bytes, all or nothing: on a fault (a line that is no setting, a color that is
+// not #RRGGBB, a sett that is no number from above 0 to 100, a setting given twice) `loom` is
+// left as it is and the fault names its line. A setting not given keeps its default; blank lines
+// and lines starting with # are passed over.
+std::optional<DesignFileError> ParseLoomFileText(std::string_view text, LoomSettings& loom,
+                                                 const std::filesystem::path& file);
+
+// Reads the loom file, all or nothing. A design without one is woven on the default loom: that is
+// no fault.
+std::optional<DesignFileError> ReadLoomFile(LoomSettings& loom, const std::filesystem::path& file);
+
+// Replaces the loom file whole, with the design file's atomic save.
+std::optional<DesignFileError> WriteLoomFile(const LoomSettings& loom,
+                                             const std::filesystem::path& file);

@@ -1,0 +1,171 @@
+#include "wovenimage.h"
+
+#include "engine/picktrace.h"
+#include "qtdrawing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+#include <vector>
+
+namespace {
+
+// A value from 0 to 1 that depends on two whole numbers only: the cloth's texture, the same at
+// every drawing.
+double Noise(std::int64_t a, std::int64_t b) {
+    std::uint64_t h = static_cast<std::uint64_t>(a) * 0x9E3779B97F4A7C15ull ^
+                      static_cast<std::uint64_t>(b) * 0xC2B2AE3D27D4EB4Full;
+    h ^= h >> 29;
+    h *= 0xBF58476D1CE4E5B9ull;
+    h ^= h >> 32;
+    return static_cast<double>(h & 0xFFFFFF) / 0xFFFFFF;
+}
+
+QRgb Shaded(Rgb color, double factor) {
+    const auto part = [factor](int value) {
+        return std::clamp(static_cast<int>(std::lround(value * factor)), 0, 255);
+    };
+    return qRgb(part(RedOf(color)), part(GreenOf(color)), part(BlueOf(color)));
+}
+
+class WovenPicks final : public PickConsumer {
+public:
+    WovenPicks(QImage& image, const RugViewFrame& frame, const PreparedRug& rug,
+               const LoomSettings& loom)
+        : m_image(image), m_loom(loom),
+          m_scale(frame.logicalDpi * frame.devicePixelRatio / kTwipsPerInch) {
+        const double twipsPerInch = frame.transform.Scale / rug.numbers.RugLength;
+        m_left = frame.transform.OriginX * m_scale;
+        m_right = (frame.transform.OriginX + twipsPerInch * rug.numbers.RugWidth) * m_scale;
+        // The warp ends, faint ribs along the rug at the sett.
+        const double pixelsPerInch = twipsPerInch * m_scale;
+        m_ribs.resize(static_cast<std::size_t>(image.width()));
+        for (int c = 0; c < image.width(); ++c) {
+            const double inches = (c + 0.5 - m_left) / pixelsPerInch;
+            const double across = std::cos(std::numbers::pi * inches * loom.endsPerInch);
+            m_ribs[static_cast<std::size_t>(c)] = 1 - 0.07 * across * across;
+        }
+    }
+
+    bool ShowsPick(float y1, float y2) override {
+        ++m_pick;
+        // A loop at a turn reaches half a pick below the pick after it.
+        const double reach = (y1 - y2) * m_scale;
+        return y1 * m_scale + reach >= 0 && y2 * m_scale - reach < m_image.height();
+    }
+
+    void TakePick(float y1, float y2, const PickPiece* pieces, std::size_t count) override {
+        const double top = y2 * m_scale;
+        const double bottom = y1 * m_scale;
+        const double height = bottom - top;
+        if (count == 0 || height <= 0)
+            return;
+        const int firstRow = std::max(0, static_cast<int>(std::floor(top)));
+        const int lastRow = std::min(m_image.height() - 1, static_cast<int>(std::ceil(bottom)) - 1);
+        // The band's edges wander a little along it, in steps of about half a pick.
+        const double step = std::max(1.0, height / 2);
+        for (std::size_t i = 0; i < count; ++i) {
+            const double lo = std::min(pieces[i].x1, pieces[i].x2) * m_scale;
+            const double hi = std::max(pieces[i].x1, pieces[i].x2) * m_scale;
+            const int from = std::max(0, static_cast<int>(std::lround(lo)));
+            const int to = std::min(m_image.width(), static_cast<int>(std::lround(hi)));
+            // Where this color is sewn to the one before it in the pick: a small lump.
+            const bool sewn = i > 0 && pieces[i - 1].color != pieces[i].color;
+            const double seam = pieces[i].x1 * m_scale;
+            for (int c = from; c < to; ++c) {
+                const double wander =
+                    0.07 + 0.06 * Noise(m_pick, static_cast<std::int64_t>(c / step));
+                const double lump =
+                    sewn ? std::max(0.0, 1 - std::abs(c + 0.5 - seam) / (0.4 * height)) : 0;
+                for (int r = firstRow; r <= lastRow; ++r) {
+                    const double v = (r + 0.5 - top) / height;
+                    auto* line = reinterpret_cast<QRgb*>(m_image.scanLine(r));
+                    const double rib = m_ribs[static_cast<std::size_t>(c)];
+                    if (v < wander || v > 1 - wander) {
+                        // The warp, seen between the picks.
+                        line[c] = Shaded(m_loom.warp, rib * (0.92 + 0.06 * Noise(c, r)));
+                        continue;
+                    }
+                    const double round =
+                        std::sin(std::numbers::pi * (v - wander) / (1 - 2 * wander));
+                    const double shade = (0.68 + 0.32 * round) * rib * (1 - 0.18 * lump) *
+                                         (0.97 + 0.06 * Noise(r, c));
+                    line[c] = Shaded(pieces[i].color, shade);
+                }
+            }
+        }
+        // The strip turns in the color it ends the pick with: the last piece of any length (a
+        // repeat that ends on the selvedge hands over an empty piece of the next color).
+        std::size_t last = count - 1;
+        while (last > 0 && pieces[last].x1 == pieces[last].x2)
+            --last;
+        Turn(pieces[last], top, height);
+    }
+
+private:
+    // The loop where the strip turns at a selvedge: a half ring outside the edge, from this
+    // pick's middle to the next one's.
+    void Turn(const PickPiece& last, double top, double height) {
+        const double end = last.x2 * m_scale;
+        const bool atLeft = std::abs(end - m_left) < 0.5;
+        const bool atRight = std::abs(end - m_right) < 0.5;
+        if (!atLeft && !atRight)
+            return;
+        const double across = 0.45 * height;
+        const double middle = top;
+        const double half = height / 2;
+        const int from = std::max(0, static_cast<int>(std::floor(atLeft ? end - across : end)));
+        const int to =
+            std::min(m_image.width(), static_cast<int>(std::ceil(atLeft ? end : end + across)));
+        const int firstRow = std::max(0, static_cast<int>(std::floor(middle - half)));
+        const int lastRow =
+            std::min(m_image.height() - 1, static_cast<int>(std::ceil(middle + half)) - 1);
+        for (int r = firstRow; r <= lastRow; ++r) {
+            auto* line = reinterpret_cast<QRgb*>(m_image.scanLine(r));
+            for (int c = from; c < to; ++c) {
+                const double dx = (c + 0.5 - end) / across;
+                const double dy = (r + 0.5 - middle) / half;
+                const double d = dx * dx + dy * dy;
+                if (d > 1)
+                    continue;
+                line[c] = Shaded(last.color, 0.7 + 0.3 * std::sqrt(1 - d));
+            }
+        }
+    }
+
+    QImage& m_image;
+    const LoomSettings& m_loom;
+    double m_scale;
+    double m_left = 0;
+    double m_right = 0;
+    std::vector<double> m_ribs;
+    std::int64_t m_pick = 0;
+};
+
+} // namespace
+
+std::optional<QImage> DrawWovenRugViewImage(RugDesign design, const PreparedRug& rug,
+                                            const RugViewFrame& frame, const LoomSettings& loom,
+                                            const DrawingStop* stop) {
+    if (rug.fault)
+        return DrawRugViewImage(std::move(design), rug, frame, stop);
+    const double pick = frame.transform.Scale / rug.numbers.RugLength / rug.numbers.PicksPerInch *
+                        frame.logicalDpi * frame.devicePixelRatio / kTwipsPerInch;
+    if (!(pick >= kFlattestWovenPick))
+        return DrawRugViewImage(std::move(design), rug, frame, stop);
+    QImage image(frame.size * frame.devicePixelRatio, QImage::Format_RGB32);
+    if (image.isNull())
+        return std::nullopt;
+    image.fill(Qt::white);
+    WovenPicks picks(image, frame, rug, loom);
+    const RugTrace trace = TraceRugPicks(design, rug, frame.transform, picks, stop);
+    if (trace.stopped)
+        return std::nullopt;
+    // The sentence that says why the laying ended, as the flat look writes it.
+    if (trace.fault)
+        return DrawRugViewImage(std::move(design), rug, frame, stop);
+    image.setDevicePixelRatio(frame.devicePixelRatio);
+    SetLogicalDpi(image, frame.logicalDpi);
+    return image;
+}

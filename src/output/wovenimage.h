@@ -1,0 +1,19 @@
+#pragma once
+
+#include "model/loomsettings.h"
+#include "rugviewimage.h"
+
+// The rug drawn as cloth for the view, from the same trace as the flat look: each pick a band of
+// folded fabric, rounder in its middle and darker at its edges, the edges a little irregular;
+// between the picks a thin line of the warp's color, and the warp ends as faint ribs at the sett;
+// a loop where the strip turns at each selvedge, and a small lump where one color of the strip is
+// sewn to the next. Its texture is a function of the place in the rug, so the same picture is
+// drawn every time. Where a pick is thinner than a few pixels the cloth cannot be seen, and the
+// flat look, which shows the colors by their areas, is drawn instead; so too the sentence that
+// says why a rug cannot be drawn. Nothing when `stop` was requested first.
+std::optional<QImage> DrawWovenRugViewImage(RugDesign design, const PreparedRug& rug,
+                                            const RugViewFrame& frame, const LoomSettings& loom,
+                                            const DrawingStop* stop = nullptr);
+
+// The most device pixels a pick may be high and still be drawn flat.
+inline constexpr double kFlattestWovenPick = 3;

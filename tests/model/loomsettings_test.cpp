@@ -1,0 +1,53 @@
+// The loom file beside a design: read all or nothing, written whole.
+#include "model/loomsettings.h"
+#include "support/tempdir.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(LoomFile, ReadsWhatItWritesAndDefaultsWithoutOne) {
+    TempDir dir;
+    const fs::path file = LoomFileFor(dir / "rugdata.txt");
+    EXPECT_EQ(file.filename(), "rugdata.txt.loom");
+    LoomSettings loom{MakeRgb(10, 20, 30), 8};
+    ASSERT_EQ(ReadLoomFile(loom, file), std::nullopt);
+    EXPECT_EQ(loom, LoomSettings{}); // natural cotton warp, 12 ends per inch
+    EXPECT_EQ(loom.endsPerInch, 12);
+
+    const LoomSettings mine{MakeRgb(0x2B, 0x4C, 0x7E), 15.5};
+    ASSERT_EQ(WriteLoomFile(mine, file), std::nullopt);
+    LoomSettings read;
+    ASSERT_EQ(ReadLoomFile(read, file), std::nullopt);
+    EXPECT_EQ(read, mine);
+}
+
+TEST(LoomFile, AFaultNamesItsLineAndChangesNothing) {
+    // clang-format off
+    const struct { const char* text; int line; const char* said; } cases[] = {
+        {"warp #EEE6D3\nsett twelve\n", 2, "the sett must be a number"},
+        {"sett 0\n", 1, "the sett must be a number"},
+        {"sett 500\n", 1, "the sett must be a number"},
+        {"warp beige\n", 1, "#RRGGBB"},
+        {"# mine\n\nwarp #EEE6D3\nwarp #000000\n", 4, "given twice"},
+        {"weft #FF0000\n", 1, "is no loom setting"},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        LoomSettings loom{MakeRgb(1, 2, 3), 9};
+        const auto fault = ParseLoomFileText(c.text, loom, "x.loom");
+        ASSERT_TRUE(fault) << c.text;
+        EXPECT_EQ(fault->line, c.line) << c.text;
+        EXPECT_NE(fault->what.find(c.said), std::string::npos) << fault->what;
+        EXPECT_EQ(loom, (LoomSettings{MakeRgb(1, 2, 3), 9})) << c.text;
+    }
+    // A setting left out keeps its default.
+    LoomSettings loom{MakeRgb(1, 2, 3), 9};
+    ASSERT_EQ(ParseLoomFileText("sett 10\n", loom, "x.loom"), std::nullopt);
+    EXPECT_EQ(loom, (LoomSettings{kNaturalWarp, 10}));
+}
+
+} // namespace

@@ -353,6 +353,10 @@ bool DesignDocument::SaveAs(const fs::path& named) {
     // The copy takes its fabrics along; a fabric file that could not be read stays where it is.
     if (!m_fabricsFault)
         CopyFabrics(file);
+    std::error_code there;
+    if (!m_loomFault && fs::exists(LoomFileFor(m_file), there))
+        if (auto error = WriteLoomFile(m_loom, LoomFileFor(file)))
+            m_notice.Tell("Loom not copied", error->Describe());
     return ReadInPlace(file, "saving as " + FileNameOf(file));
 }
 
@@ -506,6 +510,30 @@ void DesignDocument::LoadFabrics() {
     }
     ApplyFabricColors(m_design, m_fabrics);
     m_fabricsSeen.SawNow(FabricFileFor(m_file));
+    // The loom's file stands beside the design too, and is read with the fabrics'.
+    LoadLoom();
+}
+
+void DesignDocument::LoadLoom() {
+    m_loom = LoomSettings{};
+    m_loomFault.reset();
+    if (auto error = ReadLoomFile(m_loom, LoomFileFor(m_file))) {
+        m_loomFault = error->Describe();
+        m_notice.Tell("Loom not read", error->Describe() +
+                                           "\n\nThe file is left as it is, and the woven look "
+                                           "uses natural cotton warp at 12 ends per inch.");
+    }
+}
+
+std::optional<std::string> DesignDocument::ChangeLoom(const LoomSettings& loom) {
+    if (m_loomFault)
+        return "The loom file could not be read, so it is not replaced: " + *m_loomFault;
+    if (loom == m_loom)
+        return std::nullopt;
+    if (auto error = WriteLoomFile(loom, LoomFileFor(m_file)))
+        return error->Describe();
+    m_loom = loom;
+    return std::nullopt;
 }
 
 Fabric DesignDocument::FabricOf(int color) const {

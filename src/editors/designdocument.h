@@ -6,6 +6,7 @@
 #include "engine/preparedrug.h"
 #include "model/designfile.h"
 #include "model/fabrics.h"
+#include "model/loomsettings.h"
 #include "model/rugdesign.h"
 #include "model/seenfile.h"
 #include "notice.h"
@@ -53,6 +54,13 @@ public:
     // Why the fabric file could not be read: the fabrics cannot be edited then, so that the
     // file is never replaced by what little they hold. Nothing when it was read.
     const std::optional<std::string>& FabricsFault() const { return m_fabricsFault; }
+    // The loom the woven look draws, read from the loom file beside the design with the fabrics;
+    // the default loom, and the fault, when that file could not be read.
+    const LoomSettings& Loom() const { return m_loom; }
+    const std::optional<std::string>& LoomFault() const { return m_loomFault; }
+    // Sets the loom and writes its file; gives why it was not taken. A loom file that could not
+    // be read is never replaced.
+    std::optional<std::string> ChangeLoom(const LoomSettings& loom);
     // Why the fabrics' last save failed; nothing once a save went through.
     const std::optional<std::string>& FabricsSaveFault() const { return m_fabricsSaveFault; }
 
@@ -153,6 +161,7 @@ private:
     void OpenStarterDesign(const DesignFileError& unreadable);
     void LoadFabrics();
     void WriteFabrics();
+    void LoadLoom();
     // The fabric of `color` as the fabrics have it: a fabric of nothing for none.
     Fabric FabricOf(int color) const;
     // Sets the fabric of `color` and writes the fabric file, asking first when another program
@@ -185,6 +194,8 @@ private:
     Fabrics m_fabrics;
     SeenFile m_fabricsSeen;
     std::optional<std::string> m_fabricsFault;
+    LoomSettings m_loom;
+    std::optional<std::string> m_loomFault;
     std::optional<std::string> m_fabricsSaveFault;
 
     mutable std::shared_ptr<const PreparedRug> m_prepared;

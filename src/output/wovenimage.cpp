@@ -169,3 +169,11 @@ std::optional<QImage> DrawWovenRugViewImage(RugDesign design, const PreparedRug&
     SetLogicalDpi(image, frame.logicalDpi);
     return image;
 }
+
+std::optional<QImage> DrawRugLookImage(RugLook look, RugDesign design, const PreparedRug& rug,
+                                       const RugViewFrame& frame, const LoomSettings& loom,
+                                       const DrawingStop* stop) {
+    if (look == RugLook::Woven)
+        return DrawWovenRugViewImage(std::move(design), rug, frame, loom, stop);
+    return DrawRugViewImage(std::move(design), rug, frame, stop);
+}

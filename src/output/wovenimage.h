@@ -15,5 +15,13 @@ std::optional<QImage> DrawWovenRugViewImage(RugDesign design, const PreparedRug&
                                             const RugViewFrame& frame, const LoomSettings& loom,
                                             const DrawingStop* stop = nullptr);
 
+// How a view shows the rug: flat boxes, or as cloth.
+enum class RugLook { Flat, Woven };
+
+// The rug drawn for the view in the look asked for.
+std::optional<QImage> DrawRugLookImage(RugLook look, RugDesign design, const PreparedRug& rug,
+                                       const RugViewFrame& frame, const LoomSettings& loom,
+                                       const DrawingStop* stop = nullptr);
+
 // The most device pixels a pick may be high and still be drawn flat.
 inline constexpr double kFlattestWovenPick = 3;

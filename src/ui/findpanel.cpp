@@ -160,6 +160,11 @@ void FindPanel::SetLook(Look look) {
     m_look->setCurrentIndex(static_cast<int>(look));
 }
 
+void FindPanel::SetRugLook(RugLook look, const LoomSettings& loom) {
+    m_rugLook = look;
+    m_loom = loom;
+}
+
 void FindPanel::ShowRanges() {
     const FindQuestion around = QuestionAround(m_design, kLooks[m_look->currentIndex()]);
     const FindRange ranges[] = {around.shwoosh, around.ratio, around.ppi};
@@ -193,14 +198,15 @@ void FindPanel::Find() {
     const double dpi = LogicalDpi(*this);
     const double ratio = devicePixelRatioF();
     m_thread.reset(QThread::create([design = m_design, question, stop = m_stopRequest,
-                                    done = m_done, answer, dpi, ratio]() mutable {
+                                    done = m_done, answer, dpi, ratio, look = m_rugLook,
+                                    loom = m_loom]() mutable {
         answer->results = FindLook(design, question, stop.get(), done.get());
         // The pictures are drawn here too, so that the window shows them at once.
         for (const FoundDesign& found : answer->results) {
             RugDesign varied = WithValues(design, found.values);
             const PreparedRug rug = PrepareRug(varied);
             answer->pictures.push_back(
-                DrawRugViewImage(varied, rug, ThumbnailFrame(rug, kPicture, ratio, dpi))
+                DrawRugLookImage(look, varied, rug, ThumbnailFrame(rug, kPicture, ratio, dpi), loom)
                     .value_or(QImage()));
         }
     }));

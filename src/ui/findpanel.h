@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/finder.h"
+#include "output/wovenimage.h"
 
 #include <QImage>
 #include <QTimer>
@@ -45,6 +46,8 @@ public:
     // The question the controls hold.
     FindQuestion Question() const;
     void SetLook(Look look);
+    // The results' pictures are drawn flat or as cloth woven on `loom`, from the next search on.
+    void SetRugLook(RugLook look, const LoomSettings& loom);
     const std::vector<FoundDesign>& Results() const { return m_results; }
 
 signals:
@@ -62,6 +65,8 @@ private:
     void ShowAnswer(const Answer& answer);
 
     RugDesign m_design;
+    RugLook m_rugLook = RugLook::Flat;
+    LoomSettings m_loom;
     bool m_rangesSet = false;
     QComboBox* m_look = nullptr;
     // Shwoosh, ratio and picks per inch: whether it may change, and from what to what.

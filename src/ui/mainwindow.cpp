@@ -11,6 +11,7 @@
 #include "fabricstable.h"
 #include "helppage.h"
 #include "longwork.h"
+#include "loombox.h"
 #include "model/designfile.h"
 #include "model/displaytext.h"
 #include "output/bitmapfile.h"
@@ -71,6 +72,7 @@ constexpr int kDesignViewTwips = 9900;
 constexpr const char* kWorkbenchShownKey = "view/workbench";
 constexpr const char* kRugShownKey = "view/rug";
 constexpr const char* kPanelShownKey = "view/panel";
+constexpr const char* kWovenKey = "view/woven";
 
 // The height, in twips, that the panel's values, rug and summary take.
 constexpr int kPanelTwips = 6600;
@@ -148,6 +150,9 @@ MainWindow::MainWindow(std::filesystem::path designFile, WindowServices services
     m_fabricsTable = new FabricsTable(*m_document, *m_dialogs, this);
     m_fabricsTable->setObjectName(QStringLiteral("FabricsTable"));
     m_workbench->AddSection(QStringLiteral("Fabrics"), m_fabricsTable);
+    m_loomBox = new LoomBox(*m_document, *m_dialogs, this);
+    m_workbench->AddSection(QStringLiteral("Loom (the woven look)"), m_loomBox);
+    connect(m_loomBox, &LoomBox::loomChanged, this, [this] { ShowRugLook(); });
     // The column is never narrower than its widest row: it scrolls up and down, not across.
     m_dock->widget()->setMinimumWidth(
         m_workbench->minimumSizeHint().width() +
@@ -265,6 +270,16 @@ void MainWindow::BuildMenus() {
     shown->setText(QStringLiteral("Workbench"));
     shown->setObjectName(QStringLiteral("ShowWorkbench"));
     view->addAction(shown);
+    m_woven = view->addAction(QStringLiteral("Woven look"));
+    m_woven->setObjectName(QStringLiteral("WovenLook"));
+    m_woven->setCheckable(true);
+    m_woven->setChecked(m_settings->value(kWovenKey, false).toBool());
+    m_woven->setToolTip(QStringLiteral("Show the rug as cloth: the picks folded, the warp between "
+                                       "them, the turns at the selvedges"));
+    connect(m_woven, &QAction::toggled, this, [this](bool woven) {
+        m_settings->setValue(kWovenKey, woven);
+        ShowRugLook();
+    });
     QAction* large = m_rugDock->toggleViewAction();
     large->setText(QStringLiteral("Rug and variations"));
     large->setObjectName(QStringLiteral("ShowRug"));
@@ -390,7 +405,13 @@ template <typename Handler> void MainWindow::Run(Handler handler) {
     }
 }
 
+void MainWindow::ShowRugLook() {
+    m_workbench->SetLook(m_woven->isChecked() ? RugLook::Woven : RugLook::Flat, m_document->Loom());
+}
+
 void MainWindow::ShowWorkbenchValues() {
+    ShowRugLook();
+    m_loomBox->Show();
     m_workbench->ShowDesignValues();
     m_fabricsTable->Show();
     ShowSummaryNote();

@@ -13,6 +13,7 @@
 #include <vector>
 
 class FabricsTable;
+class LoomBox;
 class PersistentCanvas;
 class StandardDialogs;
 class QDockWidget;
@@ -100,6 +101,8 @@ private:
     void ShowSaveStatus();
     void FabricsChanged();
     void ShowWorkbenchValues();
+    // The rug's views flat or woven, as the View menu has it, on the document's loom.
+    void ShowRugLook();
     // The design view's tooltip and the workbench's note: how many repeats the rug takes, where
     // the summary stops short.
     void ShowSummaryNote();
@@ -161,6 +164,8 @@ private:
     RecentDesignsMenu* m_recent = nullptr;
     QLabel* m_path = nullptr;
     FabricsTable* m_fabricsTable = nullptr;
+    LoomBox* m_loomBox = nullptr;
+    QAction* m_woven = nullptr;
     QFileSystemWatcher m_watcher;
     DrawingJob m_designViewJob{*this};
     bool m_designViewOnWorker = false;

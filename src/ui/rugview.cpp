@@ -44,6 +44,14 @@ void RugView::Show(const RugDesign& design, std::shared_ptr<const PreparedRug> r
     Redraw();
 }
 
+void RugView::SetLook(RugLook look, const LoomSettings& loom) {
+    if (look == m_look && loom == m_loom)
+        return;
+    m_look = look;
+    m_loom = loom;
+    Redraw();
+}
+
 double RugView::FitHeight() const {
     const double twips = 1440 / LogicalDpi(*this); // a logical pixel
     return FitRug(*m_rug, 0, 0, std::max(1, viewport()->width() - 2 * kMargin) * twips,
@@ -133,9 +141,12 @@ void RugView::Redraw() {
                        (top + kMargin + pick - verticalScrollBar()->value()) * twipsPerPixel};
     m_drawing = true;
     m_busyTimer.start();
-    m_job.Run([design = m_design, rug = m_rug, frame](
-                  const DrawingStop& stop) { return DrawRugViewImage(design, *rug, frame, &stop); },
-              [this](const QImage& picture) { Drawn(picture); });
+    m_job.Run(
+        [design = m_design, rug = m_rug, frame, look = m_look,
+         loom = m_loom](const DrawingStop& stop) {
+            return DrawRugLookImage(look, design, *rug, frame, loom, &stop);
+        },
+        [this](const QImage& picture) { Drawn(picture); });
 }
 
 void RugView::Drawn(const QImage& picture) {

@@ -3,6 +3,7 @@
 #include "drawingjob.h"
 #include "engine/drawrug.h"
 #include "model/rugdesign.h"
+#include "output/wovenimage.h"
 
 #include <QAbstractScrollArea>
 #include <QImage>
@@ -25,6 +26,9 @@ public:
     // Draws the design anew (a copy of it: the design may change meanwhile); `rug` is the design
     // prepared.
     void Show(const RugDesign& design, std::shared_ptr<const PreparedRug> rug);
+
+    // Draws the rug flat or as cloth woven on `loom`.
+    void SetLook(RugLook look, const LoomSettings& loom);
 
     void ZoomIn();
     void ZoomOut();
@@ -63,6 +67,8 @@ private:
     void Drawn(const QImage& picture);
 
     RugDesign m_design;
+    RugLook m_look = RugLook::Flat;
+    LoomSettings m_loom;
     std::shared_ptr<const PreparedRug> m_rug = std::make_shared<const PreparedRug>();
     double m_zoom = 1;
     QImage m_picture;

@@ -83,6 +83,14 @@ void VariationsGrid::Show(const RugDesign& design) {
     Redraw();
 }
 
+void VariationsGrid::SetLook(RugLook look, const LoomSettings& loom) {
+    if (look == m_look && loom == m_loom)
+        return;
+    m_look = look;
+    m_loom = loom;
+    Redraw();
+}
+
 void VariationsGrid::CentreOn(double shwoosh, double ratio) {
     m_stillAt = VariationsCentre{shwoosh, ratio};
     m_adopted = {m_design.Shwoosh.ToNumber().value_or(0),
@@ -120,10 +128,13 @@ void VariationsGrid::Redraw() {
         auto rug = std::make_shared<const PreparedRug>(PrepareRug(varied));
         const RugViewFrame frame = ThumbnailFrame(*rug, kThumbnail, ratio, dpi);
         m_job.Run(
-            [varied = std::move(varied), rug = std::move(rug),
-             frame](const DrawingStop& stop) -> std::optional<std::pair<QImage, QString>> {
+            [varied = std::move(varied), rug = std::move(rug), frame, look = m_look,
+             loom = m_loom](const DrawingStop& stop) -> std::optional<std::pair<QImage, QString>> {
                 std::vector<std::string> summary;
+                // The summary comes with the flat look's laying; the woven look is drawn over it.
                 auto picture = DrawRugViewImage(varied, *rug, frame, &stop, &summary);
+                if (picture && look == RugLook::Woven)
+                    picture = DrawWovenRugViewImage(varied, *rug, frame, loom, &stop);
                 if (!picture)
                     return std::nullopt;
                 QString tip;

@@ -3,6 +3,7 @@
 #include "drawingjob.h"
 #include "engine/drawrug.h"
 #include "engine/variations.h"
+#include "output/wovenimage.h"
 
 #include <QThread>
 #include <QWidget>
@@ -33,6 +34,9 @@ public:
     // Another design is open: the steps follow it afresh, and the grid stands around it.
     void FollowNewDesign();
 
+    // Draws the variations flat or as cloth woven on `loom`.
+    void SetLook(RugLook look, const LoomSettings& loom);
+
     // Stands the grid around a shwoosh and ratio, while the design stays as it is.
     void CentreOn(double shwoosh, double ratio);
 
@@ -48,6 +52,8 @@ private:
 
     static constexpr int kCount = kVariationColumns * kVariationRows;
     RugDesign m_design;
+    RugLook m_look = RugLook::Flat;
+    LoomSettings m_loom;
     NumberBox* m_shwooshStep = nullptr;
     NumberBox* m_ratioStep = nullptr;
     std::array<QToolButton*, kCount> m_cells{};

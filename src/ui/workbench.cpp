@@ -174,6 +174,12 @@ void Workbench::FollowNewDesign() {
     m_finder->FollowNewDesign();
 }
 
+void Workbench::SetLook(RugLook look, const LoomSettings& loom) {
+    m_view->SetLook(look, loom);
+    m_variations->SetLook(look, loom);
+    m_finder->SetRugLook(look, loom);
+}
+
 void Workbench::ShowRepeatNote(const QString& note) {
     m_repeatNote->setText(note);
     m_repeatNote->setVisible(!note.isEmpty());

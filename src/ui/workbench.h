@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editors/designdocument.h"
+#include "output/wovenimage.h"
 
 #include <QWidget>
 #include <array>
@@ -35,6 +36,9 @@ public:
     void ShowRepeatNote(const QString& note);
     // Another design is open: the large view fits it, and the variations follow it afresh.
     void FollowNewDesign();
+
+    // The rug, its variations and the search's pictures flat or woven on `loom`.
+    void SetLook(RugLook look, const LoomSettings& loom);
 
     // A line under the controls on how saving goes.
     void SetSaveStatus(const QString& text);

@@ -14,6 +14,7 @@
 #include "output/imageexport.h"
 #include "output/paintersurface.h"
 #include "output/rugviewimage.h"
+#include "output/wovenimage.h"
 #include "support/referencetrace.h"
 #include "ui/mainwindow.h"
 #include "ui/rugview.h"
@@ -233,6 +234,17 @@ void LiveView(benchmark::State& state, const std::string& name) {
     Rate(state, BoxesOf(design));
 }
 
+// The large view at 1920 x 1080 zoomed in until a pick is 8 pixels tall, on the middle of the rug:
+// flat, or woven (below that a pick is drawn flat in either look).
+void LiveViewZoomed(benchmark::State& state, const std::string& name, RugLook look) {
+    RugDesign design = Load(name);
+    const PreparedRug rug = PrepareRug(design);
+    const double scale = rug.numbers.RugLength * rug.numbers.PicksPerInch * 8 * 15;
+    const RugViewFrame frame{{1920, 1080}, 1, 96, DeviceTransform{scale, 12 * 15, -scale / 2}};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(DrawRugLookImage(look, design, rug, frame, LoomSettings{}));
+}
+
 // The fifteen pooling variations in a 1920 x 1080 image, each drawn by the engine at its size.
 void VariationGrid(benchmark::State& state, const std::string& name) {
     RugDesign design = Load(name);
@@ -348,6 +360,12 @@ void Register() {
         benchmark::RegisterBenchmark(("LiveView/" + design).c_str(), LiveView, design)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("VariationGrid/" + design).c_str(), VariationGrid, design)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("LiveViewZoomed/flat/" + design).c_str(), LiveViewZoomed,
+                                     design, RugLook::Flat)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("LiveViewZoomed/woven/" + design).c_str(), LiveViewZoomed,
+                                     design, RugLook::Woven)
             ->Unit(benchmark::kMillisecond);
         for (const char* kind : {"png", "svg", "pdf"})
             benchmark::RegisterBenchmark(("File/" + design + "/" + kind).c_str(), File, design,

@@ -96,6 +96,18 @@ RugDesign LoadDesign(const QCommandLineParser& parser, Fabrics* fabrics = nullpt
     return design;
 }
 
+// The loom of the design named by --design: its loom file, or the default loom without one (or
+// for standard input). A loom file that cannot be read is a failure, as a design file is.
+LoomSettings LoadLoom(const QCommandLineParser& parser) {
+    LoomSettings loom;
+    const std::string path = Value(parser, "design", kDesignFileName);
+    if (path == kStandardStream)
+        return loom;
+    if (auto error = ReadLoomFile(loom, LoomFileFor(path)))
+        throw Failure{error->Describe()};
+    return loom;
+}
+
 // Drawing text needs a platform for fonts, never a display. The platform's notes about the
 // session (no runtime folder and the like) are no concern of a picture. Made once and never torn
 // down: the program ends right after its picture, and taking Qt apart would only delay that.
@@ -236,9 +248,14 @@ int Render(const QCommandLineParser& parser) {
     if (!parser.isSet(QStringLiteral("out")))
         throw UsageError{"render needs --out PATH", "render"};
     const QString kind = PictureKind(parser, "render");
-    const std::string view = Value(parser, "view", "design");
+    const std::string look = Value(parser, "look", "flat");
+    if (look != "flat" && look != "woven")
+        throw UsageError{"--look is flat or woven", "render"};
+    const std::string view = Value(parser, "view", look == "woven" ? "rug" : "design");
     if (view != "design" && view != "rug")
         throw UsageError{"--view is design or rug", "render"};
+    if (look == "woven" && view != "rug")
+        throw UsageError{"--look woven draws the rug alone: give --view rug", "render"};
     const double dpi = NumberOption(parser, "dpi", 96, "render");
     if (dpi != static_cast<int>(dpi) || dpi < 1 || dpi > 2400)
         throw UsageError{"--dpi takes a whole number from 1 to 2400", "render"};
@@ -246,6 +263,14 @@ int Render(const QCommandLineParser& parser) {
     StartPictureMaking();
     DrawingStop watch;
     const RenderProgress progress(watch, PrepareRug(design), Value(parser, "out"));
+    if (look == "woven") {
+        const LoomSettings loom = LoadLoom(parser);
+        WritePicture(parser, kind, [&](QIODevice& device, const QString& pictureKind) {
+            return RenderWovenRugToDevice(design, loom, device, pictureKind, static_cast<int>(dpi),
+                                          &watch);
+        });
+        return 0;
+    }
     WritePicture(parser, kind, [&](QIODevice& device, const QString& pictureKind) {
         return RenderDesignToDevice(design, view == "rug" ? RenderView::Rug : RenderView::Design,
                                     device, pictureKind, static_cast<int>(dpi), &watch);

@@ -6,6 +6,7 @@
 #include "paintersurface.h"
 #include "qtdrawing.h"
 #include "wholefile.h"
+#include "wovenimage.h"
 
 #include <QFileInfo>
 #include <QImage>
@@ -381,4 +382,52 @@ std::optional<std::string> RenderDesignToFile(RugDesign& design, RenderView view
     if (!failure)
         return std::nullopt;
     return fault ? fault->text : "cannot write " + path.toStdString() + ": " + *failure;
+}
+
+std::optional<std::string> RenderWovenRugToDevice(RugDesign& design, const LoomSettings& loom,
+                                                  QIODevice& device, const QString& kind, int dpi,
+                                                  const DrawingStop* watch) {
+    if (kind != "png" && kind != "bmp")
+        return std::string("the woven look is a picture of pixels: make it a png or bmp");
+    const PreparedRug rug = PrepareRug(design);
+    if (auto refusal = Refusal(rug, dpi))
+        return refusal;
+    // A shwoosh that shrinks the repeats to nothing is found only by laying the strip.
+    if (auto fault = TryDrawing(design, rug))
+        return fault->text;
+    const SurfaceBox box = *RugExtent(rug, kRugImagePlacement);
+    // Room beyond the selvedges for the loops where the strip turns: half a pick.
+    const double pick = kRugImagePlacement.Scale / rug.numbers.RugLength / rug.numbers.PicksPerInch;
+    const QRectF area =
+        WithMargin(QRectF(QPointF(box.left, box.top), QPointF(box.right, box.bottom))
+                       .adjusted(-pick / 2, 0, pick / 2, 0));
+    if (auto refusal = BeyondPixelBudget(area, dpi))
+        return refusal;
+    const QSizeF pixels = InPixels(area, dpi);
+    const RugViewFrame frame{QSize(static_cast<int>(std::ceil(pixels.width())),
+                                   static_cast<int>(std::ceil(pixels.height()))),
+                             1, static_cast<double>(dpi),
+                             DeviceTransform{kRugImagePlacement.Scale,
+                                             kRugImagePlacement.OriginX - area.left(),
+                                             kRugImagePlacement.OriginY - area.top()}};
+    const auto image = DrawWovenRugViewImage(design, rug, frame, loom, watch);
+    if (!image)
+        return StoppedFault().text;
+    if (!image->save(&device, kind == "png" ? "PNG" : "BMP"))
+        return std::string("cannot encode the picture");
+    return std::nullopt;
+}
+
+std::optional<std::string> RenderWovenRugToFile(RugDesign& design, const LoomSettings& loom,
+                                                const QString& path, int dpi,
+                                                const DrawingStop* watch) {
+    const QString kind = QFileInfo(path).suffix().toLower();
+    std::optional<std::string> refusal;
+    const auto failure = WriteWholeFile(path, [&](QIODevice& file) {
+        refusal = RenderWovenRugToDevice(design, loom, file, kind, dpi, watch);
+        return refusal;
+    });
+    if (!failure)
+        return std::nullopt;
+    return refusal ? *refusal : "cannot write " + path.toStdString() + ": " + *failure;
 }

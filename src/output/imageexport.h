@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/drawrug.h"
+#include "model/loomsettings.h"
 #include "model/rugdesign.h"
 
 #include <QIODevice>
@@ -25,6 +26,15 @@ std::optional<std::string> RenderDesignToFile(RugDesign& design, RenderView view
 std::optional<std::string> RenderDesignToDevice(RugDesign& design, RenderView view,
                                                 QIODevice& device, const QString& kind,
                                                 int dpi = 96, const DrawingStop* watch = nullptr);
+
+// The rug alone as cloth woven on `loom` (the woven look), placed as the rug alone is, a picture
+// of pixels: png or bmp. Gives why it was not written.
+std::optional<std::string> RenderWovenRugToDevice(RugDesign& design, const LoomSettings& loom,
+                                                  QIODevice& device, const QString& kind,
+                                                  int dpi = 96, const DrawingStop* watch = nullptr);
+std::optional<std::string> RenderWovenRugToFile(RugDesign& design, const LoomSettings& loom,
+                                                const QString& path, int dpi = 96,
+                                                const DrawingStop* watch = nullptr);
 
 // Whether pictures of this kind can be made: png, bmp, svg or pdf.
 bool IsPictureKind(const QString& kind);

@@ -22,10 +22,13 @@ double Noise(std::int64_t a, std::int64_t b) {
     return static_cast<double>(h & 0xFFFFFF) / 0xFFFFFF;
 }
 
-QRgb Shaded(Rgb color, double factor) {
-    const auto part = [factor](int value) {
-        return std::clamp(static_cast<int>(std::lround(value * factor)), 0, 255);
-    };
+// The widths of warp a band's edges wander among, and the side of the texture's tile.
+constexpr int kWanders = 8;
+constexpr int kTile = 64;
+
+QRgb Shaded(Rgb color, float factor) {
+    const int scale = static_cast<int>(factor * 256);
+    const auto part = [scale](int value) { return std::min(255, (value * scale) >> 8); };
     return qRgb(part(RedOf(color)), part(GreenOf(color)), part(BlueOf(color)));
 }
 
@@ -33,7 +36,7 @@ class WovenPicks final : public PickConsumer {
 public:
     WovenPicks(QImage& image, const RugViewFrame& frame, const PreparedRug& rug,
                const LoomSettings& loom)
-        : m_image(image), m_loom(loom),
+        : m_image(image), m_loom(loom), m_bits(image.bits()), m_stride(image.bytesPerLine()),
           m_scale(frame.logicalDpi * frame.devicePixelRatio / kTwipsPerInch) {
         const double twipsPerInch = frame.transform.Scale / rug.numbers.RugLength;
         m_left = frame.transform.OriginX * m_scale;
@@ -44,8 +47,13 @@ public:
         for (int c = 0; c < image.width(); ++c) {
             const double inches = (c + 0.5 - m_left) / pixelsPerInch;
             const double across = std::cos(std::numbers::pi * inches * loom.endsPerInch);
-            m_ribs[static_cast<std::size_t>(c)] = 1 - 0.07 * across * across;
+            m_ribs[static_cast<std::size_t>(c)] = static_cast<float>(1 - 0.07 * across * across);
         }
+        m_texture.resize(kTile * kTile);
+        for (int y = 0; y < kTile; ++y)
+            for (int x = 0; x < kTile; ++x)
+                m_texture[static_cast<std::size_t>(y * kTile + x)] =
+                    static_cast<float>(0.97 + 0.06 * Noise(x, y));
     }
 
     bool ShowsPick(float y1, float y2) override {
@@ -63,8 +71,27 @@ public:
             return;
         const int firstRow = std::max(0, static_cast<int>(std::floor(top)));
         const int lastRow = std::min(m_image.height() - 1, static_cast<int>(std::ceil(bottom)) - 1);
-        // The band's edges wander a little along it, in steps of about half a pick.
+        // The band's edges wander a little along it, in steps of about half a pick, among a few
+        // set widths of warp: for each, whether each row of the band is warp, and how round the
+        // cloth is there, worked out once for the pick.
         const double step = std::max(1.0, height / 2);
+        const int rows = lastRow - firstRow + 1;
+        if (rows <= 0)
+            return;
+        m_profile.assign(static_cast<std::size_t>(kWanders * rows), 0);
+        for (int w = 0; w < kWanders; ++w) {
+            const double wander = 0.07 + 0.06 * w / (kWanders - 1);
+            for (int r = 0; r < rows; ++r) {
+                const double v = (firstRow + r + 0.5 - top) / height;
+                // 0 stands for the warp, seen between the picks.
+                m_profile[static_cast<std::size_t>(w * rows + r)] =
+                    v < wander || v > 1 - wander
+                        ? 0.0F
+                        : static_cast<float>(
+                              0.68 +
+                              0.32 * std::sin(std::numbers::pi * (v - wander) / (1 - 2 * wander)));
+            }
+        }
         for (std::size_t i = 0; i < count; ++i) {
             const double lo = std::min(pieces[i].x1, pieces[i].x2) * m_scale;
             const double hi = std::max(pieces[i].x1, pieces[i].x2) * m_scale;
@@ -73,25 +100,31 @@ public:
             // Where this color is sewn to the one before it in the pick: a small lump.
             const bool sewn = i > 0 && pieces[i - 1].color != pieces[i].color;
             const double seam = pieces[i].x1 * m_scale;
+            const Rgb color = pieces[i].color;
+            // Along the piece first: its edges' wander and the cloth's shading at each column;
+            // then row by row, along the image's lines.
+            m_wander.clear();
+            m_cloth.clear();
             for (int c = from; c < to; ++c) {
-                const double wander =
-                    0.07 + 0.06 * Noise(m_pick, static_cast<std::int64_t>(c / step));
+                m_wander.push_back(static_cast<int>(
+                    Noise(m_pick, static_cast<std::int64_t>(c / step)) * (kWanders - 1) + 0.5));
                 const double lump =
                     sewn ? std::max(0.0, 1 - std::abs(c + 0.5 - seam) / (0.4 * height)) : 0;
-                for (int r = firstRow; r <= lastRow; ++r) {
-                    const double v = (r + 0.5 - top) / height;
-                    auto* line = reinterpret_cast<QRgb*>(m_image.scanLine(r));
-                    const double rib = m_ribs[static_cast<std::size_t>(c)];
-                    if (v < wander || v > 1 - wander) {
-                        // The warp, seen between the picks.
-                        line[c] = Shaded(m_loom.warp, rib * (0.92 + 0.06 * Noise(c, r)));
-                        continue;
-                    }
-                    const double round =
-                        std::sin(std::numbers::pi * (v - wander) / (1 - 2 * wander));
-                    const double shade = (0.68 + 0.32 * round) * rib * (1 - 0.18 * lump) *
-                                         (0.97 + 0.06 * Noise(r, c));
-                    line[c] = Shaded(pieces[i].color, shade);
+                m_cloth.push_back(m_ribs[static_cast<std::size_t>(c)] *
+                                  static_cast<float>(1 - 0.18 * lump));
+            }
+            for (int r = 0; r < rows; ++r) {
+                const int row = firstRow + r;
+                auto* line = reinterpret_cast<QRgb*>(m_bits + row * m_stride);
+                const float* texture = m_texture.data() + (row & (kTile - 1)) * kTile;
+                for (int c = from; c < to; ++c) {
+                    const auto at = static_cast<std::size_t>(c - from);
+                    const float round =
+                        m_profile[static_cast<std::size_t>(m_wander[at] * rows + r)];
+                    const float grain = texture[c & (kTile - 1)];
+                    line[c] = round == 0 ? Shaded(m_loom.warp, m_ribs[static_cast<std::size_t>(c)] *
+                                                                   (grain - 0.05F))
+                                         : Shaded(color, round * m_cloth[at] * grain);
                 }
             }
         }
@@ -122,24 +155,33 @@ private:
         const int lastRow =
             std::min(m_image.height() - 1, static_cast<int>(std::ceil(middle + half)) - 1);
         for (int r = firstRow; r <= lastRow; ++r) {
-            auto* line = reinterpret_cast<QRgb*>(m_image.scanLine(r));
+            auto* line = reinterpret_cast<QRgb*>(m_bits + r * m_stride);
             for (int c = from; c < to; ++c) {
                 const double dx = (c + 0.5 - end) / across;
                 const double dy = (r + 0.5 - middle) / half;
                 const double d = dx * dx + dy * dy;
                 if (d > 1)
                     continue;
-                line[c] = Shaded(last.color, 0.7 + 0.3 * std::sqrt(1 - d));
+                line[c] = Shaded(last.color, static_cast<float>(0.7 + 0.3 * std::sqrt(1 - d)));
             }
         }
     }
 
     QImage& m_image;
     const LoomSettings& m_loom;
+    // The image's lines, reached without a call for each pixel.
+    uchar* m_bits;
+    qsizetype m_stride;
     double m_scale;
     double m_left = 0;
     double m_right = 0;
-    std::vector<double> m_ribs;
+    std::vector<float> m_ribs;
+    // The cloth's texture, a tile of small changes of brightness laid over the whole rug.
+    std::vector<float> m_texture;
+    std::vector<float> m_profile;
+    std::vector<int> m_wander;
+    std::vector<float> m_cloth;
+
     std::int64_t m_pick = 0;
 };
 

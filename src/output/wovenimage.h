@@ -23,5 +23,5 @@ std::optional<QImage> DrawRugLookImage(RugLook look, RugDesign design, const Pre
                                        const RugViewFrame& frame, const LoomSettings& loom,
                                        const DrawingStop* stop = nullptr);
 
-// The most device pixels a pick may be high and still be drawn flat.
-inline constexpr double kFlattestWovenPick = 3;
+// The fewest device pixels a pick must be high to be drawn as cloth.
+inline constexpr double kFlattestWovenPick = 6;

@@ -33,6 +33,7 @@ ExportPictureDialog::ExportPictureDialog(RugDesign& design, StandardDialogs& dia
     m_view->setObjectName(QStringLiteral("PictureOf"));
     m_view->addItem(QStringLiteral("The design view"));
     m_view->addItem(QStringLiteral("The rug alone"));
+    m_view->addItem(QStringLiteral("The rug alone, woven (PNG or BMP)"));
     m_view->setAccessibleName(QStringLiteral("Picture of"));
 
     m_file = new QLineEdit(suggested, this);
@@ -73,6 +74,12 @@ ExportPictureDialog::ExportPictureDialog(RugDesign& design, StandardDialogs& dia
     layout->addLayout(form);
     layout->addWidget(buttons);
     ShowResolutionUse();
+}
+
+void ExportPictureDialog::SetLoom(const LoomSettings& loom, bool woven) {
+    m_loom = loom;
+    if (woven)
+        m_view->setCurrentIndex(2);
 }
 
 void ExportPictureDialog::SetFile(const QString& file) {
@@ -121,14 +128,17 @@ std::optional<std::string> ExportPictureDialog::Export() {
         return std::string("kept");
     else {
         // A copy is drawn on a worker, so that the weaver can stop a large picture.
-        const RenderView view = m_view->currentIndex() == 1 ? RenderView::Rug : RenderView::Design;
+        const int of = m_view->currentIndex();
+        const RenderView view = of == 0 ? RenderView::Design : RenderView::Rug;
         const double picks = m_design.RugLength.ToNumber().value_or(0) *
                              m_design.PicksPerInch.ToNumber().value_or(0);
-        problem = RunLongWork(
-            this, QStringLiteral("Exporting the picture"), picks,
-            [design = m_design, view, file, dpi = m_dpi->value()](const DrawingStop& stop) mutable {
-                return RenderDesignToFile(design, view, file, dpi, &stop);
-            });
+        problem = RunLongWork(this, QStringLiteral("Exporting the picture"), picks,
+                              [design = m_design, view, file, dpi = m_dpi->value(), of,
+                               loom = m_loom](const DrawingStop& stop) mutable {
+                                  if (of == 2)
+                                      return RenderWovenRugToFile(design, loom, file, dpi, &stop);
+                                  return RenderDesignToFile(design, view, file, dpi, &stop);
+                              });
     }
     if (problem) {
         m_notice.Tell("Picture not saved", file.toStdString() + ": " + *problem);

@@ -15,7 +15,7 @@ class StandardDialogs;
 
 // Save > Export picture...: the design view or the rug alone, as PNG, SVG, PDF or BMP (the kind
 // follows the file's ending, chosen in the standard file dialog), at a resolution for the raster
-// kinds. Drawn as the command line's render draws it.
+// kinds; or the rug alone woven, as PNG or BMP. Drawn as the command line's render draws it.
 class ExportPictureDialog final : public QDialog {
     Q_OBJECT
 
@@ -25,6 +25,8 @@ public:
 
     void SetFile(const QString& file);
     void SetView(RenderView view);
+    // The loom the woven rug is drawn on; `woven`: the woven rug is offered first.
+    void SetLoom(const LoomSettings& loom, bool woven);
     void SetResolution(int dpi);
 
     // Writes the picture and says where; gives what went wrong (also told to the weaver), or
@@ -44,4 +46,5 @@ private:
     QComboBox* m_view = nullptr;
     QLineEdit* m_file = nullptr;
     QSpinBox* m_dpi = nullptr;
+    LoomSettings m_loom;
 };

@@ -850,6 +850,8 @@ void MainWindow::ExportPictureCommand() {
     suggested.replace_extension(".png");
     ExportPictureDialog dialog(m_document->Editing(), *m_dialogs, *m_notice, PathText(suggested),
                                this);
+    // The picture is offered in the look the views show.
+    dialog.SetLoom(m_document->Loom(), m_woven->isChecked());
     dialog.exec();
 }
 

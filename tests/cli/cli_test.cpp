@@ -357,6 +357,31 @@ TEST_F(CliTest, VariationsAreAGridOfFifteenRugsInAPicture) {
     EXPECT_EQ(Run({"variations"}).status, 2);
 }
 
+TEST_F(CliTest, RenderWovenDrawsTheRugAsClothOnTheLoomBesideTheDesign) {
+    UseDesign("shwoosh.txt");
+    ASSERT_EQ(Run({"render", "--look", "woven", "--dpi", "150", "--out", "a.png"}).status, 0);
+    ASSERT_EQ(Run({"render", "--look", "woven", "--dpi", "150", "--out", "b.png"}).status, 0);
+    EXPECT_EQ(ReadBytes(m_dir / "a.png"), ReadBytes(m_dir / "b.png"));
+    ASSERT_EQ(Run({"render", "--view", "rug", "--dpi", "150", "--out", "flat.png"}).status, 0);
+    EXPECT_NE(ReadBytes(m_dir / "a.png"), ReadBytes(m_dir / "flat.png"));
+    // Another warp, from the loom file, shows in the picture.
+    WriteBytes(m_dir / "rugdata.txt.loom", "warp #00A000\nsett 8\n");
+    ASSERT_EQ(Run({"render", "--look", "woven", "--dpi", "150", "--out", "c.png"}).status, 0);
+    EXPECT_NE(ReadBytes(m_dir / "a.png"), ReadBytes(m_dir / "c.png"));
+
+    WriteBytes(m_dir / "rugdata.txt.loom", "warp green\n");
+    const Outcome fault = Run({"render", "--look", "woven", "--out", "d.png"});
+    EXPECT_EQ(fault.status, 1);
+    EXPECT_NE(fault.err.find("rugdata.txt.loom: line 1"), std::string::npos) << fault.err;
+    EXPECT_FALSE(fs::exists(m_dir / "d.png"));
+    EXPECT_EQ(Run({"render", "--look", "woven", "--view", "design", "--out", "e.png"}).status, 2);
+    EXPECT_EQ(Run({"render", "--look", "plaid", "--out", "e.png"}).status, 2);
+    fs::remove(m_dir / "rugdata.txt.loom");
+    const Outcome vector = Run({"render", "--look", "woven", "--out", "e.svg"});
+    EXPECT_EQ(vector.status, 1);
+    EXPECT_NE(vector.err.find("png or bmp"), std::string::npos) << vector.err;
+}
+
 TEST_F(CliTest, FindRanksDesignsForALookAsCsvAndAPictureAndLeavesTheDesignAlone) {
     UseDesign("shwoosh.txt");
     const std::string before = ReadBytes(m_dir / "rugdata.txt");

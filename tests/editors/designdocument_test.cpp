@@ -270,6 +270,30 @@ TEST_F(DesignDocumentTest, AFabricChangeIsAStepUndoneAndRedoneInItsFile) {
     EXPECT_EQ(OnDisk().Shwoosh, DesignValue::Number(6));
 }
 
+TEST_F(DesignDocumentTest, TheLoomIsKeptBesideTheDesignAndAFileThatCannotBeReadIsKept) {
+    EXPECT_EQ(Doc().Loom(), LoomSettings{});
+    const LoomSettings indigo{MakeRgb(0x2B, 0x4C, 0x7E), 10};
+    ASSERT_EQ(Doc().ChangeLoom(indigo), std::nullopt);
+    LoomSettings read;
+    ASSERT_EQ(ReadLoomFile(read, LoomFileFor(f.File())), std::nullopt);
+    EXPECT_EQ(read, indigo);
+    // It goes with a copy.
+    TempDir elsewhere;
+    ASSERT_TRUE(Doc().SaveAs(elsewhere / "copy.txt"));
+    EXPECT_EQ(Doc().Loom(), indigo);
+    ASSERT_EQ(ReadLoomFile(read, LoomFileFor(elsewhere / "copy.txt")), std::nullopt);
+    EXPECT_EQ(read, indigo);
+
+    // A loom file spoilt elsewhere is said, drawn with the default loom, and never replaced.
+    WriteBytes(LoomFileFor(f.File()), "sett lots\n");
+    ASSERT_TRUE(Doc().Open(f.File()));
+    EXPECT_EQ(Doc().Loom(), LoomSettings{});
+    ASSERT_TRUE(Doc().LoomFault());
+    EXPECT_NE(f.services.log.back().find("notice Loom not read"), std::string::npos);
+    EXPECT_TRUE(Doc().ChangeLoom(indigo));
+    EXPECT_EQ(ReadBytes(LoomFileFor(f.File())), "sett lots\n");
+}
+
 TEST_F(DesignDocumentTest, TheRugIsPreparedOnceForEachChange) {
     const auto first = Doc().Prepared();
     EXPECT_EQ(Doc().Prepared(), first);

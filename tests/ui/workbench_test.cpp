@@ -3,6 +3,7 @@
 // reach, undo and redo, and the variations.
 #include "engine/listingsurface.h"
 #include "model/designfile.h"
+#include "model/loomsettings.h"
 #include "support/scriptedservices.h"
 #include "support/tempdir.h"
 #include "ui/findpanel.h"
@@ -575,6 +576,33 @@ TEST_F(WorkbenchTest, AFoundDesignIsTakenAsOneStepAndTheVariationsStandAroundIt)
     const Variation& middle = grid.Shown()[kVariationColumns * kVariationRows / 2];
     EXPECT_EQ(middle.shwoosh, best.shwoosh);
     EXPECT_EQ(middle.ratio, best.ratio);
+}
+
+TEST_F(WorkbenchTest, TheWovenLookIsChosenFromViewAndDrawnOnTheLoomSetInTheWorkbench) {
+    RugView& view = window->WorkbenchPanel().View();
+    // Zoomed in so that a pick is many pixels tall, where cloth can be seen.
+    for (int i = 0; i < 6; ++i)
+        view.ZoomIn();
+    WaitForTheLargeView();
+    const QImage flat = view.Picture();
+    Action("WovenLook")->setChecked(true);
+    WaitForTheLargeView();
+    const QImage woven = view.Picture();
+    EXPECT_NE(woven, flat);
+
+    // A sett set in the workbench is kept beside the design and redraws the cloth.
+    auto* sett = Control<QDoubleSpinBox>("Edit warp ends per inch");
+    ASSERT_NE(sett, nullptr);
+    sett->setValue(6);
+    LoomSettings read;
+    ASSERT_EQ(ReadLoomFile(read, LoomFileFor(File())), std::nullopt);
+    EXPECT_EQ(read.endsPerInch, 6);
+    WaitForTheLargeView();
+    EXPECT_NE(view.Picture(), woven);
+
+    Action("WovenLook")->setChecked(false);
+    WaitForTheLargeView();
+    EXPECT_EQ(view.Picture(), flat);
 }
 
 } // namespace

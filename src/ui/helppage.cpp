@@ -49,6 +49,11 @@ wheel or Ctrl+=, out with Ctrl+-, and back to the whole rug with Ctrl+0; drag to
 rug. The variations tab shows the design with neighbouring shwooshes and ratios side by side;
 the steps between them are set above the grid, and a click takes a variation's values as one
 step that Undo takes back.</p>
+<h3>The woven look</h3>
+<p>View &gt; Woven look shows the rug as cloth: each pick a band of folded fabric, the warp between
+the picks, loops at the selvedges and lumps at the seams. Zoom in until a pick is a few pixels
+tall to see it; smaller, the rug is drawn flat. The workbench's Loom section sets the warp's color
+and its ends per inch.</p>
 <h3>Undo and saving</h3>
 <p>Design &gt; Undo (Ctrl+Z) and Redo (Ctrl+Shift+Z) take back and bring back any change: a
 value, the segments, a fabric, a variation taken, a design opened. Design &gt; Back to the design

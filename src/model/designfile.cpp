@@ -249,15 +249,23 @@ std::optional<DesignFileError> WriteDesignFile(const RugDesign& design, const fs
     return std::nullopt;
 }
 
-std::optional<DesignFileError> ReadDesignFile(RugDesign& design, const fs::path& file) {
+std::optional<DesignFileError>
+ReadFileWith(const fs::path& file, const char* kind,
+             const std::function<std::optional<DesignFileError>(std::string_view)>& parse) {
     std::string problem;
     bool tooLarge = false;
     const auto bytes = ReadRegularFile(file, kLargestDesignFile, problem, tooLarge);
     if (tooLarge)
-        return DesignFileError{file, 0, "is too large to be a design file"};
+        return DesignFileError{file, 0, std::string("is too large to be a ") + kind};
     if (!bytes)
         return DesignFileError{file, 0, problem};
-    return ParseDesignFileText(*bytes, design, file);
+    return parse(*bytes);
+}
+
+std::optional<DesignFileError> ReadDesignFile(RugDesign& design, const fs::path& file) {
+    return ReadFileWith(file, "design file", [&](std::string_view bytes) {
+        return ParseDesignFileText(bytes, design, file);
+    });
 }
 
 std::optional<DesignFileError> SaveAndReload(RugDesign& design, const fs::path& file,

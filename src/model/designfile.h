@@ -4,6 +4,7 @@
 #include "rugdesign.h"
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -54,6 +55,13 @@ std::optional<DesignFileError> WriteDesignFile(const RugDesign& design,
 
 // Reads the design file into the design, all or nothing (see ParseDesignFileText).
 std::optional<DesignFileError> ReadDesignFile(RugDesign& design, const std::filesystem::path& file);
+
+// Reads a design's file, or a file beside it, whole (no larger than a design file may be) and
+// hands its bytes to `parse`; a file too large, or one that cannot be read, is a fault of the
+// whole file, which `kind` names ("fabric file").
+std::optional<DesignFileError>
+ReadFileWith(const std::filesystem::path& file, const char* kind,
+             const std::function<std::optional<DesignFileError>(std::string_view)>& parse);
 
 // Writes the design file and reads it straight back, which turns typed text into numbers. When
 // the write fails the design and the file are left as they were; when only the reading back

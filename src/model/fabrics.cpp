@@ -243,14 +243,9 @@ std::optional<DesignFileError> ReadFabricFile(Fabrics& fabrics, const fs::path& 
         fabrics.clear();
         return std::nullopt;
     }
-    std::string problem;
-    bool tooLarge = false;
-    const auto bytes = ReadRegularFile(file, kLargestDesignFile, problem, tooLarge);
-    if (tooLarge)
-        return DesignFileError{file, 0, "is too large to be a fabric file"};
-    if (!bytes)
-        return DesignFileError{file, 0, problem};
-    return ParseFabricFileText(*bytes, fabrics, file);
+    return ReadFileWith(file, "fabric file", [&](std::string_view bytes) {
+        return ParseFabricFileText(bytes, fabrics, file);
+    });
 }
 
 std::optional<DesignFileError> WriteFabricFile(const Fabrics& fabrics, const fs::path& file,

@@ -10,8 +10,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::size_t kLargestLoomFile = 64 * 1024;
-
 std::string_view Trim(std::string_view text) {
     const auto first = text.find_first_not_of(" \t\r");
     if (first == std::string_view::npos)
@@ -89,14 +87,9 @@ std::optional<DesignFileError> ReadLoomFile(LoomSettings& loom, const fs::path& 
         loom = LoomSettings{};
         return std::nullopt;
     }
-    std::string problem;
-    bool tooLarge = false;
-    const auto bytes = ReadRegularFile(file, kLargestLoomFile, problem, tooLarge);
-    if (tooLarge)
-        return DesignFileError{file, 0, "is too large to be a loom file"};
-    if (!bytes)
-        return DesignFileError{file, 0, problem};
-    return ParseLoomFileText(*bytes, loom, file);
+    return ReadFileWith(file, "loom file", [&](std::string_view bytes) {
+        return ParseLoomFileText(bytes, loom, file);
+    });
 }
 
 std::optional<DesignFileError> WriteLoomFile(const LoomSettings& loom, const fs::path& file) {

@@ -9,6 +9,20 @@ begin_e2e() {
     cd "$E2E_FOLDER"
 }
 
+# Starts the accessibility bus through which AT-SPI reads the window, as a screen reader does,
+# gone with the display when the test ends. Run in a session bus of the test's own.
+start_accessibility() {
+    /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
+    ACCESSIBILITY_BUS=$!
+    trap 'kill $ACCESSIBILITY_BUS 2>/dev/null; stop_display; rm -rf "$E2E_FOLDER"' EXIT
+    sleep 1
+    export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+}
+
+# The window's controls by their accessible names (see atspi.py).
+E2E_SCRIPTS=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+atspi() { /usr/bin/python3 "$E2E_SCRIPTS/atspi.py" "$@"; }
+
 fail() {
     echo "FAIL: $*" >&2
     exit 1

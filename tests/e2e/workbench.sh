@@ -18,12 +18,7 @@ source "$here/window.sh"
 export TAVORIN_SCREEN=1920x1080x24
 begin_e2e
 cp "$design" rugdata.txt
-/usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
-bus=$!
-trap 'kill $bus 2>/dev/null; stop_display; rm -rf "$E2E_FOLDER"' EXIT
-sleep 1
-export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-atspi() { /usr/bin/python3 "$here/atspi.py" "$@"; }
+start_accessibility
 
 "$tavorin" >log 2>&1 &
 app=$!

@@ -35,3 +35,11 @@ std::string EscapedControlBytes(std::string_view text) {
 std::string ShownPath(const std::filesystem::path& path) {
     return EscapedControlBytes(path.string());
 }
+
+std::string_view Trimmed(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return {};
+    const auto last = text.find_last_not_of(" \t");
+    return text.substr(first, last - first + 1);
+}

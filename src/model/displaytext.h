@@ -11,3 +11,6 @@ std::string EscapedControlBytes(std::string_view text);
 
 // A file's path as messages show it: its control bytes escaped, since a file name may hold any.
 std::string ShownPath(const std::filesystem::path& path);
+
+// The text without the spaces and tabs at either end.
+std::string_view Trimmed(std::string_view text);

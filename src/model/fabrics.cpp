@@ -16,14 +16,6 @@ constexpr std::string_view kHeading =
     "# Tavorin fabrics: color number, own color (#RRGGBB, or - for the palette's), "
     "[length on hand, its width], name\n";
 
-std::string_view Trimmed(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
-        return {};
-    const auto last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
-}
-
 // The first word of `text`, taken off it.
 std::string_view TakeWord(std::string_view& text) {
     text = Trimmed(text);

@@ -2,6 +2,7 @@
 
 #include "atomicfile.h"
 #include "designvalue.h"
+#include "displaytext.h"
 
 #include <cmath>
 #include <sstream>
@@ -9,14 +10,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string_view Trim(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t\r");
-    if (first == std::string_view::npos)
-        return {};
-    const auto last = text.find_last_not_of(" \t\r");
-    return text.substr(first, last - first + 1);
-}
 
 std::string Number(double value) {
     std::ostringstream text;
@@ -45,7 +38,11 @@ std::optional<DesignFileError> ParseLoomFileText(std::string_view text, LoomSett
     int number = 0;
     while (!text.empty()) {
         const auto end = text.find('\n');
-        const std::string_view line = Trim(text.substr(0, end));
+        std::string_view line = text.substr(0, end);
+        // A file written on another system may end its lines with a carriage return.
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        line = Trimmed(line);
         text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
         ++number;
         if (line.empty() || line.front() == '#')
@@ -53,7 +50,7 @@ std::optional<DesignFileError> ParseLoomFileText(std::string_view text, LoomSett
         const auto space = line.find_first_of(" \t");
         const std::string_view key = line.substr(0, space);
         const std::string_view value =
-            space == std::string_view::npos ? std::string_view() : Trim(line.substr(space));
+            space == std::string_view::npos ? std::string_view() : Trimmed(line.substr(space));
         if (key == "warp") {
             const auto color = ParseRgbText(value);
             if (!color)

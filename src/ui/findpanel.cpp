@@ -149,6 +149,10 @@ void FindPanel::Show(const RugDesign& design) {
 }
 
 void FindPanel::FollowNewDesign() {
+    // A search around the design before would answer for a design no longer open: it is stopped
+    // and its answer dropped.
+    Stop();
+    ++m_generation;
     m_rangesSet = false;
     m_chosen.reset();
     m_around->setEnabled(false);
@@ -210,7 +214,7 @@ void FindPanel::Find() {
                     .value_or(QImage()));
         }
     }));
-    connect(m_thread.get(), &QThread::finished, this, [this, answer] {
+    connect(m_thread.get(), &QThread::finished, this, [this, answer, asked = m_generation] {
         m_thread->wait();
         m_thread.reset();
         m_poll.stop();
@@ -218,6 +222,8 @@ void FindPanel::Find() {
         m_find->setEnabled(true);
         m_stop->setEnabled(false);
         const bool stopped = m_stopRequest->Requested();
+        if (asked != m_generation)
+            return;
         ShowAnswer(*answer);
         if (answer->results.empty())
             m_status->setText(QStringLiteral("No design in these ranges can be drawn."));

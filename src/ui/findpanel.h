@@ -89,5 +89,7 @@ private:
     std::shared_ptr<DrawingStop> m_stopRequest;
     std::shared_ptr<std::atomic<long>> m_done;
     long m_work = 0;
+    // Counts the designs opened: a search asked about another is not shown.
+    int m_generation = 0;
     QTimer m_poll;
 };

@@ -6,6 +6,7 @@
 #include "engine/drawrug.h"
 #include "engine/finder.h"
 #include "engine/listingsurface.h"
+#include "engine/picklist.h"
 #include "engine/planreport.h"
 #include "model/designfile.h"
 #include "model/fabrics.h"
@@ -25,6 +26,7 @@
 #include <cstring>
 #include <iomanip>
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -415,6 +417,57 @@ int Find(const QCommandLineParser& parser) {
     return 0;
 }
 
+// A pick's number: a whole number from 1.
+long PickOption(const QCommandLineParser& parser, const char* name, long fallback) {
+    const double number = NumberOption(parser, name, static_cast<double>(fallback), "picks");
+    if (number != std::floor(number) || number < 1 || number > 1e12)
+        throw UsageError{"--" + std::string(name) + " takes a pick's number, a whole number from 1",
+                         "picks"};
+    return static_cast<long>(number);
+}
+
+int Picks(const QCommandLineParser& parser) {
+    const std::string unitName = Value(parser, "units", "in");
+    if (unitName != "in" && unitName != "cm")
+        throw UsageError{"--units is in or cm", "picks"};
+    const double perInch = unitName == "cm" ? 2.54 : 1;
+    const long first = PickOption(parser, "from", 1);
+    // Without --to, to the rug's last pick.
+    const long last = parser.isSet(QStringLiteral("to")) ? PickOption(parser, "to", 1)
+                                                         : std::numeric_limits<long>::max();
+    if (last < first)
+        throw UsageError{"--to comes before --from", "picks"};
+    RugDesign design = LoadDesign(parser);
+    std::string fault;
+    const auto lines = ListPicks(design, first, last, fault);
+    if (!lines)
+        throw Failure{fault};
+    const bool csv = parser.isSet(QStringLiteral("csv"));
+    if (csv)
+        std::cout << "pick,direction,color,from,to\n";
+    const auto measure = [perInch](double inches) {
+        // To a hundredth, as a tape is read.
+        return Number(std::round(inches * perInch * 100) / 100);
+    };
+    for (const PickLine& line : *lines) {
+        const char* direction = line.rightward ? "right" : "left";
+        for (const PickStretch& stretch : line.stretches) {
+            const std::string color = stretch.colorNumber > 0 ? std::to_string(stretch.colorNumber)
+                                                              : RgbText(stretch.color);
+            if (csv)
+                std::cout << line.number << ',' << direction << ',' << color << ','
+                          << measure(stretch.from) << ',' << measure(stretch.to) << '\n';
+            else
+                std::cout << "pick " << line.number << " to the " << direction << ": color "
+                          << color << " from " << measure(stretch.from) << " to "
+                          << measure(stretch.to) << ' ' << unitName << '\n';
+        }
+    }
+    if (!std::cout)
+        throw Failure{WriteFailure()};
+    return 0;
+}
+
 int Plan(const QCommandLineParser& parser) {
     const std::string unitName = Value(parser, "units", "in");
     if (unitName != "in" && unitName != "cm")
@@ -470,6 +523,8 @@ int Run(const QStringList& arguments) {
         return Variations(parser);
     if (name == "find")
         return Find(parser);
+    if (name == "picks")
+        return Picks(parser);
     return Plan(parser);
 }
 

@@ -155,7 +155,7 @@ TEST_F(CliTest, HelpVersionAndBothFormsOfOptions) {
                   std::string::npos);
     }
     for (const char* command :
-         {"check", "summary", "boxes", "render", "variations", "find", "plan"}) {
+         {"check", "summary", "boxes", "render", "variations", "find", "picks", "plan"}) {
         const Outcome o = Run({command, "--help"});
         EXPECT_EQ(o.status, 0) << command;
         EXPECT_EQ(o.out.rfind("usage: tavorin-cli " + std::string(command), 0), 0u) << o.out;
@@ -380,6 +380,30 @@ TEST_F(CliTest, RenderWovenDrawsTheRugAsClothOnTheLoomBesideTheDesign) {
     const Outcome vector = Run({"render", "--look", "woven", "--out", "e.svg"});
     EXPECT_EQ(vector.status, 1);
     EXPECT_NE(vector.err.find("png or bmp"), std::string::npos) << vector.err;
+}
+
+TEST_F(CliTest, PicksListEachStretchOfColorFromTheLeftSelvedgeInInchesOrCentimetres) {
+    UseDesign("shwoosh.txt"); // 20 inches wide, red and blue halves of a repeat a pick long
+    const Outcome inches = Run({"picks", "--to", "2"});
+    ASSERT_EQ(inches.status, 0) << inches.err;
+    EXPECT_EQ(inches.out, "pick 1 to the right: color 9 from 0 to 10 in\n"
+                          "pick 1 to the right: color 25 from 10 to 20 in\n"
+                          "pick 2 to the left: color 9 from 9.5 to 20 in\n"
+                          "pick 2 to the left: color 25 from 0 to 9.5 in\n");
+    const Outcome csv = Run({"picks", "--from", "2", "--to", "2", "--units", "cm", "--csv"});
+    ASSERT_EQ(csv.status, 0) << csv.err;
+    EXPECT_EQ(csv.out, "pick,direction,color,from,to\n"
+                       "2,left,9,24.13,50.8\n"
+                       "2,left,25,0,24.13\n");
+    // The last pick, and no more.
+    const Outcome last = Run({"picks", "--from", "145", "--csv"});
+    EXPECT_EQ(last.out.rfind("pick,direction,color,from,to\n145,", 0), 0u) << last.out;
+    EXPECT_EQ(Run({"picks", "--from", "146", "--csv"}).out, "pick,direction,color,from,to\n");
+    for (const std::vector<std::string>& wrong : {std::vector<std::string>{"picks", "--from", "0"},
+                                                  {"picks", "--to", "1.5"},
+                                                  {"picks", "--from", "5", "--to", "2"},
+                                                  {"picks", "--units", "yd"}})
+        EXPECT_EQ(Run(wrong).status, 2) << wrong[1];
 }
 
 TEST_F(CliTest, FindRanksDesignsForALookAsCsvAndAPictureAndLeavesTheDesignAlone) {

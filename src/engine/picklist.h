@@ -1,0 +1,33 @@
+#pragma once
+
+#include "drawrug.h"
+#include "model/palette.h"
+#include "preparedrug.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// The rug pick by pick as the weaver lays it at the loom: for each pick its direction and the
+// stretches of color in it, measured from the left selvedge.
+
+// One color's stretch of a pick, in inches from the left selvedge, `from` below `to`. Pieces of
+// one color that touch within a pick are one stretch.
+struct PickStretch {
+    Rgb color = kBlack;
+    // The color number the design gives this color; 0 when none does.
+    int colorNumber = 0;
+    double from = 0;
+    double to = 0;
+};
+
+struct PickLine {
+    long number = 0; // from 1, the first pick laid
+    bool rightward = true;
+    std::vector<PickStretch> stretches; // in the order laid
+};
+
+// The picks `first` to `last` (counted from 1; a `last` past the rug's picks is its last pick).
+// Nothing, with the reason in `fault`, when the rug cannot be drawn.
+std::optional<std::vector<PickLine>> ListPicks(RugDesign& design, long first, long last,
+                                               std::string& fault);

@@ -1,5 +1,6 @@
 #include "mainwindow.h"
 
+#include "atloomview.h"
 #include "cuttingplandialog.h"
 #include "editors/lifecycle.h"
 #include "editors/segmentcounteditor.h"
@@ -303,6 +304,13 @@ void MainWindow::BuildMenus() {
     // The cutting plan is a view of the design too; in its menu it leaves the menu bar as short as
     // a keyboard walk from Print to Exit expects it.
     view->addSeparator();
+    QAction* loom = view->addAction(QStringLiteral("At the loom..."));
+    loom->setObjectName(QStringLiteral("AtTheLoom"));
+    loom->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    connect(loom, &QAction::triggered, this, [this] {
+        AtLoomView atLoom(Design(), m_document->File(), this);
+        atLoom.exec();
+    });
     QAction* plan = view->addAction(QStringLiteral("Cutting plan"));
     plan->setObjectName(QStringLiteral("CuttingPlan"));
     plan->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "engine/picklist.h"
+#include "model/rugdesign.h"
+
+#include <QDialog>
+#include <QString>
+#include <filesystem>
+#include <vector>
+
+class QLabel;
+class PickStrip;
+
+// At the loom: the pick under way, readable from a step away (large type, black on white, full
+// screen with F11): the pick drawn across the rug's width with where each color starts and ends,
+// its direction, the next checkpoint and how far the rug is woven. Space or Page Down goes to the
+// next pick, Backspace or Page Up to the one before, a number typed and Return to that pick; the
+// keyboard alone works it, and so does a pedal that sends a key. The pick under way is kept
+// beside the design file and found there the next time.
+class AtLoomView final : public QDialog {
+    Q_OBJECT
+
+public:
+    AtLoomView(RugDesign design, std::filesystem::path designFile, QWidget* parent = nullptr);
+
+    long Pick() const { return m_pick; }
+    long PickCount() const { return static_cast<long>(m_lines.size()); }
+    void GoTo(long pick);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void ShowPick();
+
+    std::filesystem::path m_designFile;
+    std::vector<PickLine> m_lines;
+    double m_picksPerInch = 1;
+    long m_pick = 1;
+    QString m_typed;
+    QLabel* m_title = nullptr;
+    QLabel* m_measures = nullptr;
+    QLabel* m_progress = nullptr;
+    QLabel* m_note = nullptr;
+    PickStrip* m_strip = nullptr;
+};

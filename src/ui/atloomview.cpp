@@ -154,6 +154,9 @@ void AtLoomView::keyPressEvent(QKeyEvent* event) {
 }
 
 void AtLoomView::ShowPick() {
+    // A design that cannot be drawn has no picks: its reason stays shown.
+    if (m_lines.empty())
+        return;
     const PickLine& line = m_lines[static_cast<std::size_t>(m_pick - 1)];
     double width = 0;
     for (const PickStretch& stretch : line.stretches)

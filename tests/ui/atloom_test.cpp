@@ -57,6 +57,18 @@ TEST(AtTheLoom, TheKeyboardMovesThroughThePicksAndTheProgressIsKeptBesideTheDesi
     WriteBytes(ProgressFileFor(file), "halfway\n");
     AtLoomView spoilt(ExampleRug(), file);
     EXPECT_EQ(spoilt.Pick(), 1);
+
+    // A design that cannot be drawn says why, and the keys do nothing.
+    AtLoomView none(ExampleRug(-50), file);
+    EXPECT_EQ(none.PickCount(), 0);
+    QTest::keyClicks(&none, "12");
+    QTest::keyClick(&none, Qt::Key_Backspace);
+    QTest::keyClick(&none, Qt::Key_Return);
+    QTest::keyClick(&none, Qt::Key_Space);
+    bool said = false;
+    for (QLabel* label : none.findChildren<QLabel*>())
+        said = said || label->text().startsWith("Cannot draw the rug");
+    EXPECT_TRUE(said);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "support/tempdir.h"
 #include "ui/findpanel.h"
 #include "ui/mainwindow.h"
+#include "ui/persistentcanvas.h"
 #include "ui/rugview.h"
 #include "ui/variationsgrid.h"
 #include "ui/workbench.h"
@@ -507,16 +508,22 @@ TEST_F(WorkbenchTest, ThePanelHiddenStaysHiddenAndTheWorkbenchFloatsAndDocksAgai
     EXPECT_FALSE(dock->isFloating());
     window->close();
     window.reset();
-    fs::copy_file(kData / "example.txt", m_dir / "other.txt");
+    fs::copy_file(kData / "shwoosh.txt", m_dir / "other.txt");
     window = std::make_unique<MainWindow>(m_dir / "other.txt",
                                           WindowServices{&services, &services, &services});
     window->show();
     QTest::qWait(50);
-    EXPECT_FALSE(window->findChild<QWidget*>("Form1Canvas")->isVisible());
+    auto* panel = window->findChild<PersistentCanvas*>("Form1Canvas");
+    EXPECT_FALSE(panel->isVisible());
     EXPECT_FALSE(Action("ShowPanel")->isChecked());
-    // Shown again, it is remembered shown, as the other tests expect it.
+    // Shown again, it shows the whole design view, and is remembered shown, as the other tests
+    // expect it.
     Action("ShowPanel")->setChecked(true);
-    EXPECT_TRUE(window->findChild<QWidget*>("Form1Canvas")->isVisible());
+    QTest::qWait(50);
+    EXPECT_TRUE(panel->isVisible());
+    const QImage shown = panel->Present();
+    EXPECT_EQ(shown.pixel(4400 / 15, 4490 / 15) & 0xFFFFFF, 0xFF0000u); // the rug's first pick
+    EXPECT_EQ(shown.pixel(1000 / 15, 3950 / 15) & 0xFFFFFF, 0xFF0000u); // the segment bar
     window->close();
 }
 

@@ -482,7 +482,7 @@ TEST_F(WorkbenchTest, TheRugIsTheLargestRegionFromALaptopUpAndNothingIsCutOff) {
             EXPECT_EQ(panel->isVisible(), panelShown);
             EXPECT_GT(area(rug), area(panel));
             EXPECT_GT(area(rug), area(scroll));
-            // The specified panel keeps the room its drawing needs.
+            // The panel keeps the room its drawing needs.
             if (panelShown) {
                 EXPECT_GE(panel->width(), 660);
             }

@@ -36,8 +36,9 @@ struct WindowServices {
 
 // Form1, the one window: the design view on a persistent image, nine red buttons that edit the
 // design, the hint Label1, the message Label2, the palette chart's picture box Picture1, and the
-// Print, Save and Exit menus; beside them the workbench, a dock with live controls, the fabrics
-// and the rug large, shown or hidden from the View menu, and a status bar with the design file's
+// Print, Save and Exit menus; under them the workbench, a dock with live controls, the fabrics
+// and the loom, and beside both a dock with the rug large, its variations and the search, each
+// (the panel too) shown or hidden from the View menu; and a status bar with the design file's
 // path. It shows the design document and turns its widgets' events, its settle timer and its
 // watch of the design file into the document's verbs; the rules of saving, undoing and opening
 // are the document's.

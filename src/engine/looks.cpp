@@ -177,8 +177,7 @@ std::optional<PickGrid> ReadPickGrid(RugDesign& design, const PreparedRug& rug, 
     for (int i = 1; i <= design.SegmentCount; ++i)
         colors.insert(design.ColorNumbers[i].ToNumber().value_or(0));
     grid.colorCount = static_cast<int>(colors.size());
-    const long picks =
-        static_cast<long>(std::ceil(rug.numbers.RugLength * rug.numbers.PicksPerInch));
+    const long picks = static_cast<long>(std::ceil(PickCount(rug.numbers)));
     GridReader reader(grid, rug.numbers.RugWidth, picks, mostPicks);
     // Surface places are the frame's own, in inches from the rug's left and top edges.
     const DeviceTransform inInches{rug.numbers.RugLength, 0, 0};

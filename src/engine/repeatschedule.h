@@ -26,6 +26,12 @@ struct RugNumbers {
 };
 RugNumbers ReadRugNumbers(const RugDesign& design);
 
+// About how many picks the rug takes: its length times its picks per inch (the last pick may reach
+// over the top edge, one more).
+inline double PickCount(const RugNumbers& numbers) {
+    return numbers.RugLength * numbers.PicksPerInch;
+}
+
 // The growth of every repeat over the one before: a percentage of the first repeat.
 double GrowthStep(const RugNumbers& numbers, double firstRepeat);
 

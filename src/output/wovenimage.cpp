@@ -1,5 +1,6 @@
 #include "wovenimage.h"
 
+#include "engine/listingsurface.h"
 #include "engine/picktrace.h"
 #include "qtdrawing.h"
 
@@ -189,13 +190,14 @@ private:
 
 std::optional<QImage> DrawWovenRugViewImage(RugDesign design, const PreparedRug& rug,
                                             const RugViewFrame& frame, const LoomSettings& loom,
-                                            const DrawingStop* stop) {
+                                            const DrawingStop* stop,
+                                            std::vector<std::string>* summary) {
     if (rug.fault)
-        return DrawRugViewImage(std::move(design), rug, frame, stop);
+        return DrawRugViewImage(std::move(design), rug, frame, stop, summary);
     const double pick = frame.transform.Scale / rug.numbers.RugLength / rug.numbers.PicksPerInch *
                         frame.logicalDpi * frame.devicePixelRatio / kTwipsPerInch;
     if (!(pick >= kFlattestWovenPick))
-        return DrawRugViewImage(std::move(design), rug, frame, stop);
+        return DrawRugViewImage(std::move(design), rug, frame, stop, summary);
     QImage image(frame.size * frame.devicePixelRatio, QImage::Format_RGB32);
     if (image.isNull())
         return std::nullopt;
@@ -206,7 +208,12 @@ std::optional<QImage> DrawWovenRugViewImage(RugDesign design, const PreparedRug&
         return std::nullopt;
     // The sentence that says why the laying ended, as the flat look writes it.
     if (trace.fault)
-        return DrawRugViewImage(std::move(design), rug, frame, stop);
+        return DrawRugViewImage(std::move(design), rug, frame, stop, summary);
+    if (summary) {
+        ListingSurface lines(ListingSurface::BoxKeeping::Drop);
+        PrintSummary(lines, design, rug.schedule, trace.lastRepeat);
+        *summary = lines.Lines();
+    }
     image.setDevicePixelRatio(frame.devicePixelRatio);
     SetLogicalDpi(image, frame.logicalDpi);
     return image;
@@ -214,8 +221,8 @@ std::optional<QImage> DrawWovenRugViewImage(RugDesign design, const PreparedRug&
 
 std::optional<QImage> DrawRugLookImage(RugLook look, RugDesign design, const PreparedRug& rug,
                                        const RugViewFrame& frame, const LoomSettings& loom,
-                                       const DrawingStop* stop) {
+                                       const DrawingStop* stop, std::vector<std::string>* summary) {
     if (look == RugLook::Woven)
-        return DrawWovenRugViewImage(std::move(design), rug, frame, loom, stop);
-    return DrawRugViewImage(std::move(design), rug, frame, stop);
+        return DrawWovenRugViewImage(std::move(design), rug, frame, loom, stop, summary);
+    return DrawRugViewImage(std::move(design), rug, frame, stop, summary);
 }

@@ -11,9 +11,11 @@
 // drawn every time. Where a pick is thinner than a few pixels the cloth cannot be seen, and the
 // flat look, which shows the colors by their areas, is drawn instead; so too the sentence that
 // says why a rug cannot be drawn. Nothing when `stop` was requested first.
+// With `summary`, the summary lines are given there too, as DrawRugViewImage gives them.
 std::optional<QImage> DrawWovenRugViewImage(RugDesign design, const PreparedRug& rug,
                                             const RugViewFrame& frame, const LoomSettings& loom,
-                                            const DrawingStop* stop = nullptr);
+                                            const DrawingStop* stop = nullptr,
+                                            std::vector<std::string>* summary = nullptr);
 
 // How a view shows the rug: flat boxes, or as cloth.
 enum class RugLook { Flat, Woven };
@@ -21,7 +23,8 @@ enum class RugLook { Flat, Woven };
 // The rug drawn for the view in the look asked for.
 std::optional<QImage> DrawRugLookImage(RugLook look, RugDesign design, const PreparedRug& rug,
                                        const RugViewFrame& frame, const LoomSettings& loom,
-                                       const DrawingStop* stop = nullptr);
+                                       const DrawingStop* stop = nullptr,
+                                       std::vector<std::string>* summary = nullptr);
 
 // The fewest device pixels a pick must be high to be drawn as cloth.
 inline constexpr double kFlattestWovenPick = 6;

@@ -1,5 +1,6 @@
 #include "exportpicturedialog.h"
 
+#include "engine/repeatschedule.h"
 #include "longwork.h"
 #include "standarddialogs.h"
 
@@ -130,8 +131,7 @@ std::optional<std::string> ExportPictureDialog::Export() {
         // A copy is drawn on a worker, so that the weaver can stop a large picture.
         const int of = m_view->currentIndex();
         const RenderView view = of == 0 ? RenderView::Design : RenderView::Rug;
-        const double picks = m_design.RugLength.ToNumber().value_or(0) *
-                             m_design.PicksPerInch.ToNumber().value_or(0);
+        const double picks = PickCount(ReadRugNumbers(m_design));
         problem = RunLongWork(this, QStringLiteral("Exporting the picture"), picks,
                               [design = m_design, view, file, dpi = m_dpi->value(), of,
                                loom = m_loom](const DrawingStop& stop) mutable {

@@ -794,8 +794,7 @@ void MainWindow::SlowPrintCommand() {
     };
     RugDesign design = m_document->Editing();
     const Fabrics fabrics = m_document->FabricsOf();
-    const double picks =
-        design.RugLength.ToNumber().value_or(0) * design.PicksPerInch.ToNumber().value_or(0);
+    const double picks = PickCount(m_document->Prepared()->numbers);
     if (auto problem =
             RunLongWork(this, QStringLiteral("Printing"), picks, [&](const DrawingStop& stop) {
                 return SlowPrint(design, fabrics, printer, save, &stop);

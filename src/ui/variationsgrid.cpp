@@ -131,10 +131,7 @@ void VariationsGrid::Redraw() {
             [varied = std::move(varied), rug = std::move(rug), frame, look = m_look,
              loom = m_loom](const DrawingStop& stop) -> std::optional<std::pair<QImage, QString>> {
                 std::vector<std::string> summary;
-                // The summary comes with the flat look's laying; the woven look is drawn over it.
-                auto picture = DrawRugViewImage(varied, *rug, frame, &stop, &summary);
-                if (picture && look == RugLook::Woven)
-                    picture = DrawWovenRugViewImage(varied, *rug, frame, loom, &stop);
+                auto picture = DrawRugLookImage(look, varied, *rug, frame, loom, &stop, &summary);
                 if (!picture)
                     return std::nullopt;
                 QString tip;

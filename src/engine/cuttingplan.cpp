@@ -54,7 +54,7 @@ std::vector<PlanBand> Bands(const RugDesign& d) {
     std::vector<PlanBand> bands;
     for (int i = 1; i <= d.SegmentCount; ++i) {
         const int color = ColorOf(d.ColorNumbers[i]);
-        if (bands.empty() || bands.back().color != color)
+        if (BeginsBand(d, i))
             bands.push_back({i, i, color, PaletteEntryColor(d, color), 0, 0, 0, 0, 0, {}});
         else
             bands.back().lastSegment = i;
@@ -150,6 +150,11 @@ std::vector<Piece> PiecesOf(PlanBand& band, long long strips, double stripWidth,
 }
 
 } // namespace
+
+bool BeginsBand(const RugDesign& design, int segment) {
+    return segment == 1 ||
+           ColorOf(design.ColorNumbers[segment]) != ColorOf(design.ColorNumbers[segment - 1]);
+}
 
 namespace {
 

@@ -84,6 +84,10 @@ struct CuttingPlan {
     std::optional<double> longestRug;
 };
 
+// Whether segment `segment` (from 1) begins a band: the first segment, or one whose color is not
+// the segment's before it. Where a band begins, the strip has a seam.
+bool BeginsBand(const RugDesign& design, int segment);
+
 inline constexpr int kMostStripsListed = 100000;
 
 // The plan of a design, its colors named after `fabrics`, or the plain message of a design that

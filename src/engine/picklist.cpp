@@ -1,5 +1,6 @@
 #include "picklist.h"
 
+#include "cuttingplan.h"
 #include "picktrace.h"
 
 #include <algorithm>
@@ -7,48 +8,80 @@
 
 namespace {
 
-// Takes the picks asked for, each merged into its stretches of one color.
+// Takes the picks asked for, each merged into its stretches of one color, with the joins in it.
+//
+// The joins are found by counting the strip's pieces: the trace lays the (halved) segments in
+// order, one piece each, and a pick's first piece goes on with the last piece of the pick before
+// (it ran over the edge, perhaps by nothing). So every pick up to the last asked for is taken.
 class PickLister final : public PickConsumer {
 public:
-    PickLister(long first, long last, std::map<Rgb, int> numbers)
-        : m_first(first), m_last(last), m_numbers(std::move(numbers)) {}
+    PickLister(long first, long last, std::map<Rgb, int> numbers, std::vector<bool> bandStarts,
+               int piecesPerSegment)
+        : m_first(first), m_last(last), m_numbers(std::move(numbers)),
+          m_bandStarts(std::move(bandStarts)), m_piecesPerSegment(piecesPerSegment),
+          m_piecesPerStrip(static_cast<long>(m_bandStarts.size() - 1) * piecesPerSegment) {}
 
     bool ShowsPick(float, float) override {
         ++m_pick;
-        return m_pick >= m_first && m_pick <= m_last;
+        return m_pick <= m_last;
     }
 
     void TakePick(float, float, const PickPiece* pieces, std::size_t count) override {
         PickLine line;
         line.number = m_pick;
+        line.strip = StripOf(m_piece);
         for (std::size_t i = 0; i < count; ++i) {
             const PickPiece& piece = pieces[i];
+            if (i > 0) {
+                ++m_piece;
+                AddJoin(line, piece.x1);
+            }
             if (piece.x1 == piece.x2)
                 continue;
             line.rightward = piece.x2 > piece.x1;
-            const double from = std::min(piece.x1, piece.x2);
-            const double to = std::max(piece.x1, piece.x2);
-            if (!line.stretches.empty() && line.stretches.back().color == piece.color) {
-                PickStretch& last = line.stretches.back();
-                last.from = std::min(last.from, from);
-                last.to = std::max(last.to, to);
-                continue;
-            }
-            const auto number = m_numbers.find(piece.color);
-            line.stretches.push_back(
-                {piece.color, number == m_numbers.end() ? 0 : number->second, from, to});
+            AddStretch(line, piece);
         }
-        if (!line.stretches.empty())
+        if (m_pick >= m_first && !line.stretches.empty())
             lines.push_back(std::move(line));
     }
 
     std::vector<PickLine> lines;
 
 private:
+    int StripOf(long piece) const { return static_cast<int>(piece / m_piecesPerStrip) + 1; }
+
+    // The join where piece m_piece begins, when one does.
+    void AddJoin(PickLine& line, double at) const {
+        const long inStrip = m_piece % m_piecesPerStrip;
+        if (inStrip % m_piecesPerSegment != 0)
+            return;
+        const auto segment = static_cast<std::size_t>(inStrip / m_piecesPerSegment) + 1;
+        if (inStrip == 0 || m_bandStarts[segment])
+            line.joins.push_back({at, inStrip == 0, StripOf(m_piece)});
+    }
+
+    void AddStretch(PickLine& line, const PickPiece& piece) const {
+        const double from = std::min(piece.x1, piece.x2);
+        const double to = std::max(piece.x1, piece.x2);
+        if (!line.stretches.empty() && line.stretches.back().color == piece.color) {
+            PickStretch& last = line.stretches.back();
+            last.from = std::min(last.from, from);
+            last.to = std::max(last.to, to);
+            return;
+        }
+        const auto number = m_numbers.find(piece.color);
+        line.stretches.push_back(
+            {piece.color, number == m_numbers.end() ? 0 : number->second, from, to});
+    }
+
     long m_first;
     long m_last;
     long m_pick = 0;
+    long m_piece = 0; // the strip's pieces counted from 0, halves of a segment each one
     std::map<Rgb, int> m_numbers;
+    std::vector<bool> m_bandStarts; // by segment, from 1
+    long m_piecesPerSegment;
+    long m_piecesPerStrip;
 };
 
 } // namespace
@@ -65,7 +98,10 @@ std::optional<std::vector<PickLine>> ListPicks(RugDesign& design, long first, lo
     for (int k = design.SegmentCount; k >= 1; --k)
         if (const auto number = PaletteEntryOf(design.ColorNumbers[k]))
             numbers[PaletteColor(design, design.ColorNumbers[k])] = *number;
-    PickLister lister(first, last, std::move(numbers));
+    std::vector<bool> bandStarts(static_cast<std::size_t>(design.SegmentCount) + 1);
+    for (int k = 1; k <= design.SegmentCount; ++k)
+        bandStarts[static_cast<std::size_t>(k)] = BeginsBand(design, k);
+    PickLister lister(first, last, std::move(numbers), std::move(bandStarts), 1 << rug.halvings);
     // Surface places are the frame's own: inches from the rug's left and top edges.
     const RugTrace trace =
         TraceRugPicks(design, rug, DeviceTransform{rug.numbers.RugLength, 0, 0}, lister);

@@ -21,10 +21,21 @@ struct PickStretch {
     double to = 0;
 };
 
+// Where two pieces of the strip are sewn together, in inches from the left selvedge.
+struct PickJoin {
+    double at = 0;
+    // Where one strip ends and the next, `strip`, is sewn on; otherwise a seam across strip
+    // `strip` between two bands of the banner.
+    bool stripEnd = false;
+    int strip = 0;
+};
+
 struct PickLine {
     long number = 0; // from 1, the first pick laid
     bool rightward = true;
+    int strip = 0; // the strip being laid where the pick begins, from 1 as the cutting plan counts
     std::vector<PickStretch> stretches; // in the order laid
+    std::vector<PickJoin> joins;        // in the order laid
 };
 
 // The picks `first` to `last` (counted from 1; a `last` past the rug's picks is its last pick).

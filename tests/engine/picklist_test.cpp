@@ -21,7 +21,9 @@ TEST(PickList, AStretchOfAColorWithinAPickIsWhereTheTraceLaysItsPieces) {
     for (const double shwoosh : {0.0, 5.0}) {
         SCOPED_TRACE(shwoosh);
         RugDesign design = ExampleRug(shwoosh);
-        // Sizes far apart halve the segments: a halved segment is still one stretch.
+        // A repeat three times the width halves the segments: a halved segment is still one
+        // stretch.
+        design.RepeatRatio = DesignValue::Number(3);
         SetSegments(design, {3, 47, 50}, {9, 25, 9});
         std::string fault;
         const auto lines = ListPicks(design, 1, 1'000'000, fault);
@@ -80,6 +82,70 @@ TEST(PickList, ARepeatAsLongAsAPickEndsOnTheSelvedgeAndAStretchIsAskedFor) {
     design.Shwoosh = DesignValue::Number(-50);
     EXPECT_FALSE(ListPicks(design, 1, 10, fault));
     EXPECT_NE(fault.find("Cannot draw the rug"), std::string::npos);
+}
+
+TEST(PickList, JoinsAreSeamsBetweenBandsAndStripEndsWhereTheStripsSumToThem) {
+    // Two segments of red make one band: no seam between them. Halving makes more pieces of a
+    // segment, never more joins.
+    for (const double shwoosh : {0.0, 5.0, -0.2}) {
+        SCOPED_TRACE(shwoosh);
+        RugDesign design = ExampleRug(shwoosh);
+        design.RepeatRatio = DesignValue::Number(3);
+        SetSegments(design, {3, 27, 70}, {9, 9, 25});
+        std::string fault;
+        const auto lines = ListPicks(design, 1, 1'000'000, fault);
+        ASSERT_TRUE(lines) << fault;
+        const PreparedRug rug = PrepareRug(design);
+        ASSERT_GT(rug.halvings, 0);
+        const double width = rug.numbers.RugWidth;
+        // Strip r ends where the strips' lengths up to it sum, along the strip laid back and
+        // forth; its seam where its red ends.
+        double stripStart = 0;
+        double repeat = rug.schedule.FirstRepeat;
+        int strip = 1;
+        int seams = 0;
+        for (const PickLine& line : *lines) {
+            EXPECT_EQ(line.strip, strip) << line.number;
+            const double pickStart = static_cast<double>(line.number - 1) * width;
+            for (const PickJoin& join : line.joins) {
+                const double along = pickStart + (line.rightward ? join.at : width - join.at);
+                if (join.stripEnd) {
+                    stripStart = stripStart + repeat;
+                    repeat = repeat + rug.growthStep;
+                    ++strip;
+                    EXPECT_NEAR(along, stripStart, 1e-3) << line.number;
+                } else {
+                    ++seams;
+                    EXPECT_NEAR(along, stripStart + 0.3 * repeat, 1e-3) << line.number;
+                }
+                EXPECT_EQ(join.strip, strip) << line.number;
+            }
+        }
+        EXPECT_GE(seams, strip - 1);
+        EXPECT_GT(strip, 10);
+    }
+}
+
+TEST(PickList, AStripEndingOnTheSelvedgeIsJoinedThereAndTheNextPickLaysTheNextStrip) {
+    RugDesign design = ExampleRug(); // one strip a pick, red then blue
+    std::string fault;
+    const auto lines = ListPicks(design, 1, 2, fault);
+    ASSERT_TRUE(lines);
+    ASSERT_EQ(lines->size(), 2u);
+    const PickLine& first = (*lines)[0];
+    EXPECT_EQ(first.strip, 1);
+    ASSERT_EQ(first.joins.size(), 2u);
+    EXPECT_EQ(first.joins[0].at, 10);
+    EXPECT_FALSE(first.joins[0].stripEnd);
+    EXPECT_EQ(first.joins[1].at, 20);
+    EXPECT_TRUE(first.joins[1].stripEnd);
+    EXPECT_EQ(first.joins[1].strip, 2);
+    const PickLine& second = (*lines)[1];
+    EXPECT_EQ(second.strip, 2);
+    ASSERT_EQ(second.joins.size(), 2u);
+    EXPECT_EQ(second.joins[0].at, 10);
+    EXPECT_EQ(second.joins[1].at, 0);
+    EXPECT_EQ(second.joins[1].strip, 3);
 }
 
 } // namespace

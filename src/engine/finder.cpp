@@ -17,6 +17,8 @@ constexpr int kFineSteps = 2;
 constexpr std::size_t kRefined = 3;
 // How much longer or shorter strips may come out than planned.
 constexpr double kLoomDrift = 0.02;
+// A look holds while it keeps this share of its strength.
+constexpr double kLookHolds = 0.8;
 // A size moved between neighbouring segments, in percent.
 constexpr int kSizeMove = 5;
 
@@ -131,6 +133,19 @@ void Rank(std::vector<FoundDesign>& results) {
     results = std::move(unique);
 }
 
+// The look on the design with `values`, its strips `drift` times as long as planned: strips cut
+// or beaten longer or shorter make every repeat so much longer or shorter, the ratio's doing.
+// Nothing when it cannot be drawn or was stopped.
+std::optional<LookScore> ScoreDrifted(const RugDesign& design, Look look, FoundValues values,
+                                      double drift, const DrawingStop* stop) {
+    values.ratio = values.ratio * drift;
+    RugDesign varied = WithValues(design, values);
+    const auto grid = ReadPickGrid(varied, PrepareRug(varied), kLookColumns, kMostLookPicks, stop);
+    if (!grid)
+        return std::nullopt;
+    return ScoreLook(*grid, look);
+}
+
 void Gather(std::vector<FoundDesign>& results,
             const std::vector<std::optional<FoundDesign>>& scored) {
     for (const auto& one : scored)
@@ -177,25 +192,40 @@ RugDesign WithValues(const RugDesign& design, const FoundValues& values) {
 
 std::optional<FoundDesign> ScoreFound(const RugDesign& design, Look look, const FoundValues& values,
                                       const DrawingStop* stop) {
-    RugDesign varied = WithValues(design, values);
-    const PreparedRug rug = PrepareRug(varied);
-    const auto grid = ReadPickGrid(varied, rug, kLookColumns, kMostLookPicks, stop);
-    if (!grid)
+    const auto score = ScoreDrifted(design, look, values, 1, stop);
+    if (!score)
         return std::nullopt;
-    FoundDesign found{values, ScoreLook(*grid, look), 0, 0};
-    found.robustness = found.look.score;
-    // Strips that come out longer or shorter than planned make every repeat so much longer or
-    // shorter: the ratio's doing.
+    FoundDesign found{values, *score, score->score, 0};
     for (const double drift : {1 + kLoomDrift, 1 - kLoomDrift}) {
-        FoundValues loom = values;
-        loom.ratio = values.ratio * drift;
-        RugDesign drifted = WithValues(design, loom);
-        const auto other =
-            ReadPickGrid(drifted, PrepareRug(drifted), kLookColumns, kMostLookPicks, stop);
-        found.robustness = std::min(found.robustness, other ? ScoreLook(*other, look).score : 0);
+        const auto other = ScoreDrifted(design, look, values, drift, stop);
+        found.robustness = std::min(found.robustness, other ? other->score : 0);
     }
     found.rank = (found.look.score + found.robustness) / 2;
     return found;
+}
+
+std::optional<LoomTolerance> ToleranceOf(const RugDesign& design, const DrawingStop* stop) {
+    const FoundValues values = ValuesOf(design);
+    RugDesign planned = design;
+    const auto grid = ReadPickGrid(planned, PrepareRug(planned), kLookColumns, kMostLookPicks, stop);
+    if (!grid)
+        return std::nullopt;
+    const auto scores = ScoreLooks(*grid);
+    const auto strongest = std::max_element(
+        scores.begin(), scores.end(),
+        [](const LookScore& a, const LookScore& b) { return a.score < b.score; });
+    LoomTolerance tolerance;
+    tolerance.look = kLooks[static_cast<std::size_t>(strongest - scores.begin())];
+    tolerance.score = strongest->score;
+    for (const double drift : kDriftsTried) {
+        for (const double way : {1 + drift, 1 - drift}) {
+            const auto score = ScoreDrifted(design, tolerance.look, values, way, stop);
+            if (!score || score->score < kLookHolds * tolerance.score)
+                return tolerance;
+        }
+        tolerance.drift = drift;
+    }
+    return tolerance;
 }
 
 long FindWork(const RugDesign& design, const FindQuestion& question) {

@@ -63,6 +63,22 @@ RugDesign WithValues(const RugDesign& design, const FoundValues& values);
 std::optional<FoundDesign> ScoreFound(const RugDesign& design, Look look, const FoundValues& values,
                                       const DrawingStop* stop = nullptr);
 
+// How surely the design's look survives the loom: the look it shows most strongly, how strongly,
+// and how much longer or shorter than planned (a share of each strip's length: 0.01 for 1%) every
+// strip may come out while the look keeps four fifths of its strength, the largest of
+// kDriftsTried that it and every smaller one leave holding; 0 when even the smallest breaks it.
+struct LoomTolerance {
+    Look look = Look::HitAndMiss;
+    double score = 0;
+    double drift = 0;
+};
+
+inline constexpr std::array<double, 6> kDriftsTried{0.005, 0.01, 0.02, 0.03, 0.05, 0.08};
+
+// Nothing when the design cannot be drawn or the work was stopped.
+std::optional<LoomTolerance> ToleranceOf(const RugDesign& design,
+                                         const DrawingStop* stop = nullptr);
+
 // How many designs a search of `question` scores at most, for its progress.
 long FindWork(const RugDesign& design, const FindQuestion& question);
 

@@ -117,6 +117,22 @@ TEST(Looks, RobustnessIsLowForALookThatNeedsAnExactRatio) {
     EXPECT_GT(argyle->rank, bands->rank - 0.2);
 }
 
+TEST(Looks, TheDriftALookToleratesAgreesWithItsRobustness) {
+    // Bands need an exact ratio; argyle holds over a range.
+    const auto bands = ToleranceOf(WithRatio(2));
+    ASSERT_TRUE(bands);
+    EXPECT_EQ(bands->look, Look::Bands);
+    EXPECT_EQ(bands->score, 1);
+    EXPECT_LT(bands->drift, 0.02);
+    const auto argyle = ToleranceOf(WithRatio(1.1));
+    ASSERT_TRUE(argyle);
+    EXPECT_EQ(argyle->look, Look::Zigzag);
+    EXPECT_GE(argyle->drift, 0.02);
+    RugDesign undrawable = ExampleRug();
+    undrawable.RugWidth = DesignValue::Number(-1);
+    EXPECT_FALSE(ToleranceOf(undrawable));
+}
+
 TEST(Finder, ASearchFindsAtLeastTheStartAndAnswersTheSameTwice) {
     const RugDesign start = WithRatio(1.25);
     for (Look look : {Look::Stacked, Look::Zigzag, Look::Bands}) {

@@ -207,13 +207,14 @@ std::optional<FoundDesign> ScoreFound(const RugDesign& design, Look look, const 
 std::optional<LoomTolerance> ToleranceOf(const RugDesign& design, const DrawingStop* stop) {
     const FoundValues values = ValuesOf(design);
     RugDesign planned = design;
-    const auto grid = ReadPickGrid(planned, PrepareRug(planned), kLookColumns, kMostLookPicks, stop);
+    const auto grid =
+        ReadPickGrid(planned, PrepareRug(planned), kLookColumns, kMostLookPicks, stop);
     if (!grid)
         return std::nullopt;
     const auto scores = ScoreLooks(*grid);
-    const auto strongest = std::max_element(
-        scores.begin(), scores.end(),
-        [](const LookScore& a, const LookScore& b) { return a.score < b.score; });
+    const auto strongest =
+        std::max_element(scores.begin(), scores.end(),
+                         [](const LookScore& a, const LookScore& b) { return a.score < b.score; });
     LoomTolerance tolerance;
     tolerance.look = kLooks[static_cast<std::size_t>(strongest - scores.begin())];
     tolerance.score = strongest->score;

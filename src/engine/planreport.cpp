@@ -18,32 +18,6 @@ double AreaInUnits(double squareInches, PlanUnits units) {
                : squareInches;
 }
 
-// A number with at most `decimals` decimals and no trailing zeros, whatever the locale. From 1e15
-// up, where fixed notation would claim digits that double precision does not hold (and soon would
-// not fit at all), the number takes an exponent: "1.5e+62".
-std::string Amount(double value, int decimals) {
-    constexpr double kLargestFixed = 1e15;
-    constexpr int kSignificantDigits = 15;
-    char buffer[64];
-    if (!(std::fabs(value) < kLargestFixed)) {
-        const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                             std::chars_format::general, kSignificantDigits);
-        return ec == std::errc{} ? std::string(buffer, end) : std::string("?");
-    }
-    const auto [end, ec] =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-    if (ec != std::errc{})
-        return "?";
-    std::string text(buffer, end);
-    if (text.find('.') != std::string::npos) {
-        while (text.back() == '0')
-            text.pop_back();
-        if (text.back() == '.')
-            text.pop_back();
-    }
-    return text == "-0" ? "0" : text;
-}
-
 const char* Unit(PlanUnits units) {
     return units == PlanUnits::Centimeters ? "cm" : "in";
 }
@@ -68,6 +42,29 @@ std::string Area(double squareInches, PlanUnits units) {
 }
 
 } // namespace
+
+std::string Amount(double value, int decimals) {
+    constexpr double kLargestFixed = 1e15;
+    constexpr int kSignificantDigits = 15;
+    char buffer[64];
+    if (!(std::fabs(value) < kLargestFixed)) {
+        const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                             std::chars_format::general, kSignificantDigits);
+        return ec == std::errc{} ? std::string(buffer, end) : std::string("?");
+    }
+    const auto [end, ec] =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    if (ec != std::errc{})
+        return "?";
+    std::string text(buffer, end);
+    if (text.find('.') != std::string::npos) {
+        while (text.back() == '0')
+            text.pop_back();
+        if (text.back() == '.')
+            text.pop_back();
+    }
+    return text == "-0" ? "0" : text;
+}
 
 std::string PlanLength(double inches, PlanUnits units) {
     return Amount(InUnits(inches, units), 2) + " " + Unit(units);

@@ -14,6 +14,11 @@ std::string PlanText(const CuttingPlan& plan, PlanUnits units);
 // column says which. Lengths in the given units, areas in their squares.
 std::string PlanCsv(const CuttingPlan& plan, PlanUnits units);
 
+// A number with at most `decimals` decimals and no trailing zeros, whatever the locale. From 1e15
+// up, where fixed notation would claim digits that double precision does not hold (and soon would
+// not fit at all), the number takes an exponent: "1.5e+62".
+std::string Amount(double value, int decimals);
+
 // A length for the weaver: the number in the units, to two decimals at most, and the unit.
 std::string PlanLength(double inches, PlanUnits units);
 

@@ -1,0 +1,84 @@
+#include "loominstructions.h"
+
+#include "preparedrug.h"
+
+#include <limits>
+
+namespace {
+
+std::string Called(const PickStretch& stretch, const Fabrics& fabrics) {
+    return stretch.colorNumber > 0
+               ? ColorCalled(stretch.colorNumber, FabricName(fabrics, stretch.colorNumber))
+               : "color " + RgbText(stretch.color);
+}
+
+Checkpoint CheckpointAfter(const PickLine& line, const LoomInstructions& instructions,
+                           long picksSince) {
+    Checkpoint checkpoint{line.number, static_cast<double>(line.number) * instructions.pickHeight,
+                          std::nullopt, std::nullopt};
+    for (const PickStretch& stretch : line.stretches)
+        if (stretch.from > 0 &&
+            (!checkpoint.block ||
+             stretch.to - stretch.from > checkpoint.block->to - checkpoint.block->from))
+            checkpoint.block = stretch;
+    if (instructions.tolerance && instructions.tolerance->drift > 0)
+        checkpoint.leeway =
+            instructions.tolerance->drift * static_cast<double>(picksSince) * instructions.rugWidth;
+    return checkpoint;
+}
+
+} // namespace
+
+std::optional<LoomInstructions> MakeLoomInstructions(RugDesign& design, long every,
+                                                     std::string& fault) {
+    auto picks = ListPicks(design, 1, std::numeric_limits<long>::max(), fault);
+    if (!picks)
+        return std::nullopt;
+    const PreparedRug rug = PrepareRug(design);
+    LoomInstructions instructions;
+    instructions.picks = std::move(*picks);
+    instructions.tolerance = ToleranceOf(design);
+    instructions.rugWidth = rug.numbers.RugWidth;
+    instructions.pickHeight = rug.schedule.PickHeight;
+    instructions.firstRepeat = rug.schedule.FirstRepeat;
+    instructions.growth = rug.growthStep;
+    const long count = static_cast<long>(instructions.picks.size());
+    for (long pick = every; pick <= count; pick += every)
+        instructions.checkpoints.push_back(CheckpointAfter(
+            instructions.picks[static_cast<std::size_t>(pick - 1)], instructions, every));
+    return instructions;
+}
+
+std::string StretchText(const PickStretch& stretch, PlanUnits units, const Fabrics& fabrics) {
+    return Called(stretch, fabrics) + " from " + PlanLength(stretch.from, units) + " to " +
+           PlanLength(stretch.to, units);
+}
+
+std::string JoinText(const PickJoin& join, PlanUnits units) {
+    return join.stripEnd
+               ? "strip " + std::to_string(join.strip) + " sewn on at " + PlanLength(join.at, units)
+               : "seam at " + PlanLength(join.at, units);
+}
+
+std::string CheckpointText(const Checkpoint& checkpoint, PlanUnits units, const Fabrics& fabrics) {
+    std::string text = "at " + PlanLength(checkpoint.woven, units) + " (pick " +
+                       std::to_string(checkpoint.pick) + "): ";
+    if (!checkpoint.block)
+        return text + "the pick is one color across";
+    text += "the " + Called(*checkpoint.block, fabrics) + " block's left edge " +
+            PlanLength(checkpoint.block->from, units) + " from the left selvedge";
+    if (!checkpoint.leeway)
+        return text + "; the look tolerates almost no drift";
+    return text + "; the look holds while it is within " + PlanLength(*checkpoint.leeway, units) +
+           " of that";
+}
+
+std::string ToleranceText(const LoomTolerance& tolerance, double firstRepeat, PlanUnits units) {
+    const std::string look = std::string("The ") + LookName(tolerance.look) + " look";
+    if (tolerance.drift == 0)
+        return look + " needs every strip cut and woven to its planned length: it breaks with " +
+               "strips even " + Amount(kDriftsTried[0] * 100, 1) + "% longer or shorter.";
+    return look + " holds while every strip comes out within " + Amount(tolerance.drift * 100, 1) +
+           "% (" + PlanLength(tolerance.drift * firstRepeat, units) +
+           " of the first strip) of its " + "planned length.";
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "finder.h"
+#include "model/fabrics.h"
+#include "picklist.h"
+#include "planreport.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// What the weaver follows at the loom: every pick, checkpoints where the work is measured against
+// the plan, and how much the strips may drift before the look breaks.
+
+// A checkpoint every so many picks, unless the weaver asks for another spacing.
+inline constexpr long kCheckpointPicks = 12;
+
+// Where the work is measured once a pick is laid: the left edge of a block of color, from the
+// left selvedge.
+struct Checkpoint {
+    long pick = 0;
+    double woven = 0; // inches woven once the pick is laid
+    // The pick's widest stretch that does not start on the left selvedge, whose left edge is
+    // measured; nothing when the pick is one color across.
+    std::optional<PickStretch> block;
+    // How far from the plan the edge may stand, in inches, while the look holds: the strip laid
+    // since the checkpoint before, times the drift the look tolerates. Nothing when the look
+    // tolerates less than the least drift tried.
+    std::optional<double> leeway;
+};
+
+struct LoomInstructions {
+    std::vector<PickLine> picks; // every pick the rug takes, from the first
+    std::vector<Checkpoint> checkpoints;
+    std::optional<LoomTolerance> tolerance; // nothing when the work was stopped
+    double rugWidth = 0;
+    double pickHeight = 0;
+    double firstRepeat = 0; // the first strip's length; each next one grows by `growth`
+    double growth = 0;
+};
+
+// The instructions of the design with a checkpoint every `every` picks (from 1). Nothing, with the
+// reason in `fault`, when the rug cannot be drawn.
+std::optional<LoomInstructions> MakeLoomInstructions(RugDesign& design, long every,
+                                                     std::string& fault);
+
+// "color 9 (blue denim) from 0 to 10 in".
+std::string StretchText(const PickStretch& stretch, PlanUnits units, const Fabrics& fabrics);
+
+// "seam at 10 in", "strip 3 sewn on at 20 in".
+std::string JoinText(const PickJoin& join, PlanUnits units);
+
+// "at 3 in (pick 12): the color 9 block's left edge 4.5 in from the left selvedge; the look holds
+// while it is within 0.48 in of that".
+std::string CheckpointText(const Checkpoint& checkpoint, PlanUnits units, const Fabrics& fabrics);
+
+// "The stacked look holds while every strip comes out within 1% (0.2 in) of its planned length."
+std::string ToleranceText(const LoomTolerance& tolerance, double firstRepeat, PlanUnits units);

@@ -78,7 +78,17 @@ const std::vector<CommandSpec>& Commands() {
          "the rug pick by pick: each stretch of color, measured from the left selvedge",
          {DesignOption(), Valued("from", "the first pick, counted from 1 (1)", "N"),
           Valued("to", "the last pick (the rug's last)", "M"),
-          Valued("units", "in (the default) or cm", "UNITS"), Flag("csv", "as CSV")}},
+          Valued("units", "in (the default) or cm", "UNITS"),
+          Flag("csv", "as CSV: the stretches only, one row each")}},
+        {"instructions",
+         "--out PATH [--units in|cm] [--every N] [--paper a4|letter] [--design PATH]",
+         "a booklet in large type to follow at the loom, as a PDF: the picks a page at a time "
+         "with a picture of them, their measures, joins and strips, and a checkpoint every N "
+         "picks",
+         {DesignOption(), Valued("out", "the booklet to write; - writes standard output", "PATH"),
+          Valued("units", "in (the default) or cm", "UNITS"),
+          Valued("every", "picks from one checkpoint to the next (12)", "N"),
+          Valued("paper", "a4 or letter (the locale's paper)", "PAPER")}},
         {"plan",
          "[--csv] [--fabric-width W] [--seam S] [--units in|cm] [--design PATH]",
          "how to piece the banner, and the fabric to buy",

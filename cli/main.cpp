@@ -6,12 +6,14 @@
 #include "engine/drawrug.h"
 #include "engine/finder.h"
 #include "engine/listingsurface.h"
+#include "engine/loominstructions.h"
 #include "engine/picklist.h"
 #include "engine/planreport.h"
 #include "model/designfile.h"
 #include "model/fabrics.h"
 #include "model/palette.h"
 #include "output/imageexport.h"
+#include "output/loombooklet.h"
 #include "output/variationsexport.h"
 #include "output/wholefile.h"
 #include "renderprogress.h"
@@ -417,27 +419,34 @@ int Find(const QCommandLineParser& parser) {
     return 0;
 }
 
-// A pick's number: a whole number from 1.
-long PickOption(const QCommandLineParser& parser, const char* name, long fallback) {
-    const double number = NumberOption(parser, name, static_cast<double>(fallback), "picks");
+// A whole number from 1: a pick's number, or a count of picks.
+long PickOption(const QCommandLineParser& parser, const char* name, long fallback,
+                const char* command, const char* what = "a pick's number") {
+    const double number = NumberOption(parser, name, static_cast<double>(fallback), command);
     if (number != std::floor(number) || number < 1 || number > 1e12)
-        throw UsageError{"--" + std::string(name) + " takes a pick's number, a whole number from 1",
-                         "picks"};
+        throw UsageError{"--" + std::string(name) + " takes " + what + ", a whole number from 1",
+                         command};
     return static_cast<long>(number);
 }
 
+// --units: inches unless centimeters are asked for.
+PlanUnits UnitsOption(const QCommandLineParser& parser, const char* command) {
+    const std::string name = Value(parser, "units", "in");
+    if (name != "in" && name != "cm")
+        throw UsageError{"--units is in or cm", command};
+    return name == "cm" ? PlanUnits::Centimeters : PlanUnits::Inches;
+}
+
 int Picks(const QCommandLineParser& parser) {
-    const std::string unitName = Value(parser, "units", "in");
-    if (unitName != "in" && unitName != "cm")
-        throw UsageError{"--units is in or cm", "picks"};
-    const double perInch = unitName == "cm" ? 2.54 : 1;
-    const long first = PickOption(parser, "from", 1);
+    const PlanUnits units = UnitsOption(parser, "picks");
+    const long first = PickOption(parser, "from", 1, "picks");
     // Without --to, to the rug's last pick.
-    const long last = parser.isSet(QStringLiteral("to")) ? PickOption(parser, "to", 1)
+    const long last = parser.isSet(QStringLiteral("to")) ? PickOption(parser, "to", 1, "picks")
                                                          : std::numeric_limits<long>::max();
     if (last < first)
         throw UsageError{"--to comes before --from", "picks"};
-    RugDesign design = LoadDesign(parser);
+    Fabrics fabrics;
+    RugDesign design = LoadDesign(parser, &fabrics);
     std::string fault;
     const auto lines = ListPicks(design, first, last, fault);
     if (!lines)
@@ -445,34 +454,59 @@ int Picks(const QCommandLineParser& parser) {
     const bool csv = parser.isSet(QStringLiteral("csv"));
     if (csv)
         std::cout << "pick,direction,color,from,to\n";
-    const auto measure = [perInch](double inches) {
-        // To a hundredth, as a tape is read.
-        return Number(std::round(inches * perInch * 100) / 100);
-    };
+    // To a hundredth, as a tape is read.
+    const auto measure = [units](double inches) { return Amount(InUnits(inches, units), 2); };
     for (const PickLine& line : *lines) {
-        const char* direction = line.rightward ? "right" : "left";
+        const std::string direction = line.rightward ? "right" : "left";
+        const std::string pick = "pick " + std::to_string(line.number) + " to the " + direction;
         for (const PickStretch& stretch : line.stretches) {
-            const std::string color = stretch.colorNumber > 0 ? std::to_string(stretch.colorNumber)
-                                                              : RgbText(stretch.color);
             if (csv)
-                std::cout << line.number << ',' << direction << ',' << color << ','
-                          << measure(stretch.from) << ',' << measure(stretch.to) << '\n';
+                std::cout << line.number << ',' << direction << ','
+                          << (stretch.colorNumber > 0 ? std::to_string(stretch.colorNumber)
+                                                      : RgbText(stretch.color))
+                          << ',' << measure(stretch.from) << ',' << measure(stretch.to) << '\n';
             else
-                std::cout << "pick " << line.number << " to the " << direction << ": color "
-                          << color << " from " << measure(stretch.from) << " to "
-                          << measure(stretch.to) << ' ' << unitName << '\n';
+                std::cout << pick << ": " << StretchText(stretch, units, fabrics) << '\n';
         }
+        if (!csv)
+            for (const PickJoin& join : line.joins)
+                std::cout << pick << ": " << JoinText(join, units) << '\n';
     }
     if (!std::cout)
         throw Failure{WriteFailure()};
     return 0;
 }
 
+int Instructions(const QCommandLineParser& parser) {
+    if (!parser.isSet(QStringLiteral("out")))
+        throw UsageError{"--out names the booklet to write", "instructions"};
+    BookletOptions options;
+    options.units = UnitsOption(parser, "instructions");
+    options.every =
+        PickOption(parser, "every", kCheckpointPicks, "instructions", "a count of picks");
+    const std::string paper = Value(parser, "paper");
+    if (!paper.empty() && paper != "a4" && paper != "letter")
+        throw UsageError{"--paper is a4 or letter", "instructions"};
+    RugDesign design = LoadDesign(parser, &options.fabrics);
+    std::string fault;
+    const auto instructions = MakeLoomInstructions(design, options.every, fault);
+    if (!instructions)
+        throw Failure{fault};
+    const std::string path = Value(parser, "design", kDesignFileName);
+    options.title = path == kStandardStream
+                        ? "standard input"
+                        : QFileInfo(QString::fromStdString(path)).fileName().toStdString();
+    StartPictureMaking();
+    options.paper = paper.empty() ? LocalePaper()
+                                  : QPageSize(paper == "a4" ? QPageSize::A4 : QPageSize::Letter);
+    WritePicture(parser, QStringLiteral("pdf"), [&](QIODevice& device, const QString&) {
+        return WriteLoomBooklet(device, *instructions, options);
+    });
+    return 0;
+}
+
 int Plan(const QCommandLineParser& parser) {
-    const std::string unitName = Value(parser, "units", "in");
-    if (unitName != "in" && unitName != "cm")
-        throw UsageError{"--units is in or cm", "plan"};
-    const PlanUnits units = unitName == "cm" ? PlanUnits::Centimeters : PlanUnits::Inches;
+    const PlanUnits units = UnitsOption(parser, "plan");
     const double perInch = units == PlanUnits::Centimeters ? 2.54 : 1;
     PlanOptions options;
     options.fabricWidth =
@@ -525,6 +559,8 @@ int Run(const QStringList& arguments) {
         return Find(parser);
     if (name == "picks")
         return Picks(parser);
+    if (name == "instructions")
+        return Instructions(parser);
     return Plan(parser);
 }
 

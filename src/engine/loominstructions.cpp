@@ -15,7 +15,7 @@ std::string Called(const PickStretch& stretch, const Fabrics& fabrics) {
 Checkpoint CheckpointAfter(const PickLine& line, const LoomInstructions& instructions,
                            long picksSince) {
     Checkpoint checkpoint{line.number, static_cast<double>(line.number) * instructions.pickHeight,
-                          std::nullopt, std::nullopt};
+                          std::nullopt, std::nullopt, false};
     for (const PickStretch& stretch : line.stretches)
         if (stretch.from > 0 &&
             (!checkpoint.block ||
@@ -67,6 +67,8 @@ std::string CheckpointText(const Checkpoint& checkpoint, PlanUnits units, const 
         return text + "the pick is one color across";
     text += "the " + Called(*checkpoint.block, fabrics) + " block's left edge " +
             PlanLength(checkpoint.block->from, units) + " from the left selvedge";
+    if (checkpoint.anywhere)
+        return text + "; the look holds wherever it falls";
     if (!checkpoint.leeway)
         return text + "; the look tolerates almost no drift";
     return text + "; the look holds while it is within " + PlanLength(*checkpoint.leeway, units) +
@@ -78,6 +80,9 @@ std::string ToleranceText(const LoomTolerance& tolerance, double firstRepeat, Pl
     if (tolerance.drift == 0)
         return look + " needs every strip cut and woven to its planned length: it breaks with " +
                "strips even " + Amount(kDriftsTried[0] * 100, 1) + "% longer or shorter.";
+    if (tolerance.drift == kDriftsTried.back())
+        return look + " holds with strips even " + Amount(tolerance.drift * 100, 1) +
+               "% longer or shorter than planned.";
     return look + " holds while every strip comes out within " + Amount(tolerance.drift * 100, 1) +
            "% (" + PlanLength(tolerance.drift * firstRepeat, units) +
            " of the first strip) of its " + "planned length.";

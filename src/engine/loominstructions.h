@@ -27,6 +27,8 @@ struct Checkpoint {
     // since the checkpoint before, times the drift the look tolerates. Nothing when the look
     // tolerates less than the least drift tried.
     std::optional<double> leeway;
+    // The leeway reaches half the rug's width: the look does not hang on where the edge falls.
+    bool anywhere = false;
 };
 
 struct LoomInstructions {

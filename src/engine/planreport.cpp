@@ -8,10 +8,6 @@ namespace {
 
 constexpr double kCentimetersPerInch = 2.54;
 
-double InUnits(double inches, PlanUnits units) {
-    return units == PlanUnits::Centimeters ? inches * kCentimetersPerInch : inches;
-}
-
 double AreaInUnits(double squareInches, PlanUnits units) {
     return units == PlanUnits::Centimeters
                ? squareInches * kCentimetersPerInch * kCentimetersPerInch
@@ -64,6 +60,10 @@ std::string Amount(double value, int decimals) {
             text.pop_back();
     }
     return text == "-0" ? "0" : text;
+}
+
+double InUnits(double inches, PlanUnits units) {
+    return units == PlanUnits::Centimeters ? inches * kCentimetersPerInch : inches;
 }
 
 std::string PlanLength(double inches, PlanUnits units) {

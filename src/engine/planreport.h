@@ -19,6 +19,9 @@ std::string PlanCsv(const CuttingPlan& plan, PlanUnits units);
 // not fit at all), the number takes an exponent: "1.5e+62".
 std::string Amount(double value, int decimals);
 
+// A length in the units: inches as they are, or centimeters.
+double InUnits(double inches, PlanUnits units);
+
 // A length for the weaver: the number in the units, to two decimals at most, and the unit.
 std::string PlanLength(double inches, PlanUnits units);
 

@@ -386,10 +386,13 @@ TEST_F(CliTest, PicksListEachStretchOfColorFromTheLeftSelvedgeInInchesOrCentimet
     UseDesign("shwoosh.txt"); // 20 inches wide, red and blue halves of a repeat a pick long
     const Outcome inches = Run({"picks", "--to", "2"});
     ASSERT_EQ(inches.status, 0) << inches.err;
-    EXPECT_EQ(inches.out, "pick 1 to the right: color 9 from 0 to 10 in\n"
-                          "pick 1 to the right: color 25 from 10 to 20 in\n"
-                          "pick 2 to the left: color 9 from 9.5 to 20 in\n"
-                          "pick 2 to the left: color 25 from 0 to 9.5 in\n");
+    EXPECT_EQ(inches.out, "pick 1 to the right: color 9 from 0 in to 10 in\n"
+                          "pick 1 to the right: color 25 from 10 in to 20 in\n"
+                          "pick 1 to the right: seam at 10 in\n"
+                          "pick 1 to the right: strip 2 sewn on at 20 in\n"
+                          "pick 2 to the left: color 9 from 9.5 in to 20 in\n"
+                          "pick 2 to the left: color 25 from 0 in to 9.5 in\n"
+                          "pick 2 to the left: seam at 9.5 in\n");
     const Outcome csv = Run({"picks", "--from", "2", "--to", "2", "--units", "cm", "--csv"});
     ASSERT_EQ(csv.status, 0) << csv.err;
     EXPECT_EQ(csv.out, "pick,direction,color,from,to\n"
@@ -404,6 +407,46 @@ TEST_F(CliTest, PicksListEachStretchOfColorFromTheLeftSelvedgeInInchesOrCentimet
                                                   {"picks", "--from", "5", "--to", "2"},
                                                   {"picks", "--units", "yd"}})
         EXPECT_EQ(Run(wrong).status, 2) << wrong[1];
+}
+
+TEST_F(CliTest, InstructionsWriteABookletWhosePagesReadBackThePicksJoinsStripsAndCheckpoints) {
+    UseDesign("shwoosh.txt"); // 145 picks
+    const Outcome made =
+        Run({"instructions", "--out", "loom.pdf", "--units", "cm", "--every", "50"});
+    ASSERT_EQ(made.status, 0) << made.err;
+    // The locale here has A4 paper; a page for each stretch of 50 picks at least.
+    const Outcome info = RunProgram("pdfinfo", {"loom.pdf"}, m_dir.Path().string());
+    EXPECT_NE(info.out.find("(A4)"), std::string::npos) << info.out;
+    const Outcome text =
+        RunProgram("pdftotext", {"-layout", "loom.pdf", "-"}, m_dir.Path().string());
+    ASSERT_EQ(text.status, 0) << text.err;
+    // Lines broken where the page breaks them, spaces as laid out: read as one run of words.
+    std::string words;
+    std::istringstream read(text.out);
+    for (std::string word; read >> word;)
+        words += (words.empty() ? "" : " ") + word;
+    for (const std::string expected :
+         {"At the loom: rugdata.txt", "145 picks", "Picks 1 to 50", "Picks 51 to 100",
+          "Picks 101 to 145", "Strips to have ready: 1 (50.8 cm), 2 (53.34 cm)",
+          "Pick 1, to the right: color 9 from 0 cm to 25.4 cm; color 25 from 25.4 cm to 50.8 cm. "
+          "Joins: seam at 25.4 cm; strip 2 sewn on at 50.8 cm.",
+          "Pick 2, to the left: color 9 from 24.13 cm to 50.8 cm", "Pick 145,",
+          "Checkpoint at 31.75 cm (pick 50):", "Checkpoint at 63.5 cm (pick 100):"})
+        EXPECT_NE(words.find(expected), std::string::npos) << expected;
+    EXPECT_EQ(words.find("(pick 150)"), std::string::npos);
+    const auto pages = std::count(text.out.begin(), text.out.end(), '\f');
+    EXPECT_GE(pages, 3);
+
+    const Outcome letter = Run({"instructions", "--out", "letter.pdf", "--paper", "letter"});
+    ASSERT_EQ(letter.status, 0) << letter.err;
+    EXPECT_NE(RunProgram("pdfinfo", {"letter.pdf"}, m_dir.Path().string()).out.find("(letter)"),
+              std::string::npos);
+    for (const std::vector<std::string>& wrong :
+         {std::vector<std::string>{"instructions"},
+          {"instructions", "--out", "x.pdf", "--every", "0"},
+          {"instructions", "--out", "x.pdf", "--paper", "a5"}})
+        EXPECT_EQ(Run(wrong).status, 2) << wrong.back();
+    EXPECT_FALSE(fs::exists(m_dir / "x.pdf"));
 }
 
 TEST_F(CliTest, FindRanksDesignsForALookAsCsvAndAPictureAndLeavesTheDesignAlone) {

@@ -28,6 +28,7 @@ TEST(LoomInstructions, CheckpointsMeasureTheWidestBlockOffTheSelvedgeEverySoMany
         if (instructions->tolerance->drift > 0) {
             ASSERT_TRUE(checkpoint.leeway);
             EXPECT_DOUBLE_EQ(*checkpoint.leeway, instructions->tolerance->drift * 12 * 20);
+            EXPECT_EQ(checkpoint.anywhere, *checkpoint.leeway >= 10);
         } else {
             EXPECT_FALSE(checkpoint.leeway);
         }
@@ -53,6 +54,11 @@ TEST(LoomInstructions, SentencesSayTheMeasuresInTheUnitsAndTheFabricsNames) {
     EXPECT_EQ(CheckpointText(checkpoint, PlanUnits::Inches, fabrics),
               "at 3 in (pick 12): the color 9 (red flannel) block's left edge 4.5 in from the left "
               "selvedge; the look holds while it is within 0.48 in of that");
+    checkpoint.anywhere = true;
+    EXPECT_EQ(CheckpointText(checkpoint, PlanUnits::Inches, {}),
+              "at 3 in (pick 12): the color 9 block's left edge 4.5 in from the left selvedge; "
+              "the look holds wherever it falls");
+    checkpoint.anywhere = false;
     checkpoint.leeway.reset();
     EXPECT_EQ(CheckpointText(checkpoint, PlanUnits::Centimeters, {}),
               "at 7.62 cm (pick 12): the color 9 block's left edge 11.43 cm from the left "
@@ -64,6 +70,8 @@ TEST(LoomInstructions, SentencesSayTheMeasuresInTheUnitsAndTheFabricsNames) {
     EXPECT_EQ(ToleranceText({Look::Zigzag, 0.9, 0.02}, 22, PlanUnits::Inches),
               "The zigzag look holds while every strip comes out within 2% (0.44 in of the first "
               "strip) of its planned length.");
+    EXPECT_EQ(ToleranceText({Look::HitAndMiss, 0.7, kDriftsTried.back()}, 22, PlanUnits::Inches),
+              "The hit-and-miss look holds with strips even 8% longer or shorter than planned.");
     EXPECT_EQ(ToleranceText({Look::Bands, 1, 0}, 40, PlanUnits::Inches),
               "The bands look needs every strip cut and woven to its planned length: it breaks "
               "with strips even 0.5% longer or shorter.");

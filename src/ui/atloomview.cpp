@@ -3,22 +3,14 @@
 #include "model/loomprogress.h"
 #include "output/qtdrawing.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <cmath>
-#include <limits>
 
 namespace {
-
-// A checkpoint every so many picks: where to measure the work against the plan.
-constexpr long kCheckpointPicks = 12;
-
-QString Inches(double value) {
-    return QString::number(std::round(value * 100) / 100, 'g', 6) + QStringLiteral(" in");
-}
 
 QFont Large(int points, bool bold = false) {
     QFont font;
@@ -27,9 +19,21 @@ QFont Large(int points, bool bold = false) {
     return font;
 }
 
+QString Text(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+QString JoinsText(const PickLine& line, PlanUnits units) {
+    QStringList joins;
+    for (const PickJoin& join : line.joins)
+        joins << Text(JoinText(join, units));
+    return joins.join(QStringLiteral("; "));
+}
+
 } // namespace
 
-// The pick drawn across the rug's width, each stretch in its color.
+// The pick drawn across the rug's width, each stretch in its color, a line where a seam falls and
+// a heavier one where the next strip is sewn on.
 class PickStrip final : public QWidget {
 public:
     explicit PickStrip(QWidget* parent) : QWidget(parent) {
@@ -48,14 +52,20 @@ protected:
         painter.fillRect(rect(), Qt::white);
         if (!m_line || m_width <= 0)
             return;
-        const double scale = (width() - 20) / m_width;
-        for (const PickStretch& stretch : m_line->stretches) {
-            const QRectF box(10 + stretch.from * scale, 10, (stretch.to - stretch.from) * scale,
-                             height() - 20);
-            painter.fillRect(box, ToQColor(stretch.color));
-            painter.setPen(Qt::black);
-            painter.drawRect(box);
+        constexpr int kMargin = 10;
+        const double scale = (width() - 2 * kMargin) / m_width;
+        const QRectF across(kMargin, kMargin, m_width * scale, height() - 2 * kMargin);
+        for (const PickStretch& stretch : m_line->stretches)
+            painter.fillRect(QRectF(kMargin + stretch.from * scale, across.top(),
+                                    (stretch.to - stretch.from) * scale, across.height()),
+                             ToQColor(stretch.color));
+        for (const PickJoin& join : m_line->joins) {
+            const double x = kMargin + join.at * scale;
+            painter.setPen(QPen(Qt::black, join.stripEnd ? 6 : 2));
+            painter.drawLine(QPointF(x, 0), QPointF(x, height()));
         }
+        painter.setPen(QPen(Qt::black, 2));
+        painter.drawRect(across);
     }
 
 private:
@@ -63,56 +73,66 @@ private:
     double m_width = 0;
 };
 
-AtLoomView::AtLoomView(RugDesign design, std::filesystem::path designFile, QWidget* parent)
-    : QDialog(parent), m_designFile(std::move(designFile)) {
+AtLoomView::AtLoomView(RugDesign design, std::filesystem::path designFile, Fabrics fabrics,
+                       PlanUnits units, QWidget* parent)
+    : QDialog(parent), m_designFile(std::move(designFile)), m_fabrics(std::move(fabrics)),
+      m_units(units) {
     setWindowTitle(QStringLiteral("At the loom"));
     setObjectName(QStringLiteral("AtTheLoom"));
     setStyleSheet(QStringLiteral("QDialog, QLabel { background: white; color: black; }"));
     std::string fault;
-    if (auto lines = ListPicks(design, 1, std::numeric_limits<long>::max(), fault))
-        m_lines = std::move(*lines);
-    m_picksPerInch = std::max(1e-9, design.PicksPerInch.ToNumber().value_or(1));
+    {
+        // Laying every pick and trying the strips' drift takes a moment on a dense rug.
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        m_instructions = MakeLoomInstructions(design, kCheckpointPicks, fault);
+        QApplication::restoreOverrideCursor();
+    }
     auto* layout = new QVBoxLayout(this);
-    m_title = new QLabel(this);
-    m_title->setFont(Large(28, true));
-    m_strip = new PickStrip(this);
-    m_measures = new QLabel(this);
-    m_measures->setFont(Large(20));
-    m_measures->setWordWrap(true);
-    m_progress = new QLabel(this);
-    m_progress->setFont(Large(18));
-    m_note = new QLabel(this);
-    m_note->setFont(Large(12));
-    m_note->setWordWrap(true);
-    for (QWidget* part : std::initializer_list<QWidget*>{m_title, m_strip, m_measures, m_progress})
+    const auto label = [this, layout](int points, bool bold, const char* name) {
+        auto* part = new QLabel(this);
+        part->setFont(Large(points, bold));
+        part->setWordWrap(true);
+        part->setAccessibleName(QString::fromLatin1(name));
         layout->addWidget(part);
+        return part;
+    };
+    m_title = label(28, true, "Pick under way");
+    m_strip = new PickStrip(this);
+    layout->addWidget(m_strip);
+    m_measures = label(20, false, "Where the colors are");
+    m_join = label(18, false, "Joins");
+    m_checkpoint = label(18, true, "Checkpoint");
+    m_progress = label(18, false, "Progress");
     layout->addStretch(1);
-    layout->addWidget(m_note);
-    m_title->setAccessibleName(QStringLiteral("Pick under way"));
-    m_measures->setAccessibleName(QStringLiteral("Where the colors are"));
-    m_progress->setAccessibleName(QStringLiteral("Progress"));
-    resize(900, 600);
+    m_note = label(12, false, "Note");
+    resize(900, 640);
 
-    if (m_lines.empty()) {
+    if (!m_instructions || m_instructions->picks.empty()) {
         m_title->setText(QStringLiteral("Nothing to weave"));
-        m_measures->setText(QString::fromStdString(fault));
+        m_measures->setText(Text(fault));
         return;
     }
+    if (m_instructions->tolerance)
+        m_note->setText(
+            Text(ToleranceText(*m_instructions->tolerance, m_instructions->firstRepeat, m_units)));
     long pick = 1;
     if (auto error = ReadProgress(pick, ProgressFileFor(m_designFile)))
-        m_note->setText(QString::fromStdString(error->Describe()) +
-                        QStringLiteral(" Starting at the first pick."));
+        m_note->setText(Text(error->Describe()) + QStringLiteral(" Starting at the first pick."));
     m_pick = std::clamp(pick, 1L, PickCount());
     ShowPick();
 }
 
+long AtLoomView::PickCount() const {
+    return m_instructions ? static_cast<long>(m_instructions->picks.size()) : 0;
+}
+
 void AtLoomView::GoTo(long pick) {
-    if (m_lines.empty())
+    if (PickCount() == 0)
         return;
     m_pick = std::clamp(pick, 1L, PickCount());
     ShowPick();
     if (auto error = WriteProgress(m_pick, ProgressFileFor(m_designFile)))
-        m_note->setText(QString::fromStdString(error->Describe()));
+        m_note->setText(Text(error->Describe()));
 }
 
 void AtLoomView::keyPressEvent(QKeyEvent* event) {
@@ -153,35 +173,53 @@ void AtLoomView::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
+QString AtLoomView::NextJoin() const {
+    const auto& picks = m_instructions->picks;
+    const auto next = std::find_if(picks.begin() + m_pick - 1, picks.end(),
+                                   [](const PickLine& line) { return !line.joins.empty(); });
+    if (next == picks.end())
+        return QStringLiteral("No join left to weave");
+    if (next->number == m_pick)
+        return QStringLiteral("Joins in this pick: ") + JoinsText(*next, m_units);
+    return QStringLiteral("Next join in pick %1: %2")
+        .arg(next->number)
+        .arg(Text(JoinText(next->joins.front(), m_units)));
+}
+
+QString AtLoomView::NextCheckpoint() const {
+    const auto& checkpoints = m_instructions->checkpoints;
+    const auto next = std::find_if(checkpoints.begin(), checkpoints.end(),
+                                   [this](const Checkpoint& c) { return c.pick >= m_pick; });
+    if (next == checkpoints.end())
+        return QStringLiteral("No checkpoint left to weave");
+    return (next->pick == m_pick ? QStringLiteral("Checkpoint ")
+                                 : QStringLiteral("Next checkpoint ")) +
+           Text(CheckpointText(*next, m_units, m_fabrics));
+}
+
 void AtLoomView::ShowPick() {
     // A design that cannot be drawn has no picks: its reason stays shown.
-    if (m_lines.empty())
+    if (PickCount() == 0)
         return;
-    const PickLine& line = m_lines[static_cast<std::size_t>(m_pick - 1)];
-    double width = 0;
-    for (const PickStretch& stretch : line.stretches)
-        width = std::max(width, stretch.to);
-    m_title->setText(QStringLiteral("Pick %1 of %2, %3")
+    const PickLine& line = m_instructions->picks[static_cast<std::size_t>(m_pick - 1)];
+    m_title->setText(QStringLiteral("Pick %1 of %2, %3, strip %4")
                          .arg(m_pick)
                          .arg(PickCount())
                          .arg(line.rightward ? QStringLiteral("left to right \u2192")
-                                             : QStringLiteral("\u2190 right to left")));
-    m_strip->Show(&line, width);
+                                             : QStringLiteral("\u2190 right to left"))
+                         .arg(line.strip));
+    m_strip->Show(&line, m_instructions->rugWidth);
     QStringList measures;
     for (const PickStretch& stretch : line.stretches)
-        measures << QStringLiteral("color %1: %2 to %3")
-                        .arg(stretch.colorNumber > 0
-                                 ? QString::number(stretch.colorNumber)
-                                 : QString::fromStdString(RgbText(stretch.color)))
-                        .arg(Inches(stretch.from), Inches(stretch.to));
+        measures << Text(StretchText(stretch, m_units, m_fabrics));
     m_measures->setText(measures.join(QStringLiteral("; ")));
-    const long checkpoint = (m_pick / kCheckpointPicks + 1) * kCheckpointPicks;
-    m_progress->setText(QStringLiteral("%1 woven, %2%; next checkpoint at pick %3 (%4 woven)%5")
-                            .arg(Inches((m_pick - 1) / m_picksPerInch))
-                            .arg(qRound(100.0 * (m_pick - 1) / PickCount()))
-                            .arg(std::min(checkpoint, PickCount()))
-                            .arg(Inches(std::min(checkpoint, PickCount()) / m_picksPerInch))
-                            .arg(m_typed.isEmpty()
-                                     ? QString()
-                                     : QStringLiteral("; go to pick %1 (Return)").arg(m_typed)));
+    m_join->setText(NextJoin());
+    m_checkpoint->setText(NextCheckpoint());
+    const double woven = static_cast<double>(m_pick - 1) * m_instructions->pickHeight;
+    m_progress->setText(
+        QStringLiteral("%1 woven, %2%%3")
+            .arg(Text(PlanLength(woven, m_units)))
+            .arg(qRound(100.0 * static_cast<double>(m_pick - 1) / static_cast<double>(PickCount())))
+            .arg(m_typed.isEmpty() ? QString()
+                                   : QStringLiteral("; go to pick %1 (Return)").arg(m_typed)));
 }

@@ -1,30 +1,31 @@
 #pragma once
 
-#include "engine/picklist.h"
+#include "engine/loominstructions.h"
 #include "model/rugdesign.h"
 
 #include <QDialog>
 #include <QString>
 #include <filesystem>
-#include <vector>
+#include <optional>
 
 class QLabel;
 class PickStrip;
 
 // At the loom: the pick under way, readable from a step away (large type, black on white, full
-// screen with F11): the pick drawn across the rug's width with where each color starts and ends,
-// its direction, the next checkpoint and how far the rug is woven. Space or Page Down goes to the
-// next pick, Backspace or Page Up to the one before, a number typed and Return to that pick; the
-// keyboard alone works it, and so does a pedal that sends a key. The pick under way is kept
-// beside the design file and found there the next time.
+// screen with F11): the pick drawn across the rug's width with its joins, where each color starts
+// and ends, its direction and strip, the next join, the next checkpoint and how far the rug is
+// woven. Space or Page Down goes to the next pick, Backspace or Page Up to the one before, a
+// number typed and Return to that pick; the keyboard alone works it, and so does a pedal that
+// sends a key. The pick under way is kept beside the design file and found there the next time.
 class AtLoomView final : public QDialog {
     Q_OBJECT
 
 public:
-    AtLoomView(RugDesign design, std::filesystem::path designFile, QWidget* parent = nullptr);
+    AtLoomView(RugDesign design, std::filesystem::path designFile, Fabrics fabrics, PlanUnits units,
+               QWidget* parent = nullptr);
 
     long Pick() const { return m_pick; }
-    long PickCount() const { return static_cast<long>(m_lines.size()); }
+    long PickCount() const;
     void GoTo(long pick);
 
 protected:
@@ -32,14 +33,19 @@ protected:
 
 private:
     void ShowPick();
+    QString NextJoin() const;
+    QString NextCheckpoint() const;
 
     std::filesystem::path m_designFile;
-    std::vector<PickLine> m_lines;
-    double m_picksPerInch = 1;
+    Fabrics m_fabrics;
+    PlanUnits m_units;
+    std::optional<LoomInstructions> m_instructions;
     long m_pick = 1;
     QString m_typed;
     QLabel* m_title = nullptr;
     QLabel* m_measures = nullptr;
+    QLabel* m_join = nullptr;
+    QLabel* m_checkpoint = nullptr;
     QLabel* m_progress = nullptr;
     QLabel* m_note = nullptr;
     PickStrip* m_strip = nullptr;

@@ -42,6 +42,11 @@ PlanOptions CuttingPlanDialog::RememberedOptions(QSettings& settings) {
     return options;
 }
 
+PlanUnits CuttingPlanDialog::RememberedUnits(QSettings& settings) {
+    return settings.value(kUnitsKey).toString() == "cm" ? PlanUnits::Centimeters
+                                                        : PlanUnits::Inches;
+}
+
 CuttingPlanDialog::CuttingPlanDialog(const RugDesign& design, const Fabrics& fabrics,
                                      QSettings& settings, PrinterChooser& printers, Notice& notice,
                                      QWidget* parent)
@@ -60,7 +65,7 @@ CuttingPlanDialog::CuttingPlanDialog(const RugDesign& design, const Fabrics& fab
     m_units->setAccessibleName(QStringLiteral("Units"));
     m_units->addItem(QStringLiteral("Inches and yards"));
     m_units->addItem(QStringLiteral("Centimeters and meters"));
-    m_units->setCurrentIndex(m_settings.value(kUnitsKey).toString() == "cm" ? 1 : 0);
+    m_units->setCurrentIndex(RememberedUnits(m_settings) == PlanUnits::Centimeters ? 1 : 0);
     connect(m_units, &QComboBox::currentIndexChanged, this, [this] {
         m_settings.setValue(kUnitsKey, Units() == PlanUnits::Centimeters ? "cm" : "in");
         ShowOptions();

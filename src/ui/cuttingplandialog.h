@@ -29,6 +29,8 @@ public:
 
     // The options the weaver set last, or the defaults.
     static PlanOptions RememberedOptions(QSettings& settings);
+    // The units the weaver chose last: the plan's, which the loom's instructions follow too.
+    static PlanUnits RememberedUnits(QSettings& settings);
 
     PlanUnits Units() const;
     void SetUnits(PlanUnits units);

@@ -308,7 +308,8 @@ void MainWindow::BuildMenus() {
     loom->setObjectName(QStringLiteral("AtTheLoom"));
     loom->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
     connect(loom, &QAction::triggered, this, [this] {
-        AtLoomView atLoom(Design(), m_document->File(), this);
+        AtLoomView atLoom(Design(), m_document->File(), m_document->FabricsOf(),
+                          CuttingPlanDialog::RememberedUnits(*m_settings), this);
         atLoom.exec();
     });
     QAction* plan = view->addAction(QStringLiteral("Cutting plan"));

@@ -11,11 +11,19 @@
 
 namespace {
 
+QString Said(const AtLoomView& view, const QString& name) {
+    for (const QLabel* label : view.findChildren<QLabel*>())
+        if (label->accessibleName() == name)
+            return label->text();
+    ADD_FAILURE() << "no label " << name.toStdString();
+    return {};
+}
+
 TEST(AtTheLoom, TheKeyboardMovesThroughThePicksAndTheProgressIsKeptBesideTheDesign) {
     TempDir dir;
     const auto file = dir / "rugdata.txt";
     {
-        AtLoomView view(ExampleRug(), file);
+        AtLoomView view(ExampleRug(), file, {}, PlanUnits::Inches);
         ASSERT_EQ(view.PickCount(), 145); // 36 inches at 4 picks an inch, and the last over the top
         EXPECT_EQ(view.Pick(), 1);
         view.show();
@@ -30,24 +38,30 @@ TEST(AtTheLoom, TheKeyboardMovesThroughThePicksAndTheProgressIsKeptBesideTheDesi
         QTest::keyClick(&view, Qt::Key_PageUp);
         EXPECT_EQ(view.Pick(), 39);
         // Pick 39 is laid from the left, as every odd pick is.
-        QLabel* title = nullptr;
-        QLabel* measures = nullptr;
-        for (QLabel* label : view.findChildren<QLabel*>()) {
-            if (label->accessibleName() == "Pick under way")
-                title = label;
-            if (label->accessibleName() == "Where the colors are")
-                measures = label;
-        }
-        ASSERT_TRUE(title && measures);
-        EXPECT_TRUE(title->text().startsWith("Pick 39 of 145, ")) << title->text().toStdString();
-        EXPECT_TRUE(title->text().contains("left to right"));
-        EXPECT_TRUE(measures->text().contains("color 9: ")) << measures->text().toStdString();
+        // One strip a pick: strip 39, its seam in the middle and strip 40 sewn on at the end.
+        EXPECT_EQ(Said(view, "Pick under way"), "Pick 39 of 145, left to right \u2192, strip 39");
+        EXPECT_EQ(Said(view, "Where the colors are"),
+                  "color 9 from 0 in to 10 in; color 25 from 10 in to 20 in");
+        EXPECT_EQ(Said(view, "Joins"),
+                  "Joins in this pick: seam at 10 in; strip 40 sewn on at 20 in");
+        EXPECT_TRUE(Said(view, "Checkpoint")
+                        .startsWith("Next checkpoint at 12 in (pick 48): the color 9 block's left "
+                                    "edge 10 in from the left selvedge"))
+            << Said(view, "Checkpoint").toStdString();
+        EXPECT_EQ(Said(view, "Progress"), "9.5 in woven, 26%");
     }
     long kept = 0;
     ASSERT_EQ(ReadProgress(kept, ProgressFileFor(file)), std::nullopt);
     EXPECT_EQ(kept, 39);
-    AtLoomView again(ExampleRug(), file);
+    // In centimeters, the fabrics named.
+    AtLoomView again(ExampleRug(), file, {{9, Fabric{"red flannel", std::nullopt}}},
+                     PlanUnits::Centimeters);
     EXPECT_EQ(again.Pick(), 39);
+    again.GoTo(48);
+    EXPECT_TRUE(Said(again, "Checkpoint")
+                    .startsWith("Checkpoint at 30.48 cm (pick 48): the color 9 (red flannel) "
+                                "block's left edge 25.4 cm from the left selvedge"))
+        << Said(again, "Checkpoint").toStdString();
     // Never past the last pick, nor before the first.
     again.GoTo(1000);
     EXPECT_EQ(again.Pick(), 145);
@@ -55,11 +69,11 @@ TEST(AtTheLoom, TheKeyboardMovesThroughThePicksAndTheProgressIsKeptBesideTheDesi
     EXPECT_EQ(again.Pick(), 1);
     // A progress file spoilt elsewhere starts at the first pick and says why.
     WriteBytes(ProgressFileFor(file), "halfway\n");
-    AtLoomView spoilt(ExampleRug(), file);
+    AtLoomView spoilt(ExampleRug(), file, {}, PlanUnits::Inches);
     EXPECT_EQ(spoilt.Pick(), 1);
 
     // A design that cannot be drawn says why, and the keys do nothing.
-    AtLoomView none(ExampleRug(-50), file);
+    AtLoomView none(ExampleRug(-50), file, {}, PlanUnits::Inches);
     EXPECT_EQ(none.PickCount(), 0);
     QTest::keyClicks(&none, "12");
     QTest::keyClick(&none, Qt::Key_Backspace);

@@ -1,9 +1,12 @@
 #include "atloomview.h"
 
 #include "model/loomprogress.h"
+#include "output/loombooklet.h"
 #include "output/qtdrawing.h"
+#include "output/wholefile.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
@@ -165,12 +168,41 @@ void AtLoomView::keyPressEvent(QKeyEvent* event) {
     default:
         break;
     }
+    if (event->matches(QKeySequence::Save) && PickCount() > 0) {
+        QString path =
+            QFileDialog::getSaveFileName(this, QStringLiteral("Save the instructions as a booklet"),
+                                         QString::fromStdString(m_designFile.stem().string()) +
+                                             QStringLiteral(" at the loom.pdf"),
+                                         QStringLiteral("PDF files (*.pdf)"));
+        if (path.isEmpty())
+            return;
+        if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
+            path += QStringLiteral(".pdf");
+        SaveBooklet(path);
+        return;
+    }
     if (event->text().size() == 1 && event->text().at(0).isDigit() && m_typed.size() < 9) {
         m_typed += event->text();
         ShowPick();
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+std::optional<std::string> AtLoomView::SaveBooklet(const QString& path) {
+    if (PickCount() == 0)
+        return std::string("the rug has no picks to weave");
+    BookletOptions options;
+    options.title = m_designFile.filename().string();
+    options.units = m_units;
+    options.paper = LocalePaper();
+    options.fabrics = m_fabrics;
+    auto problem = WriteWholeFile(path, [&](QIODevice& device) {
+        return WriteLoomBooklet(device, *m_instructions, options);
+    });
+    m_note->setText(problem ? QStringLiteral("The booklet was not saved: %1.").arg(Text(*problem))
+                            : QStringLiteral("The booklet is saved as %1.").arg(path));
+    return problem;
 }
 
 QString AtLoomView::NextJoin() const {

@@ -17,6 +17,7 @@ class PickStrip;
 // woven. Space or Page Down goes to the next pick, Backspace or Page Up to the one before, a
 // number typed and Return to that pick; the keyboard alone works it, and so does a pedal that
 // sends a key. The pick under way is kept beside the design file and found there the next time.
+// Ctrl+S saves the whole of it as a booklet to print.
 class AtLoomView final : public QDialog {
     Q_OBJECT
 
@@ -27,6 +28,9 @@ public:
     long Pick() const { return m_pick; }
     long PickCount() const;
     void GoTo(long pick);
+    // The instructions as a booklet to print (Ctrl+S asks where), on the locale's paper. Gives
+    // nothing when written, or what went wrong; the view says which.
+    std::optional<std::string> SaveBooklet(const QString& path);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

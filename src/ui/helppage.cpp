@@ -56,9 +56,11 @@ tall to see it; smaller, the rug is drawn flat. The workbench's Loom section set
 and its ends per inch.</p>
 <h3>At the loom</h3>
 <p>View &gt; At the loom (Ctrl+L) shows the pick under way in large type: its colors across the
-width, where each starts and ends from the left selvedge, its direction and the next checkpoint.
-Space or Page Down goes on a pick, Backspace or Page Up back, a number and Return jumps, F11 fills
-the screen. Tavorin remembers the pick for the next time.</p>
+width, where each starts and ends from the left selvedge, its direction, the seams and strips
+sewn on, and the next checkpoint, where you measure a block's edge against the plan and see how
+far it may stray before the look breaks. Space or Page Down goes on a pick, Backspace or Page Up
+back, a number and Return jumps, F11 fills the screen, Ctrl+S saves it all as a booklet to print.
+Tavorin remembers the pick for the next time.</p>
 <h3>Undo and saving</h3>
 <p>Design &gt; Undo (Ctrl+Z) and Redo (Ctrl+Shift+Z) take back and bring back any change: a
 value, the segments, a fabric, a variation taken, a design opened. Design &gt; Back to the design

@@ -62,6 +62,12 @@ TEST(AtTheLoom, TheKeyboardMovesThroughThePicksAndTheProgressIsKeptBesideTheDesi
                     .startsWith("Checkpoint at 30.48 cm (pick 48): the color 9 (red flannel) "
                                 "block's left edge 25.4 cm from the left selvedge"))
         << Said(again, "Checkpoint").toStdString();
+    // The booklet, from the view as from the command line; a folder in its place is refused.
+    ASSERT_EQ(again.SaveBooklet(QString::fromStdString((dir / "loom.pdf").string())), std::nullopt);
+    EXPECT_EQ(ReadBytes(dir / "loom.pdf").rfind("%PDF", 0), 0u);
+    EXPECT_TRUE(Said(again, "Note").startsWith("The booklet is saved as "));
+    EXPECT_TRUE(again.SaveBooklet(QString::fromStdString(dir.Path().string())));
+    EXPECT_TRUE(Said(again, "Note").startsWith("The booklet was not saved: "));
     // Never past the last pick, nor before the first.
     again.GoTo(1000);
     EXPECT_EQ(again.Pick(), 145);

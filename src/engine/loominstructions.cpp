@@ -2,6 +2,7 @@
 
 #include "preparedrug.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -43,6 +44,7 @@ std::optional<LoomInstructions> MakeLoomInstructions(RugDesign& design, long eve
     instructions.firstRepeat = rug.schedule.FirstRepeat;
     instructions.growth = rug.growthStep;
     const long count = static_cast<long>(instructions.picks.size());
+    every = std::max(1L, every); // a spacing under one pick would never move on
     for (long pick = every; pick <= count; pick += every)
         instructions.checkpoints.push_back(CheckpointAfter(
             instructions.picks[static_cast<std::size_t>(pick - 1)], instructions, every));

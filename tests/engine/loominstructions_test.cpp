@@ -34,6 +34,11 @@ TEST(LoomInstructions, CheckpointsMeasureTheWidestBlockOffTheSelvedgeEverySoMany
         }
     }
 
+    // A spacing under one pick still finishes, with a checkpoint at every pick.
+    const auto everyPick = MakeLoomInstructions(design, 0, fault);
+    ASSERT_TRUE(everyPick) << fault;
+    EXPECT_EQ(static_cast<long>(everyPick->checkpoints.size()), picks);
+
     design.RugWidth = DesignValue::Number(-1);
     EXPECT_FALSE(MakeLoomInstructions(design, 12, fault));
     EXPECT_FALSE(fault.empty());

@@ -17,14 +17,20 @@ public:
     std::vector<std::vector<PickPiece>> picks;
 };
 
+// The example rug with these segments and a repeat three times its width, which halves them.
+RugDesign HalvedRug(double shwoosh, std::initializer_list<double> sizes,
+                    std::initializer_list<double> colors) {
+    RugDesign design = ExampleRug(shwoosh);
+    design.RepeatRatio = DesignValue::Number(3);
+    SetSegments(design, sizes, colors);
+    return design;
+}
+
 TEST(PickList, AStretchOfAColorWithinAPickIsWhereTheTraceLaysItsPieces) {
     for (const double shwoosh : {0.0, 5.0}) {
         SCOPED_TRACE(shwoosh);
-        RugDesign design = ExampleRug(shwoosh);
-        // A repeat three times the width halves the segments: a halved segment is still one
-        // stretch.
-        design.RepeatRatio = DesignValue::Number(3);
-        SetSegments(design, {3, 47, 50}, {9, 25, 9});
+        // A halved segment is still one stretch.
+        RugDesign design = HalvedRug(shwoosh, {3, 47, 50}, {9, 25, 9});
         std::string fault;
         const auto lines = ListPicks(design, 1, 1'000'000, fault);
         ASSERT_TRUE(lines) << fault;
@@ -89,9 +95,7 @@ TEST(PickList, JoinsAreSeamsBetweenBandsAndStripEndsWhereTheStripsSumToThem) {
     // segment, never more joins.
     for (const double shwoosh : {0.0, 5.0, -0.2}) {
         SCOPED_TRACE(shwoosh);
-        RugDesign design = ExampleRug(shwoosh);
-        design.RepeatRatio = DesignValue::Number(3);
-        SetSegments(design, {3, 27, 70}, {9, 9, 25});
+        RugDesign design = HalvedRug(shwoosh, {3, 27, 70}, {9, 9, 25});
         std::string fault;
         const auto lines = ListPicks(design, 1, 1'000'000, fault);
         ASSERT_TRUE(lines) << fault;

@@ -21,7 +21,13 @@ public:
           m_bandStarts(std::move(bandStarts)), m_piecesPerSegment(piecesPerSegment),
           m_piecesPerStrip(static_cast<long>(m_bandStarts.size() - 1) * piecesPerSegment) {}
 
-    bool ShowsPick(float, float) override {
+    bool ShowsPick(float lower, float upper) override {
+        // Where the picks fill the rug's length exactly, the trace lays one more wholly above its
+        // top edge: no part of the rug, so not woven (and its strip not in the cutting plan).
+        // A last pick partly inside is woven.
+        constexpr float kHair = 1e-3F; // of a pick's height: what is left of the sums' rounding
+        if (lower <= kHair * (lower - upper))
+            return false;
         ++m_pick;
         return m_pick <= m_last;
     }

@@ -6,6 +6,7 @@
 #include <QPdfWriter>
 #include <algorithm>
 #include <clocale>
+#include <cstdint>
 #include <langinfo.h>
 
 namespace {
@@ -100,6 +101,14 @@ void DrawPicks(QPainter& painter, Flow& flow, const std::vector<PickLine>& picks
     flow.Down(height + flow.LineHeight(Font(kBodyPoints)) / 2);
 }
 
+// The last strip a pick lays: the one it begins on, or the last sewn on in it.
+int LastStripOf(const PickLine& pick) {
+    int strip = pick.strip;
+    for (const PickJoin& join : pick.joins)
+        strip = std::max(strip, join.strip);
+    return strip;
+}
+
 double StripLength(const LoomInstructions& instructions, int strip) {
     return instructions.firstRepeat + (strip - 1) * instructions.growth;
 }
@@ -134,7 +143,7 @@ QString PickText(const PickLine& pick, const BookletOptions& options) {
 
 void WriteOpening(Flow& flow, const LoomInstructions& instructions, const BookletOptions& options) {
     flow.Paragraph(QStringLiteral("At the loom: ") + Text(options.title), Font(24, true));
-    const int strips = instructions.picks.empty() ? 0 : instructions.picks.back().strip;
+    const int strips = LastStripOf(instructions.picks.back());
     flow.Paragraph(QStringLiteral("%1 picks, laid from the bottom left corner; %2 strips, the "
                                   "first %3 long, each next one %4 longer. Measures are from the "
                                   "left selvedge.")
@@ -156,10 +165,8 @@ void WriteStretch(QPainter& painter, Flow& flow, const LoomInstructions& instruc
     const QString heading =
         QStringLiteral("Picks %1 to %2").arg(picks.front().number).arg(picks.back().number);
     flow.Paragraph(heading, Font(kHeadingPoints, true), 0.2);
-    int lastStrip = picks.back().strip;
-    for (const PickJoin& join : picks.back().joins)
-        lastStrip = std::max(lastStrip, join.strip);
-    flow.Paragraph(StripsToHaveReady(instructions, picks.front().strip, lastStrip, options.units),
+    flow.Paragraph(StripsToHaveReady(instructions, picks.front().strip, LastStripOf(picks.back()),
+                                     options.units),
                    Font(kBodyPoints));
     DrawPicks(painter, flow, picks, instructions);
     for (const PickLine& pick : picks) {

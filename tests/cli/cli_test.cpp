@@ -398,10 +398,10 @@ TEST_F(CliTest, PicksListEachStretchOfColorFromTheLeftSelvedgeInInchesOrCentimet
     EXPECT_EQ(csv.out, "pick,direction,color,from,to\n"
                        "2,left,9,24.13,50.8\n"
                        "2,left,25,0,24.13\n");
-    // The last pick, and no more.
-    const Outcome last = Run({"picks", "--from", "145", "--csv"});
-    EXPECT_EQ(last.out.rfind("pick,direction,color,from,to\n145,", 0), 0u) << last.out;
-    EXPECT_EQ(Run({"picks", "--from", "146", "--csv"}).out, "pick,direction,color,from,to\n");
+    // The last pick, and no more: 36 inches at 4 picks an inch.
+    const Outcome last = Run({"picks", "--from", "144", "--csv"});
+    EXPECT_EQ(last.out.rfind("pick,direction,color,from,to\n144,", 0), 0u) << last.out;
+    EXPECT_EQ(Run({"picks", "--from", "145", "--csv"}).out, "pick,direction,color,from,to\n");
     for (const std::vector<std::string>& wrong : {std::vector<std::string>{"picks", "--from", "0"},
                                                   {"picks", "--to", "1.5"},
                                                   {"picks", "--from", "5", "--to", "2"},
@@ -410,7 +410,7 @@ TEST_F(CliTest, PicksListEachStretchOfColorFromTheLeftSelvedgeInInchesOrCentimet
 }
 
 TEST_F(CliTest, InstructionsWriteABookletWhosePagesReadBackThePicksJoinsStripsAndCheckpoints) {
-    UseDesign("shwoosh.txt"); // 145 picks
+    UseDesign("shwoosh.txt"); // 144 picks
     const Outcome made =
         Run({"instructions", "--out", "loom.pdf", "--units", "cm", "--every", "50"});
     ASSERT_EQ(made.status, 0) << made.err;
@@ -426,14 +426,15 @@ TEST_F(CliTest, InstructionsWriteABookletWhosePagesReadBackThePicksJoinsStripsAn
     for (std::string word; read >> word;)
         words += (words.empty() ? "" : " ") + word;
     for (const std::string expected :
-         {"At the loom: rugdata.txt", "145 picks", "Picks 1 to 50", "Picks 51 to 100",
-          "Picks 101 to 145", "Strips to have ready: 1 (50.8 cm), 2 (53.34 cm)",
+         {"At the loom: rugdata.txt", "144 picks", "59 strips", "Picks 1 to 50", "Picks 51 to 100",
+          "Picks 101 to 144", "Strips to have ready: 1 (50.8 cm), 2 (53.34 cm)",
           "Pick 1, to the right: color 9 from 0 cm to 25.4 cm; color 25 from 25.4 cm to 50.8 cm. "
           "Joins: seam at 25.4 cm; strip 2 sewn on at 50.8 cm.",
-          "Pick 2, to the left: color 9 from 24.13 cm to 50.8 cm", "Pick 145,",
+          "Pick 2, to the left: color 9 from 24.13 cm to 50.8 cm", "Pick 144,",
           "Checkpoint at 31.75 cm (pick 50):", "Checkpoint at 63.5 cm (pick 100):"})
         EXPECT_NE(words.find(expected), std::string::npos) << expected;
     EXPECT_EQ(words.find("(pick 150)"), std::string::npos);
+    EXPECT_EQ(words.find("Pick 145"), std::string::npos);
     const auto pages = std::count(text.out.begin(), text.out.end(), '\f');
     EXPECT_GE(pages, 3);
 

@@ -27,17 +27,28 @@ RugDesign HalvedRug(double shwoosh, std::initializer_list<double> sizes,
 }
 
 TEST(PickList, AStretchOfAColorWithinAPickIsWhereTheTraceLaysItsPieces) {
-    for (const double shwoosh : {0.0, 5.0}) {
-        SCOPED_TRACE(shwoosh);
+    // The rug is 36 inches long. At 4 picks an inch they fill it exactly, and the trace lays a
+    // 145th wholly above the top edge, which is not woven; at 4.3 the 155th is partly in it.
+    struct Case {
+        double shwoosh;
+        double picksPerInch;
+        std::size_t woven;
+        std::size_t traced;
+    };
+    for (const Case& c : {Case{0, 4, 144, 145}, Case{5, 4, 144, 145}, Case{5, 4.3, 155, 155}}) {
+        SCOPED_TRACE(c.shwoosh);
+        SCOPED_TRACE(c.picksPerInch);
         // A halved segment is still one stretch.
-        RugDesign design = HalvedRug(shwoosh, {3, 47, 50}, {9, 25, 9});
+        RugDesign design = HalvedRug(c.shwoosh, {3, 47, 50}, {9, 25, 9});
+        design.PicksPerInch = DesignValue::Number(c.picksPerInch);
         std::string fault;
         const auto lines = ListPicks(design, 1, 1'000'000, fault);
         ASSERT_TRUE(lines) << fault;
         Pieces pieces;
         const PreparedRug rug = PrepareRug(design);
         TraceRugPicks(design, rug, DeviceTransform{rug.numbers.RugLength, 0, 0}, pieces);
-        ASSERT_EQ(lines->size(), pieces.picks.size());
+        ASSERT_EQ(lines->size(), c.woven);
+        ASSERT_EQ(pieces.picks.size(), c.traced);
         for (std::size_t p = 0; p < lines->size(); ++p) {
             const PickLine& line = (*lines)[p];
             EXPECT_EQ(line.number, static_cast<long>(p + 1));

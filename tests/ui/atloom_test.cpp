@@ -24,7 +24,7 @@ TEST(AtTheLoom, TheKeyboardMovesThroughThePicksAndTheProgressIsKeptBesideTheDesi
     const auto file = dir / "rugdata.txt";
     {
         AtLoomView view(ExampleRug(), file, {}, PlanUnits::Inches);
-        ASSERT_EQ(view.PickCount(), 145); // 36 inches at 4 picks an inch, and the last over the top
+        ASSERT_EQ(view.PickCount(), 144); // 36 inches at 4 picks an inch
         EXPECT_EQ(view.Pick(), 1);
         view.show();
         for (int i = 0; i < 3; ++i)
@@ -39,7 +39,7 @@ TEST(AtTheLoom, TheKeyboardMovesThroughThePicksAndTheProgressIsKeptBesideTheDesi
         EXPECT_EQ(view.Pick(), 39);
         // Pick 39 is laid from the left, as every odd pick is.
         // One strip a pick: strip 39, its seam in the middle and strip 40 sewn on at the end.
-        EXPECT_EQ(Said(view, "Pick under way"), "Pick 39 of 145, left to right \u2192, strip 39");
+        EXPECT_EQ(Said(view, "Pick under way"), "Pick 39 of 144, left to right \u2192, strip 39");
         EXPECT_EQ(Said(view, "Where the colors are"),
                   "color 9 from 0 in to 10 in; color 25 from 10 in to 20 in");
         EXPECT_EQ(Said(view, "Joins"),
@@ -70,7 +70,7 @@ TEST(AtTheLoom, TheKeyboardMovesThroughThePicksAndTheProgressIsKeptBesideTheDesi
     EXPECT_TRUE(Said(again, "Note").startsWith("The booklet was not saved: "));
     // Never past the last pick, nor before the first.
     again.GoTo(1000);
-    EXPECT_EQ(again.Pick(), 145);
+    EXPECT_EQ(again.Pick(), 144);
     again.GoTo(-3);
     EXPECT_EQ(again.Pick(), 1);
     // A progress file spoilt elsewhere starts at the first pick and says why.

@@ -62,6 +62,20 @@ std::string JoinText(const PickJoin& join, PlanUnits units) {
                : "seam at " + PlanLength(join.at, units);
 }
 
+std::string StretchesText(const PickLine& pick, PlanUnits units, const Fabrics& fabrics) {
+    std::string text;
+    for (const PickStretch& stretch : pick.stretches)
+        text += (text.empty() ? "" : "; ") + StretchText(stretch, units, fabrics);
+    return text;
+}
+
+std::string JoinsText(const PickLine& pick, PlanUnits units) {
+    std::string text;
+    for (const PickJoin& join : pick.joins)
+        text += (text.empty() ? "" : "; ") + JoinText(join, units);
+    return text;
+}
+
 std::string CheckpointText(const Checkpoint& checkpoint, PlanUnits units, const Fabrics& fabrics) {
     std::string text = "at " + PlanLength(checkpoint.woven, units) + " (pick " +
                        std::to_string(checkpoint.pick) + "): ";

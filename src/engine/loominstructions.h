@@ -52,6 +52,13 @@ std::string StretchText(const PickStretch& stretch, PlanUnits units, const Fabri
 // "seam at 10 in", "strip 3 sewn on at 20 in".
 std::string JoinText(const PickJoin& join, PlanUnits units);
 
+// A pick's stretches, in the order laid: "color 9 from 0 in to 10 in; color 25 from 10 in to
+// 20 in".
+std::string StretchesText(const PickLine& pick, PlanUnits units, const Fabrics& fabrics);
+
+// A pick's joins, in the order laid: "seam at 10 in; strip 2 sewn on at 20 in"; empty without.
+std::string JoinsText(const PickLine& pick, PlanUnits units);
+
 // "at 3 in (pick 12): the color 9 block's left edge 4.5 in from the left selvedge; the look holds
 // while it is within 0.48 in of that".
 std::string CheckpointText(const Checkpoint& checkpoint, PlanUnits units, const Fabrics& fabrics);

@@ -126,18 +126,13 @@ QString StripsToHaveReady(const LoomInstructions& instructions, int first, int l
 }
 
 QString PickText(const PickLine& pick, const BookletOptions& options) {
-    QStringList parts;
-    for (const PickStretch& stretch : pick.stretches)
-        parts << Text(StretchText(stretch, options.units, options.fabrics));
     QString text = QStringLiteral("Pick %1, to the %2: ")
                        .arg(pick.number)
                        .arg(pick.rightward ? QStringLiteral("right") : QStringLiteral("left")) +
-                   parts.join(QStringLiteral("; ")) + QStringLiteral(".");
-    QStringList joins;
-    for (const PickJoin& join : pick.joins)
-        joins << Text(JoinText(join, options.units));
-    if (!joins.isEmpty())
-        text += QStringLiteral(" Joins: ") + joins.join(QStringLiteral("; ")) + QStringLiteral(".");
+                   Text(StretchesText(pick, options.units, options.fabrics)) + QStringLiteral(".");
+    if (!pick.joins.empty())
+        text +=
+            QStringLiteral(" Joins: ") + Text(JoinsText(pick, options.units)) + QStringLiteral(".");
     return text;
 }
 

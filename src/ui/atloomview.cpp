@@ -26,13 +26,6 @@ QString Text(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-QString JoinsText(const PickLine& line, PlanUnits units) {
-    QStringList joins;
-    for (const PickJoin& join : line.joins)
-        joins << Text(JoinText(join, units));
-    return joins.join(QStringLiteral("; "));
-}
-
 } // namespace
 
 // The pick drawn across the rug's width, each stretch in its color, a line where a seam falls and
@@ -212,7 +205,7 @@ QString AtLoomView::NextJoin() const {
     if (next == picks.end())
         return QStringLiteral("No join left to weave");
     if (next->number == m_pick)
-        return QStringLiteral("Joins in this pick: ") + JoinsText(*next, m_units);
+        return QStringLiteral("Joins in this pick: ") + Text(JoinsText(*next, m_units));
     return QStringLiteral("Next join in pick %1: %2")
         .arg(next->number)
         .arg(Text(JoinText(next->joins.front(), m_units)));
@@ -241,10 +234,7 @@ void AtLoomView::ShowPick() {
                                              : QStringLiteral("\u2190 right to left"))
                          .arg(line.strip));
     m_strip->Show(&line, m_instructions->rugWidth);
-    QStringList measures;
-    for (const PickStretch& stretch : line.stretches)
-        measures << Text(StretchText(stretch, m_units, m_fabrics));
-    m_measures->setText(measures.join(QStringLiteral("; ")));
+    m_measures->setText(Text(StretchesText(line, m_units, m_fabrics)));
     m_join->setText(NextJoin());
     m_checkpoint->setText(NextCheckpoint());
     const double woven = static_cast<double>(m_pick - 1) * m_instructions->pickHeight;

@@ -147,3 +147,22 @@ bool ParseCommand(const CommandSpec& command, const QStringList& arguments,
                          command.name};
     return true;
 }
+
+ArgumentBytes::ArgumentBytes(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string bytes = argv[i];
+        const QString text = QString::fromLocal8Bit(bytes.c_str());
+        m_texts << text;
+        m_bytes.emplace(text, bytes);
+        // "--opt=value": the value alone, as the parser gives it back.
+        const auto equals = bytes.find('=');
+        if (bytes.rfind("--", 0) == 0 && equals != std::string::npos)
+            m_bytes.emplace(QString::fromLocal8Bit(bytes.substr(equals + 1).c_str()),
+                            bytes.substr(equals + 1));
+    }
+}
+
+std::string ArgumentBytes::Of(const QString& text) const {
+    const auto found = m_bytes.find(text);
+    return found == m_bytes.end() ? text.toStdString() : found->second;
+}

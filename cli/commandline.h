@@ -2,6 +2,7 @@
 
 #include <QCommandLineParser>
 #include <QStringList>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -35,3 +36,19 @@ std::string CommandHelp(const CommandSpec& command);
 // stray words. Gives nothing when help was asked for (and printed).
 bool ParseCommand(const CommandSpec& command, const QStringList& arguments,
                   QCommandLineParser& parser);
+
+// The command line's words as the system gave them. Qt's parser holds text, but a file name is
+// bytes and need not be UTF-8: a value the parser gives back is turned into the bytes it was
+// typed as, so that the file named is the file opened or written.
+class ArgumentBytes {
+public:
+    ArgumentBytes(int argc, char** argv);
+    // The words as text, for the parser.
+    const QStringList& Texts() const { return m_texts; }
+    // The bytes a word or an option's value (after "--opt=") was given as.
+    std::string Of(const QString& text) const;
+
+private:
+    QStringList m_texts;
+    std::map<QString, std::string> m_bytes;
+};

@@ -10,6 +10,7 @@
 #include "engine/picklist.h"
 #include "engine/planreport.h"
 #include "model/designfile.h"
+#include "model/displaytext.h"
 #include "model/fabrics.h"
 #include "model/palette.h"
 #include "output/imageexport.h"
@@ -44,6 +45,9 @@ struct Failure {
 
 constexpr const char* kStandardStream = "-";
 
+// The bytes of the words the program was started with (set once, in main).
+const ArgumentBytes* g_arguments = nullptr;
+
 // Why standard output took nothing more: the system's word, or a plain one when there is none.
 std::string WriteFailure() {
     const int error = errno;
@@ -54,7 +58,9 @@ std::string WriteFailure() {
 std::string Value(const QCommandLineParser& parser, const char* name,
                   const std::string& fallback = {}) {
     const QString option = QString::fromLatin1(name);
-    return parser.isSet(option) ? parser.value(option).toStdString() : fallback;
+    if (!parser.isSet(option))
+        return fallback;
+    return g_arguments ? g_arguments->Of(parser.value(option)) : parser.value(option).toStdString();
 }
 
 double NumberOption(const QCommandLineParser& parser, const char* name, double fallback,
@@ -141,7 +147,7 @@ QString PictureKind(const QCommandLineParser& parser, const char* command) {
     if (!IsPictureKind(kind))
         throw UsageError{parser.isSet(QStringLiteral("format"))
                              ? "--format is png, bmp, svg or pdf"
-                             : "cannot tell the kind of picture from the name " + out +
+                             : "cannot tell the kind of picture from the name " + ShownPath(out) +
                                    "; end it in .png, .bmp, .svg or .pdf, or give --format",
                          command};
     return kind;
@@ -159,11 +165,11 @@ void WritePicture(const QCommandLineParser& parser, const QString& kind, Draw dr
                               : "cannot write standard output: " + *problem};
         return;
     }
-    if (auto problem = WriteWholeFile(QString::fromStdString(out),
+    if (auto problem = WriteWholeFile(std::filesystem::path(out),
                                       [&](QIODevice& file) { return draw(file, kind); }))
         throw Failure{problem->rfind("Cannot draw the rug: ", 0) == 0
                           ? *problem
-                          : "cannot write " + out + ": " + *problem};
+                          : "cannot write " + ShownPath(out) + ": " + *problem};
 }
 
 int Check(const QCommandLineParser& parser) {
@@ -173,7 +179,7 @@ int Check(const QCommandLineParser& parser) {
         std::string why = fault->text;
         if (why.rfind(kCannot, 0) == 0)
             why.erase(0, kCannot.size());
-        throw Failure{Value(parser, "design", kDesignFileName) +
+        throw Failure{ShownPath(Value(parser, "design", kDesignFileName)) +
                       ": reads, but cannot be drawn: " + why};
     }
     if (parser.isSet(QStringLiteral("rewrite"))) {
@@ -266,7 +272,7 @@ int Render(const QCommandLineParser& parser) {
     RugDesign design = LoadDesign(parser);
     StartPictureMaking();
     DrawingStop watch;
-    const RenderProgress progress(watch, PrepareRug(design), Value(parser, "out"));
+    const RenderProgress progress(watch, PrepareRug(design), ShownPath(Value(parser, "out")));
     if (look == "woven") {
         const LoomSettings loom = LoadLoom(parser);
         WritePicture(parser, kind, [&](QIODevice& device, const QString& pictureKind) {
@@ -451,6 +457,13 @@ int Picks(const QCommandLineParser& parser) {
     const auto lines = ListPicks(design, first, last, fault);
     if (!lines)
         throw Failure{fault};
+    if (lines->empty()) {
+        // Said with the rug's own count of picks, so the weaver knows where it ends.
+        const auto all = ListPicks(design, 1, std::numeric_limits<long>::max(), fault);
+        throw UsageError{"--from " + std::to_string(first) + " is past the rug's last pick, " +
+                             std::to_string(all ? all->size() : 0),
+                         "picks"};
+    }
     const bool csv = parser.isSet(QStringLiteral("csv"));
     if (csv)
         std::cout << "pick,direction,color,from,to\n";
@@ -567,11 +580,10 @@ int Run(const QStringList& arguments) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QStringList arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
+    const ArgumentBytes arguments(argc, argv);
+    g_arguments = &arguments;
     try {
-        const int code = Run(arguments);
+        const int code = Run(arguments.Texts());
         // Whatever a command printed must have reached its reader: a full disk or a closed
         // pipe is a failure, never "done".
         errno = 0;

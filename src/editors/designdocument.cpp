@@ -2,6 +2,7 @@
 
 #include "model/atomicfile.h"
 #include "model/displaytext.h"
+#include "model/loomprogress.h"
 #include "model/starterdesign.h"
 
 #include <system_error>
@@ -194,7 +195,7 @@ void DesignDocument::Redo() {
 void DesignDocument::Move(const HistoryMove& move) {
     Apply(move.state, false);
     if (move.fabric && move.fabric->designFile == m_file)
-        PutFabric(move.fabric->color, move.fabric->fabric);
+        MoveFabric(*move.fabric, *move.fabricFrom);
 }
 
 void DesignDocument::Apply(const DesignState& state, bool fromDisk) {
@@ -350,13 +351,7 @@ bool DesignDocument::SaveAs(const fs::path& named) {
     }
     // The change the old file could not take is in the copy.
     m_pending = false;
-    // The copy takes its fabrics along; a fabric file that could not be read stays where it is.
-    if (!m_fabricsFault)
-        CopyFabrics(file);
-    std::error_code there;
-    if (!m_loomFault && fs::exists(LoomFileFor(m_file), there))
-        if (auto error = WriteLoomFile(m_loom, LoomFileFor(file)))
-            m_notice.Tell("Loom not copied", error->Describe());
+    CarryFilesToCopy(file);
     return ReadInPlace(file, "saving as " + FileNameOf(file));
 }
 
@@ -484,6 +479,8 @@ bool DesignDocument::ReadyToClose() {
     }
     if (!SaveFabricsWhenUnsaved())
         unsaved.push_back("The fabrics: " + *m_fabricsSaveFault);
+    if (!SaveLoomWhenUnsaved())
+        unsaved.push_back("The loom: " + *m_loomSaveFault);
     if (m_putAside && !InItsFile(*m_putAside))
         unsaved.push_back("The design as it was before " + FileNameOf(m_putAside->file) +
                           " was read again: only Design > Undo brings it back.");
@@ -495,45 +492,94 @@ bool DesignDocument::ReadyToClose() {
     return m_notice.Confirm("Close without saving?", text, "Close anyway", "Keep Tavorin open");
 }
 
-// Fabrics ------------------------------------------------------------------------------------
+// Files beside the design -------------------------------------------------------------------
+
+SideFile::MayReplace DesignDocument::MayReplaceChangeOf(const SideFile& file,
+                                                        const std::string& what) {
+    return [this, &file, what] {
+        return m_notice.Confirm(
+            what + " changed on disk",
+            ShownPath(file.Path()) +
+                " was changed by another program since Tavorin read it.\n\nReplace it with the " +
+                (what == "Fabrics" ? "fabrics" : "loom") +
+                " in the window, or read it again and drop this change?",
+            "Replace it", "Read it again");
+    };
+}
 
 void DesignDocument::LoadFabrics() {
-    RemoveStaleTemporaryFiles(FabricFileFor(m_file));
-    m_fabricsFault.reset();
+    m_fabricsFile = SideFile(FabricFileFor(m_file), "fabric file");
     m_fabricsSaveFault.reset();
-    if (auto error = ReadFabricFile(m_fabrics, FabricFileToRead(m_file))) {
-        m_fabrics.clear();
-        m_fabricsFault = error->Describe();
+    Fabrics read;
+    if (auto error = m_fabricsFile.Read(
+            [&](std::string_view bytes) {
+                return ParseFabricFileText(bytes, read, FabricFileToRead(m_file));
+            },
+            FabricFileToRead(m_file))) {
         m_notice.Tell("Fabrics not read", error->Describe() +
                                               "\n\nThe file is left as it is, and the design is "
                                               "drawn in the palette's colors.");
     }
+    m_fabrics = std::move(read);
     ApplyFabricColors(m_design, m_fabrics);
-    m_fabricsSeen.SawNow(FabricFileFor(m_file));
     // The loom's file stands beside the design too, and is read with the fabrics'.
     LoadLoom();
 }
 
 void DesignDocument::LoadLoom() {
-    m_loom = LoomSettings{};
-    m_loomFault.reset();
-    if (auto error = ReadLoomFile(m_loom, LoomFileFor(m_file))) {
-        m_loomFault = error->Describe();
+    m_loomFile = SideFile(LoomFileFor(m_file), "loom file");
+    m_loomSaveFault.reset();
+    LoomSettings read;
+    if (auto error = m_loomFile.Read([&](std::string_view bytes) {
+            return ParseLoomFileText(bytes, read, m_loomFile.Path());
+        })) {
         m_notice.Tell("Loom not read", error->Describe() +
                                            "\n\nThe file is left as it is, and the woven look "
                                            "uses natural cotton warp at 12 ends per inch.");
     }
+    m_loom = read;
 }
 
 std::optional<std::string> DesignDocument::ChangeLoom(const LoomSettings& loom) {
-    if (m_loomFault)
-        return "The loom file could not be read, so it is not replaced: " + *m_loomFault;
-    if (loom == m_loom)
+    if (LoomFault())
+        return "The loom file could not be read, so it is not replaced: " + *LoomFault();
+    if (loom == m_loom && !m_loomSaveFault)
         return std::nullopt;
-    if (auto error = WriteLoomFile(loom, LoomFileFor(m_file)))
-        return error->Describe();
     m_loom = loom;
+    WriteLoom();
+    if (m_loom != loom)
+        return "The loom file was changed by another program and read again; the loom set here "
+               "was dropped.";
+    if (m_loomSaveFault)
+        return *m_loomSaveFault + " The loom is kept in the window and saved again when "
+                                  "Tavorin closes.";
     return std::nullopt;
+}
+
+void DesignDocument::WriteLoom() {
+    const auto outcome = m_loomFile.Write(
+        [this] {
+            // What the file holds now, the weaver's comments among it, is kept.
+            std::string problem;
+            bool tooLarge = false;
+            const std::string basis =
+                ReadRegularFile(m_loomFile.Path(), kLargestDesignFile, problem, tooLarge)
+                    .value_or(std::string());
+            return LoomFileTextOver(basis, m_loom);
+        },
+        MayReplaceChangeOf(m_loomFile, "Loom"));
+    if (outcome == SideFile::Outcome::Kept)
+        LoadLoom();
+    else if (outcome == SideFile::Outcome::Refused)
+        m_loomSaveFault = *m_loomFile.Problem();
+    else
+        m_loomSaveFault.reset();
+}
+
+bool DesignDocument::SaveLoomWhenUnsaved() {
+    if (m_loomSaveFault)
+        WriteLoom();
+    return !m_loomSaveFault;
 }
 
 Fabric DesignDocument::FabricOf(int color) const {
@@ -543,7 +589,7 @@ Fabric DesignDocument::FabricOf(int color) const {
 
 void DesignDocument::ChangeFabric(int color, const Fabric& fabric) {
     const Fabric before = FabricOf(color);
-    if (m_fabricsFault || before == fabric)
+    if (FabricsFault() || before == fabric)
         return;
     PutFabric(color, fabric);
     // Only what reached the fabrics is a step: a change dropped for the file's own is none.
@@ -552,34 +598,62 @@ void DesignDocument::ChangeFabric(int color, const Fabric& fabric) {
                                "fabric of color " + std::to_string(color));
 }
 
-void DesignDocument::PutFabric(int color, const Fabric& fabric) {
+void DesignDocument::MoveFabric(const FabricSet& to, const FabricSet& from) {
+    // Another program's change is read first when the weaver keeps it: the step then moves the
+    // fabric only where it is still as the step left it, so that nothing is written that was
+    // not there.
+    bool asked = false;
+    if (m_fabricsFile.ChangedOnDisk()) {
+        asked = true;
+        if (!MayReplaceChangeOf(m_fabricsFile, "Fabrics")()) {
+            LoadFabrics();
+            if (FabricOf(to.color) != from.fabric) {
+                m_notice.Tell("Fabric left as it is",
+                              "The fabric of color " + std::to_string(to.color) +
+                                  " was changed by another program, so it is left as that "
+                                  "program wrote it.");
+                return;
+            }
+        }
+    }
+    PutFabric(to.color, to.fabric, asked);
+}
+
+void DesignDocument::PutFabric(int color, const Fabric& fabric, bool replaceUnasked) {
     // A fabric file that could not be read is never replaced by what little the table holds.
-    if (m_fabricsFault)
+    if (FabricsFault())
         return;
     m_fabrics[color] = fabric;
-    const fs::path file = FabricFileFor(m_file);
-    if (m_fabricsSeen.ChangedSince(file) &&
-        !m_notice.Confirm("Fabrics changed on disk",
-                          ShownPath(file) +
-                              " was changed by another program since Tavorin read it.\n\nReplace "
-                              "it with the fabrics in the window, or read it again and drop this "
-                              "change?",
-                          "Replace it", "Read it again"))
-        LoadFabrics();
-    else
-        WriteFabrics();
+    WriteFabrics(replaceUnasked);
     ApplyFabricColors(m_design, m_fabrics);
 }
 
-void DesignDocument::WriteFabrics() {
+void DesignDocument::WriteFabrics(bool replaceUnasked) {
     const fs::path file = FabricFileFor(m_file);
-    if (auto error = WriteFabricFile(m_fabrics, file, FabricFileToRead(m_file))) {
+    std::error_code ec;
+    if (!NamesAnyFabric(m_fabrics) && !fs::exists(fs::symlink_status(file, ec))) {
+        m_fabricsSaveFault.reset();
+        return;
+    }
+    std::optional<DesignFileError> fault;
+    const auto outcome = m_fabricsFile.Write(
+        [&] {
+            std::string bytes;
+            fault = FabricFileBytes(m_fabrics, file, FabricFileToRead(m_file), bytes);
+            return bytes;
+        },
+        replaceUnasked ? SideFile::MayReplace([] { return true; })
+                       : MayReplaceChangeOf(m_fabricsFile, "Fabrics"));
+    if (outcome == SideFile::Outcome::Kept) {
+        LoadFabrics();
+        return;
+    }
+    if (outcome == SideFile::Outcome::Refused || fault) {
         // Tried again when the program closes.
-        m_fabricsSaveFault = error->Describe();
+        m_fabricsSaveFault = fault ? fault->Describe() : *m_fabricsFile.Problem();
         return;
     }
     m_fabricsSaveFault.reset();
-    m_fabricsSeen.SawNow(file);
 }
 
 bool DesignDocument::SaveFabricsWhenUnsaved() {
@@ -588,28 +662,89 @@ bool DesignDocument::SaveFabricsWhenUnsaved() {
     return !m_fabricsSaveFault;
 }
 
-void DesignDocument::CopyFabrics(const fs::path& designFile) {
-    const fs::path target = FabricFileFor(designFile);
+void DesignDocument::CarryToCopy(const fs::path& target, const CarriedFile& carried,
+                                 const std::optional<std::string>& ours, const SameAsOurs& same) {
+    const std::string& what = carried.what;
     std::error_code ec;
-    if (fs::exists(fs::symlink_status(target, ec))) {
-        // Another design's fabrics may be there: they are replaced only at the weaver's word,
-        // and never when they cannot be read, as a design file that cannot be read is never.
-        Fabrics there;
-        if (auto fault = ReadFabricFile(there, target)) {
-            m_notice.Tell("Fabrics not saved",
-                          fault->Describe() +
-                              "\n\nIt is not a fabric file Tavorin can read, so it is left as it "
-                              "is; the copy has no fabrics of its own.");
+    const bool there = fs::exists(fs::symlink_status(target, ec));
+    if (!there && !ours)
+        return;
+    if (there) {
+        // Another design's file may be there: it is replaced only at the weaver's word, and
+        // never when it cannot be read, as a design file that cannot be read is never.
+        bool isSame = false;
+        if (auto fault = ReadFileWith(target, carried.kind, [&](std::string_view bytes) {
+                return same(WithoutByteOrderMark(bytes), isSame);
+            })) {
+            m_notice.Tell(what + " not saved", fault->Describe() + "\n\nIt is not a " +
+                                                   carried.kind +
+                                                   " Tavorin can read, so it is left as it is; "
+                                                   "the copy has none of its own.");
             return;
         }
-        if (there != m_fabrics &&
-            !m_notice.Confirm("Fabrics there already",
-                              ShownPath(target) +
-                                  " already names fabrics.\n\nReplace them with this design's "
-                                  "fabrics, or keep them for the copy?",
-                              "Replace them", "Keep them"))
+        if (isSame)
+            return;
+        if (!m_notice.Confirm(what + " there already",
+                              ShownPath(target) + " already " + carried.holds +
+                                  ".\n\nReplace it with this design's, or keep it for the copy?",
+                              "Replace it", "Keep it"))
             return;
     }
-    if (auto error = WriteFabricFile(m_fabrics, target, FabricFileToRead(m_file)))
-        m_notice.Tell("Fabrics not saved", error->Describe());
+    if (!ours) {
+        // This design has none: neither has its copy.
+        if (!fs::remove(target, ec) && ec)
+            m_notice.Tell(what + " not saved", ShownPath(target) + ": " + ec.message());
+        return;
+    }
+    if (auto problem = ReplaceFileAtomically(target, *ours))
+        m_notice.Tell(what + " not saved", *problem);
+}
+
+void DesignDocument::CarryFilesToCopy(const fs::path& designFile) {
+    // A file of this design's that could not be read stays where it is, and goes nowhere.
+    if (!FabricsFault()) {
+        const fs::path target = FabricFileFor(designFile);
+        std::optional<std::string> ours;
+        std::string bytes;
+        if (auto fault = FabricFileBytes(m_fabrics, target, FabricFileToRead(m_file), bytes))
+            m_notice.Tell("Fabrics not saved", fault->Describe());
+        else if (NamesAnyFabric(m_fabrics))
+            ours = bytes;
+        CarryToCopy(target, {"Fabrics", "fabric file", "names fabrics"}, ours,
+                    [&](std::string_view there, bool& same) {
+                        Fabrics theirs;
+                        auto fault = ParseFabricFileText(there, theirs, target);
+                        same = theirs == m_fabrics;
+                        return fault;
+                    });
+    }
+    if (!LoomFault()) {
+        const fs::path target = LoomFileFor(designFile);
+        std::optional<std::string> ours;
+        if (m_loomFile.Existed() || m_loom != LoomSettings{})
+            ours = LoomFileText(m_loom);
+        CarryToCopy(target, {"Loom", "loom file", "names a loom"}, ours,
+                    [&](std::string_view there, bool& same) {
+                        LoomSettings theirs;
+                        auto fault = ParseLoomFileText(there, theirs, target);
+                        same = theirs == m_loom;
+                        return fault;
+                    });
+    }
+    // The pick under way at the loom is the copy's too: a copy of a design begun at the loom is
+    // woven from where it stands, and a copy over another design's does not take that one's.
+    LoomProgress progress(m_file);
+    if (!progress.Read()) {
+        const fs::path target = ProgressFileFor(designFile);
+        std::optional<std::string> ours;
+        if (progress.File().Existed())
+            ours = "pick " + std::to_string(progress.Pick()) + "\n";
+        CarryToCopy(target, {"Progress at the loom", "progress file", "holds a pick under way"},
+                    ours, [&](std::string_view there, bool& same) {
+                        long theirs = 1;
+                        auto fault = ParseProgressText(there, theirs, target);
+                        same = ours ? theirs == progress.Pick() : false;
+                        return fault;
+                    });
+    }
 }

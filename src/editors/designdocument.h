@@ -9,6 +9,7 @@
 #include "model/loomsettings.h"
 #include "model/rugdesign.h"
 #include "model/seenfile.h"
+#include "model/sidefile.h"
 #include "notice.h"
 
 #include <filesystem>
@@ -53,14 +54,17 @@ public:
     const std::optional<std::string>& SaveFault() const { return m_saveFault; }
     // Why the fabric file could not be read: the fabrics cannot be edited then, so that the
     // file is never replaced by what little they hold. Nothing when it was read.
-    const std::optional<std::string>& FabricsFault() const { return m_fabricsFault; }
+    const std::optional<std::string>& FabricsFault() const { return m_fabricsFile.Fault(); }
     // The loom the woven look draws, read from the loom file beside the design with the fabrics;
     // the default loom, and the fault, when that file could not be read.
     const LoomSettings& Loom() const { return m_loom; }
-    const std::optional<std::string>& LoomFault() const { return m_loomFault; }
-    // Sets the loom and writes its file; gives why it was not taken. A loom file that could not
-    // be read is never replaced.
+    const std::optional<std::string>& LoomFault() const { return m_loomFile.Fault(); }
+    // Sets the loom and writes its file, asking first when another program changed it; gives
+    // why it was not taken, or not saved. A loom file that could not be read is never replaced;
+    // a loom that could not be saved is kept, tried again when the program closes, and named then.
     std::optional<std::string> ChangeLoom(const LoomSettings& loom);
+    // Why the loom's last save failed; nothing once a save went through.
+    const std::optional<std::string>& LoomSaveFault() const { return m_loomSaveFault; }
     // Why the fabrics' last save failed; nothing once a save went through.
     const std::optional<std::string>& FabricsSaveFault() const { return m_fabricsSaveFault; }
 
@@ -98,8 +102,10 @@ public:
     // Design > New...: the starter design, written to `file` and open. Never over a file that
     // is there but is no design. A name without an ending gets ".txt", as with Save As.
     bool New(const std::filesystem::path& file);
-    // Design > Save As...: the design and its fabrics copied to `file`, which stays open. Never
-    // over a file that is there but is no design.
+    // Design > Save As...: the design and the files beside it (fabrics, loom, progress at the
+    // loom) copied to `file`, which stays open: the copy's files beside it are this design's.
+    // Files standing beside `file` already are replaced only at the weaver's word, and never when
+    // they cannot be read. Never over a file that is there but is no design.
     bool SaveAs(const std::filesystem::path& file);
     // Design > Read the file again: the design file read again, one step of the history.
     bool Revert();
@@ -160,16 +166,33 @@ private:
     bool InItsFile(const DesignState& state) const;
     void OpenStarterDesign(const DesignFileError& unreadable);
     void LoadFabrics();
-    void WriteFabrics();
+    void WriteFabrics(bool replaceUnasked = false);
+    // Asks whether another program's change to a file beside the design is to be replaced.
+    SideFile::MayReplace MayReplaceChangeOf(const SideFile& file, const std::string& what);
     void LoadLoom();
+    void WriteLoom();
     // The fabric of `color` as the fabrics have it: a fabric of nothing for none.
     Fabric FabricOf(int color) const;
     // Sets the fabric of `color` and writes the fabric file, asking first when another program
-    // changed it.
-    void PutFabric(int color, const Fabric& fabric);
-    void CopyFabrics(const std::filesystem::path& designFile);
-    // Writes the fabrics when their last save failed; false when it fails again.
+    // changed it (unless the weaver was asked already and said to replace it).
+    void PutFabric(int color, const Fabric& fabric, bool replaceUnasked = false);
+    // An undone or redone fabric step: to `to`, from `from` as the step left it.
+    void MoveFabric(const FabricSet& to, const FabricSet& from);
+    // Puts this design's file beside the copy at `target`: `ours` (nothing: this design has
+    // none), unless the file there reads as the same; one that says otherwise is replaced only at
+    // the weaver's word and one that cannot be read never. `same` reads the target's bytes.
+    using SameAsOurs = std::function<std::optional<DesignFileError>(std::string_view, bool& same)>;
+    struct CarriedFile {
+        std::string what;  // "Fabrics", in the notices' titles
+        const char* kind;  // "fabric file"
+        std::string holds; // what one there already does: "names fabrics"
+    };
+    void CarryToCopy(const std::filesystem::path& target, const CarriedFile& carried,
+                     const std::optional<std::string>& ours, const SameAsOurs& same);
+    void CarryFilesToCopy(const std::filesystem::path& designFile);
+    // Writes the fabrics and the loom when their last save failed; false when it fails again.
     bool SaveFabricsWhenUnsaved();
+    bool SaveLoomWhenUnsaved();
 
     // What Tavorin knows of a design file: what it last saw there, and the design it holds.
     struct KnownFile {
@@ -192,11 +215,11 @@ private:
     std::optional<DesignState> m_putAside;
 
     Fabrics m_fabrics;
-    SeenFile m_fabricsSeen;
-    std::optional<std::string> m_fabricsFault;
-    LoomSettings m_loom;
-    std::optional<std::string> m_loomFault;
+    SideFile m_fabricsFile;
     std::optional<std::string> m_fabricsSaveFault;
+    LoomSettings m_loom;
+    SideFile m_loomFile;
+    std::optional<std::string> m_loomSaveFault;
 
     mutable std::shared_ptr<const PreparedRug> m_prepared;
     mutable std::optional<DesignValues> m_preparedFor;

@@ -107,8 +107,8 @@ std::optional<HistoryMove> DesignHistory::Undo() {
         return std::nullopt;
     const Step& step = m_steps[--m_done];
     if (step.fabric)
-        return HistoryMove{step.before, step.fabric->first};
-    return HistoryMove{step.before, std::nullopt};
+        return HistoryMove{step.before, step.fabric->first, step.fabric->second};
+    return HistoryMove{step.before, std::nullopt, std::nullopt};
 }
 
 std::optional<HistoryMove> DesignHistory::Redo() {
@@ -117,6 +117,6 @@ std::optional<HistoryMove> DesignHistory::Redo() {
         return std::nullopt;
     const Step& step = m_steps[m_done++];
     if (step.fabric)
-        return HistoryMove{step.after, step.fabric->second};
-    return HistoryMove{step.after, std::nullopt};
+        return HistoryMove{step.after, step.fabric->second, step.fabric->first};
+    return HistoryMove{step.after, std::nullopt, std::nullopt};
 }

@@ -52,10 +52,12 @@ struct FabricSet {
     friend bool operator==(const FabricSet&, const FabricSet&) = default;
 };
 
-// Where a step undone or redone leaves the design, and the fabric it sets, when it was a fabric's.
+// Where a step undone or redone leaves the design, and the fabric it sets, when it was a fabric's,
+// with the fabric it finds there when nothing else changed it since (`fabricFrom`).
 struct HistoryMove {
     DesignState state;
     std::optional<FabricSet> fabric;
+    std::optional<FabricSet> fabricFrom;
 };
 
 // The changes made to the design while the program runs, to be undone and redone in turn: its

@@ -1,5 +1,6 @@
 #include "loominstructions.h"
 
+#include "model/displaytext.h"
 #include "preparedrug.h"
 
 #include <algorithm>
@@ -9,7 +10,8 @@ namespace {
 
 std::string Called(const PickStretch& stretch, const Fabrics& fabrics) {
     return stretch.colorNumber > 0
-               ? ColorCalled(stretch.colorNumber, FabricName(fabrics, stretch.colorNumber))
+               ? ColorCalled(stretch.colorNumber,
+                             ShortenedName(FabricName(fabrics, stretch.colorNumber)))
                : "color " + RgbText(stretch.color);
 }
 
@@ -62,18 +64,30 @@ std::string JoinText(const PickJoin& join, PlanUnits units) {
                : "seam at " + PlanLength(join.at, units);
 }
 
-std::string StretchesText(const PickLine& pick, PlanUnits units, const Fabrics& fabrics) {
+namespace {
+
+// Items joined by "; ", the first `most` of them and a count of the rest.
+template <typename Item, typename Said>
+std::string Listed(const std::vector<Item>& items, std::size_t most, const char* what, Said said) {
     std::string text;
-    for (const PickStretch& stretch : pick.stretches)
-        text += (text.empty() ? "" : "; ") + StretchText(stretch, units, fabrics);
+    for (std::size_t i = 0; i < items.size() && i < most; ++i)
+        text += (text.empty() ? "" : "; ") + said(items[i]);
+    if (items.size() > most)
+        text += "; and " + std::to_string(items.size() - most) + " more " + what;
     return text;
 }
 
-std::string JoinsText(const PickLine& pick, PlanUnits units) {
-    std::string text;
-    for (const PickJoin& join : pick.joins)
-        text += (text.empty() ? "" : "; ") + JoinText(join, units);
-    return text;
+} // namespace
+
+std::string StretchesText(const PickLine& pick, PlanUnits units, const Fabrics& fabrics,
+                          std::size_t most) {
+    return Listed(pick.stretches, most, "stretches",
+                  [&](const PickStretch& stretch) { return StretchText(stretch, units, fabrics); });
+}
+
+std::string JoinsText(const PickLine& pick, PlanUnits units, std::size_t most) {
+    return Listed(pick.joins, most, "joins",
+                  [&](const PickJoin& join) { return JoinText(join, units); });
 }
 
 std::string CheckpointText(const Checkpoint& checkpoint, PlanUnits units, const Fabrics& fabrics) {

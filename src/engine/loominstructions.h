@@ -53,11 +53,13 @@ std::string StretchText(const PickStretch& stretch, PlanUnits units, const Fabri
 std::string JoinText(const PickJoin& join, PlanUnits units);
 
 // A pick's stretches, in the order laid: "color 9 from 0 in to 10 in; color 25 from 10 in to
-// 20 in".
-std::string StretchesText(const PickLine& pick, PlanUnits units, const Fabrics& fabrics);
+// 20 in"; past `most` of them, "; and 176 more stretches", so that a screen's text stays short.
+std::string StretchesText(const PickLine& pick, PlanUnits units, const Fabrics& fabrics,
+                          std::size_t most = std::size_t(-1));
 
 // A pick's joins, in the order laid: "seam at 10 in; strip 2 sewn on at 20 in"; empty without.
-std::string JoinsText(const PickLine& pick, PlanUnits units);
+// Past `most` of them, "; and 12 more joins".
+std::string JoinsText(const PickLine& pick, PlanUnits units, std::size_t most = std::size_t(-1));
 
 // "at 3 in (pick 12): the color 9 block's left edge 4.5 in from the left selvedge; the look holds
 // while it is within 0.48 in of that".

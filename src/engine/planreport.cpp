@@ -1,5 +1,7 @@
 #include "planreport.h"
 
+#include "model/displaytext.h"
+
 #include <charconv>
 #include <cmath>
 #include <string_view>
@@ -171,7 +173,7 @@ std::string PlanText(const CuttingPlan& plan, PlanUnits units) {
         const char* separator = "; ";
         for (std::size_t b = 0; b < strip.colorStarts.size(); ++b) {
             const auto& [color, start] = strip.colorStarts[b];
-            text += separator + ColorCalled(color, plan.bands[b].fabric) + " at " +
+            text += separator + ColorCalled(color, ShortenedName(plan.bands[b].fabric)) + " at " +
                     Amount(InUnits(start, units), 2);
             separator = ", ";
         }

@@ -85,7 +85,8 @@ bool IsSomethingElseThanAFile(const fs::path& path) {
 }
 
 std::optional<std::string> ReadRegularFile(const fs::path& path, std::size_t limit,
-                                           std::string& problem, bool& tooLarge) {
+                                           std::string& problem, bool& tooLarge,
+                                           std::string_view kind) {
     tooLarge = false;
     // Without O_NONBLOCK, opening a pipe waits for a writer that may never come.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -95,8 +96,9 @@ std::optional<std::string> ReadRegularFile(const fs::path& path, std::size_t lim
     }
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        problem = S_ISDIR(info.st_mode) ? "is a folder, not a design file"
-                                        : "is not a regular file, so it cannot be a design file";
+        problem = S_ISDIR(info.st_mode)
+                      ? "is a folder, not a " + std::string(kind)
+                      : "is not a regular file, so it cannot be a " + std::string(kind);
         ::close(fd);
         return std::nullopt;
     }

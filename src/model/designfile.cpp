@@ -254,7 +254,7 @@ ReadFileWith(const fs::path& file, const char* kind,
              const std::function<std::optional<DesignFileError>(std::string_view)>& parse) {
     std::string problem;
     bool tooLarge = false;
-    const auto bytes = ReadRegularFile(file, kLargestDesignFile, problem, tooLarge);
+    const auto bytes = ReadRegularFile(file, kLargestDesignFile, problem, tooLarge, kind);
     if (tooLarge)
         return DesignFileError{file, 0, std::string("is too large to be a ") + kind};
     if (!bytes)

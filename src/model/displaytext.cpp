@@ -43,3 +43,15 @@ std::string_view Trimmed(std::string_view text) {
     const auto last = text.find_last_not_of(" \t");
     return text.substr(first, last - first + 1);
 }
+
+std::string ShortenedName(std::string_view name, std::size_t most) {
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        // A character starts at every byte that does not continue one (10xxxxxx).
+        if ((static_cast<unsigned char>(name[i]) & 0xC0) == 0x80)
+            continue;
+        if (++characters > most)
+            return std::string(name.substr(0, i)) + "...";
+    }
+    return std::string(name);
+}

@@ -14,3 +14,8 @@ std::string ShownPath(const std::filesystem::path& path);
 
 // The text without the spaces and tabs at either end.
 std::string_view Trimmed(std::string_view text);
+
+// A name as text repeated for every strip or pick shows it: whole up to `most` characters, else its
+// first characters and "...", never cutting a character in two. The whole name stands once where
+// the fabrics are listed.
+std::string ShortenedName(std::string_view name, std::size_t most = 32);

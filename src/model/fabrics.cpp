@@ -2,6 +2,7 @@
 
 #include "atomicfile.h"
 #include "displaytext.h"
+#include "sidefile.h"
 
 #include <algorithm>
 #include <charconv>
@@ -80,16 +81,23 @@ std::string FabricAmount::Text() const {
     return std::string(text, end) + " " + unit;
 }
 
-std::optional<FabricAmount> ParseFabricAmount(std::string_view text) {
-    text = Trimmed(text);
+std::optional<FabricAmount> ParseFabricAmount(std::string_view text, char decimalSeparator) {
+    std::string typed(Trimmed(text));
+    // "2,5 m" where the weaver's locale writes a decimal comma.
+    if (decimalSeparator != '.' && typed.find('.') == std::string::npos)
+        std::replace(typed.begin(), typed.end(), decimalSeparator, '.');
     double amount = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), amount);
-    if (error != std::errc() || !(amount > 0) || !std::isfinite(amount))
+    const auto [end, error] = std::from_chars(typed.data(), typed.data() + typed.size(), amount);
+    if (error != std::errc() || !std::isfinite(amount))
         return std::nullopt;
-    const std::string_view unit = Trimmed(text.substr(static_cast<std::size_t>(end - text.data())));
+    const std::string_view unit =
+        Trimmed(std::string_view(typed).substr(static_cast<std::size_t>(end - typed.data())));
     if (unit != "in" && unit != "yd" && unit != "cm" && unit != "m")
         return std::nullopt;
-    return FabricAmount{amount, std::string(unit)};
+    FabricAmount read{amount, std::string(unit)};
+    if (!(read.Inches() >= kLeastFabricInches && read.Inches() <= kMostFabricInches))
+        return std::nullopt;
+    return read;
 }
 
 fs::path FabricFileFor(const fs::path& designFile) {
@@ -103,7 +111,13 @@ fs::path FabricFileToRead(const fs::path& designFile) {
     if (former.extension() == ".fabrics")
         return own;
     former.replace_extension(".fabrics");
+    // "rugdata.txt.bak" would take "rugdata.txt.fabrics" under the former rule: that is the
+    // fabric file of rugdata.txt, another design, and never read for this one.
+    fs::path whose = former;
+    whose.replace_extension();
     std::error_code ec;
+    if (whose.has_extension() && fs::exists(whose, ec))
+        return own;
     if (!fs::exists(fs::symlink_status(own, ec)) && fs::exists(fs::symlink_status(former, ec)))
         return former;
     return own;
@@ -119,6 +133,7 @@ std::string FabricFileText(const Fabrics& fabrics) {
 
 std::string FabricFileTextOver(std::string_view basis, const Fabrics& fabrics) {
     Fabrics before;
+    basis = WithoutByteOrderMark(basis);
     if (basis.empty() || ParseFabricFileText(basis, before, {}))
         return FabricFileText(fabrics);
     std::string text;
@@ -160,6 +175,7 @@ std::string FabricFileTextOver(std::string_view basis, const Fabrics& fabrics) {
 
 std::optional<DesignFileError> ParseFabricFileText(std::string_view text, Fabrics& fabrics,
                                                    const fs::path& file) {
+    text = WithoutByteOrderMark(text);
     Fabrics read;
     std::map<int, int> lineOf;
     int number = 0;
@@ -201,9 +217,11 @@ std::optional<DesignFileError> ParseFabricFileText(std::string_view text, Fabric
                              ": write it as #RRGGBB, or - for the palette's");
         }
         rest = Trimmed(rest);
-        // What is on hand starts with its number; a name may start with a bracket too.
-        if (rest.size() > 1 && rest.front() == '[' &&
-            std::string_view("0123456789.+-").find(rest[1]) != std::string_view::npos) {
+        // What is on hand starts with its number, spaces allowed before it; a name may start
+        // with a bracket too.
+        const std::string_view inside = rest.empty() ? rest : Trimmed(rest.substr(1));
+        if (rest.size() > 1 && rest.front() == '[' && !inside.empty() &&
+            std::string_view("0123456789.+-").find(inside.front()) != std::string_view::npos) {
             const auto close = rest.find(']');
             if (close == std::string_view::npos)
                 return fault("what is on hand, in brackets, has no closing bracket");
@@ -216,7 +234,8 @@ std::optional<DesignFileError> ParseFabricFileText(std::string_view text, Fabric
             if (!fabric.onHand || (comma != std::string_view::npos && !fabric.onHandWidth))
                 return fault("what is on hand is " + Quoted(stash) +
                              ": write a length and, after a comma, a width, each a number and "
-                             "in, yd, cm or m (\"3 yd, 45 in\")");
+                             "in, yd, cm or m (\"3 yd, 45 in\"), from a hundredth of an inch "
+                             "to 10,000 in");
         }
         const std::string_view name = Trimmed(rest);
         if (HoldsControlCharacter(name))
@@ -240,26 +259,35 @@ std::optional<DesignFileError> ReadFabricFile(Fabrics& fabrics, const fs::path& 
     });
 }
 
-std::optional<DesignFileError> WriteFabricFile(const Fabrics& fabrics, const fs::path& file,
-                                               const fs::path& basis) {
+bool NamesAnyFabric(const Fabrics& fabrics) {
+    return std::any_of(fabrics.begin(), fabrics.end(),
+                       [](const auto& entry) { return !IsEmpty(entry.second); });
+}
+
+std::optional<DesignFileError> FabricFileBytes(const Fabrics& fabrics, const fs::path& file,
+                                               const fs::path& basis, std::string& bytes) {
     for (const auto& [color, fabric] : fabrics)
         if (color < 1 || color > kLastFabricColor || HoldsControlCharacter(fabric.name))
             return DesignFileError{file, 0,
                                    "not saved: the fabric of color " + std::to_string(color) +
                                        " cannot be written as one line"};
-    std::error_code ec;
-    const bool named = std::any_of(fabrics.begin(), fabrics.end(),
-                                   [](const auto& entry) { return !IsEmpty(entry.second); });
-    if (!named && !fs::exists(fs::symlink_status(file, ec)))
-        return std::nullopt;
     std::string problem;
     bool tooLarge = false;
     const std::string before =
         ReadRegularFile(basis.empty() ? file : basis, kLargestDesignFile, problem, tooLarge)
             .value_or(std::string());
-    const std::string text = FabricFileTextOver(before, fabrics);
-    if (auto refusal = RefusedAsTooLarge(text, file))
-        return refusal;
+    bytes = FabricFileTextOver(before, fabrics);
+    return RefusedAsTooLarge(bytes, file);
+}
+
+std::optional<DesignFileError> WriteFabricFile(const Fabrics& fabrics, const fs::path& file,
+                                               const fs::path& basis) {
+    std::error_code ec;
+    std::string text;
+    if (auto fault = FabricFileBytes(fabrics, file, basis, text))
+        return fault;
+    if (!NamesAnyFabric(fabrics) && !fs::exists(fs::symlink_status(file, ec)))
+        return std::nullopt;
     if (auto reason = ReplaceFileAtomically(file, text))
         return DesignFileError{file, 0, *reason};
     return std::nullopt;

@@ -20,8 +20,15 @@ struct FabricAmount {
     friend bool operator==(const FabricAmount&, const FabricAmount&) = default;
 };
 
-// Reads "3 yd", "2.5m", "45 in": a number above 0 and one of the units. Nothing otherwise.
-std::optional<FabricAmount> ParseFabricAmount(std::string_view text);
+// The lengths and widths of fabric that make sense on hand: from a hundredth of an inch, the
+// least a plan shows, to 10,000 in (over 275 yards, more than any bolt).
+inline constexpr double kLeastFabricInches = 0.01;
+inline constexpr double kMostFabricInches = 10000;
+
+// Reads "3 yd", "2.5m", "45 in": a number and one of the units, the length within the lengths on
+// hand that make sense. Nothing otherwise. Where the weaver's locale writes a decimal comma, it
+// is `decimalSeparator`, and "2,5 m" reads too.
+std::optional<FabricAmount> ParseFabricAmount(std::string_view text, char decimalSeparator = '.');
 
 // The fabric a color number stands for: the name the weaver knows it by, the color it really
 // has when the palette's color is only near it, and how much of it the weaver has (its length
@@ -70,6 +77,17 @@ std::optional<DesignFileError> ReadFabricFile(Fabrics& fabrics, const std::files
 // is written anew in its place, a fabric gone loses its line, and a new one is added at the end.
 // A basis that does not read as a fabric file gives FabricFileText.
 std::string FabricFileTextOver(std::string_view basis, const Fabrics& fabrics);
+
+// Whether any fabric has a name, an own color or an amount on hand: a file is made for them.
+bool NamesAnyFabric(const Fabrics& fabrics);
+
+// The bytes WriteFabricFile writes into `file` over the file at `basis` (`file` itself when not
+// given), or why they cannot be written: a fabric that is no line of the file, or too large a
+// file to read back.
+std::optional<DesignFileError> FabricFileBytes(const Fabrics& fabrics,
+                                               const std::filesystem::path& file,
+                                               const std::filesystem::path& basis,
+                                               std::string& bytes);
 
 // Replaces the fabric file whole, with the design file's atomic save, keeping what the weaver
 // wrote in it (FabricFileTextOver, over the file at `basis`, `file` itself when not given).

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "designfile.h"
+#include "sidefile.h"
 
 #include <filesystem>
 #include <optional>
@@ -9,9 +10,32 @@
 // beside the design file (its whole name followed by ".progress"), never in it.
 std::filesystem::path ProgressFileFor(const std::filesystem::path& designFile);
 
+// Reads progress file bytes: "pick N", N from 1, into `pick`; a fault names the line otherwise.
+std::optional<DesignFileError> ParseProgressText(std::string_view bytes, long& pick,
+                                                 const std::filesystem::path& file);
+
 // The pick the progress file holds ("pick 37"); 1 when there is none. All or nothing: a file
 // that says anything else is a fault that names its line.
 std::optional<DesignFileError> ReadProgress(long& pick, const std::filesystem::path& file);
 
-// Replaces the progress file whole, with the design file's atomic save.
-std::optional<DesignFileError> WriteProgress(long pick, const std::filesystem::path& file);
+// The progress of one design at the loom, kept by the rule of every file beside the design: a
+// file that says anything but "pick N" (a weaver's note, a link to another file) is never
+// replaced, and a pick another window or program wrote since is replaced only at the weaver's
+// word.
+class LoomProgress {
+public:
+    explicit LoomProgress(const std::filesystem::path& designFile)
+        : m_file(ProgressFileFor(designFile), "progress file") {}
+
+    // Reads the pick under way: 1 when there is no file, and when it cannot be read (told).
+    std::optional<DesignFileError> Read();
+    long Pick() const { return m_pick; }
+    // Keeps `pick` as the pick under way. When another window or program wrote another pick
+    // since, `mayReplace` is asked; kept, Pick() is the pick the file holds now.
+    SideFile::Outcome Keep(long pick, const SideFile::MayReplace& mayReplace);
+    const SideFile& File() const { return m_file; }
+
+private:
+    SideFile m_file;
+    long m_pick = 1;
+};

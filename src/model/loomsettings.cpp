@@ -3,18 +3,28 @@
 #include "atomicfile.h"
 #include "designvalue.h"
 #include "displaytext.h"
+#include "sidefile.h"
 
+#include <charconv>
 #include <cmath>
-#include <sstream>
 
 namespace fs = std::filesystem;
 
 namespace {
 
+// The shortest digits that read back as the same number: the file keeps what the box shows.
 std::string Number(double value) {
-    std::ostringstream text;
-    text << value;
-    return text.str();
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    return std::string(text, end);
+}
+
+std::string WarpLine(const LoomSettings& loom) {
+    return "warp " + RgbText(loom.warp) + "\n";
+}
+
+std::string SettLine(const LoomSettings& loom) {
+    return "sett " + Number(loom.endsPerInch) + "\n";
 }
 
 } // namespace
@@ -26,12 +36,46 @@ fs::path LoomFileFor(const fs::path& designFile) {
 }
 
 std::string LoomFileText(const LoomSettings& loom) {
-    return "# Tavorin loom: the warp's color (#RRGGBB) and its ends per inch (sett)\nwarp " +
-           RgbText(loom.warp) + "\nsett " + Number(loom.endsPerInch) + "\n";
+    return "# Tavorin loom: the warp's color (#RRGGBB) and its ends per inch (sett)\n" +
+           WarpLine(loom) + SettLine(loom);
+}
+
+std::string LoomFileTextOver(std::string_view basis, const LoomSettings& loom) {
+    LoomSettings before;
+    basis = WithoutByteOrderMark(basis);
+    if (basis.empty() || ParseLoomFileText(basis, before, {}))
+        return LoomFileText(loom);
+    std::string text;
+    bool warpWritten = false;
+    bool settWritten = false;
+    while (!basis.empty()) {
+        const auto end = std::min(basis.find('\n'), basis.size());
+        const std::string_view line = basis.substr(0, std::min(end + 1, basis.size()));
+        basis.remove_prefix(line.size());
+        const std::string_view key = Trimmed(line).substr(0, Trimmed(line).find_first_of(" \t"));
+        // A setting's line is written anew only when the setting changed, in its place.
+        if (key == "warp" && loom.warp != before.warp) {
+            text += WarpLine(loom);
+        } else if (key == "sett" && loom.endsPerInch != before.endsPerInch) {
+            text += SettLine(loom);
+        } else {
+            text += line;
+            if (line.back() != '\n')
+                text += '\n';
+        }
+        warpWritten = warpWritten || key == "warp";
+        settWritten = settWritten || key == "sett";
+    }
+    if (!warpWritten && loom.warp != before.warp)
+        text += WarpLine(loom);
+    if (!settWritten && loom.endsPerInch != before.endsPerInch)
+        text += SettLine(loom);
+    return text;
 }
 
 std::optional<DesignFileError> ParseLoomFileText(std::string_view text, LoomSettings& loom,
                                                  const fs::path& file) {
+    text = WithoutByteOrderMark(text);
     LoomSettings read;
     bool warpSeen = false;
     bool settSeen = false;
@@ -61,10 +105,10 @@ std::optional<DesignFileError> ParseLoomFileText(std::string_view text, LoomSett
             warpSeen = true;
         } else if (key == "sett") {
             const auto sett = ParseDecimalNumber(value);
-            if (!sett || !std::isfinite(*sett) || *sett <= 0 || *sett > kMostEndsPerInch)
+            if (!sett || !IsSensibleSett(*sett))
                 return DesignFileError{file, number,
-                                       "the sett must be a number of ends per inch above 0, "
-                                       "100 at most"};
+                                       "the sett must be a number of ends per inch from 1 to "
+                                       "100"};
             if (settSeen)
                 return DesignFileError{file, number, "the sett is given twice"};
             read.endsPerInch = *sett;
@@ -87,6 +131,11 @@ std::optional<DesignFileError> ReadLoomFile(LoomSettings& loom, const fs::path& 
     return ReadFileWith(file, "loom file", [&](std::string_view bytes) {
         return ParseLoomFileText(bytes, loom, file);
     });
+}
+
+bool IsSensibleSett(double endsPerInch) {
+    return std::isfinite(endsPerInch) && endsPerInch >= kFewestEndsPerInch &&
+           endsPerInch <= kMostEndsPerInch;
 }
 
 std::optional<DesignFileError> WriteLoomFile(const LoomSettings& loom, const fs::path& file) {

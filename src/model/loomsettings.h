@@ -11,7 +11,11 @@
 // The loom a rug is woven on, as the woven look draws it: the warp's color and how many warp ends
 // an inch holds (the sett). Weavers' defaults: natural cotton carpet warp at 12 ends per inch.
 inline constexpr Rgb kNaturalWarp = MakeRgb(0xEE, 0xE6, 0xD3);
+inline constexpr double kFewestEndsPerInch = 1;
 inline constexpr double kMostEndsPerInch = 100;
+
+// Whether a sett is one a loom can hold: 1 to 100 ends per inch.
+bool IsSensibleSett(double endsPerInch);
 
 struct LoomSettings {
     Rgb warp = kNaturalWarp;
@@ -27,8 +31,13 @@ std::filesystem::path LoomFileFor(const std::filesystem::path& designFile);
 // The bytes WriteLoomFile writes: a comment line, then "warp #EEE6D3" and "sett 12".
 std::string LoomFileText(const LoomSettings& loom);
 
+// The bytes of a loom file that held `basis` once it holds `loom`: the weaver's comments and the
+// lines of settings that did not change are kept byte for byte, a changed setting's line is
+// written anew in its place (or added at the end). A basis that does not read gives LoomFileText.
+std::string LoomFileTextOver(std::string_view basis, const LoomSettings& loom);
+
 // Reads loom file bytes, all or nothing: on a fault (a line that is no setting, a color that is
-// not #RRGGBB, a sett that is no number from above 0 to 100, a setting given twice) `loom` is
+// not #RRGGBB, a sett that is no number from 1 to 100, a setting given twice) `loom` is
 // left as it is and the fault names its line. A setting not given keeps its default; blank lines
 // and lines starting with # are passed over.
 std::optional<DesignFileError> ParseLoomFileText(std::string_view text, LoomSettings& loom,

@@ -97,8 +97,9 @@ std::optional<std::string> BeyondPixelBudget(const QRectF& area, int dpi) {
     // The pixels grow with the square of the resolution.
     const int fits = static_cast<int>(
         std::floor(dpi * std::sqrt(kLargestPicturePixels / (width * height)) * 0.999));
+    // Megapixels of 2^20 pixels, as the limit itself is set.
     const auto megapixels = [](double count) {
-        return std::to_string(static_cast<long long>(std::ceil(count / 1e6)));
+        return std::to_string(static_cast<long long>(std::ceil(count / (1024.0 * 1024.0))));
     };
     std::string why = "the picture would be " + std::to_string(static_cast<long long>(width)) +
                       " x " + std::to_string(static_cast<long long>(height)) + " pixels (" +

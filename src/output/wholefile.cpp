@@ -27,10 +27,15 @@ std::filesystem::path FileSystemPath(const QString& path) {
 }
 
 std::optional<std::string> WriteWholeFile(const QString& path, const DeviceWriter& write) {
+    return WriteWholeFile(FileSystemPath(path), write);
+}
+
+std::optional<std::string> WriteWholeFile(const std::filesystem::path& path,
+                                          const DeviceWriter& write) {
     QByteArray bytes;
     if (auto failure = Made(write, bytes))
         return failure;
-    return WriteOutputFile(FileSystemPath(path), View(bytes));
+    return WriteOutputFile(path, View(bytes));
 }
 
 std::optional<std::string> WriteWholeStream(int fd, const DeviceWriter& write) {

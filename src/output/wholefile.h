@@ -15,6 +15,9 @@ using DeviceWriter = std::function<std::optional<std::string>(QIODevice& device)
 // owner and permissions kept, a pipe or device written to, a folder refused). Gives why nothing
 // was written: the writer's reason, or the place's own.
 std::optional<std::string> WriteWholeFile(const QString& path, const DeviceWriter& write);
+// The same, to a path given as the file system's bytes.
+std::optional<std::string> WriteWholeFile(const std::filesystem::path& path,
+                                          const DeviceWriter& write);
 
 // The same, to an open stream such as standard output: nothing reaches it when `write` fails.
 std::optional<std::string> WriteWholeStream(int fd, const DeviceWriter& write);

@@ -1,6 +1,7 @@
 #include "atloomview.h"
 
-#include "model/loomprogress.h"
+#include "editors/notice.h"
+#include "model/displaytext.h"
 #include "output/loombooklet.h"
 #include "output/qtdrawing.h"
 #include "output/wholefile.h"
@@ -25,6 +26,9 @@ QFont Large(int points, bool bold = false) {
 QString Text(const std::string& text) {
     return QString::fromStdString(text);
 }
+
+// Stretches and joins a screen shows of one pick; the booklet lists them all.
+constexpr std::size_t kMostShown = 24;
 
 } // namespace
 
@@ -70,9 +74,9 @@ private:
 };
 
 AtLoomView::AtLoomView(RugDesign design, std::filesystem::path designFile, Fabrics fabrics,
-                       PlanUnits units, QWidget* parent)
-    : QDialog(parent), m_designFile(std::move(designFile)), m_fabrics(std::move(fabrics)),
-      m_units(units) {
+                       PlanUnits units, Notice* notice, QWidget* parent)
+    : QDialog(parent), m_designFile(std::move(designFile)), m_kept(m_designFile), m_notice(notice),
+      m_fabrics(std::move(fabrics)), m_units(units) {
     setWindowTitle(QStringLiteral("At the loom"));
     setObjectName(QStringLiteral("AtTheLoom"));
     setStyleSheet(QStringLiteral("QDialog, QLabel { background: white; color: black; }"));
@@ -111,10 +115,11 @@ AtLoomView::AtLoomView(RugDesign design, std::filesystem::path designFile, Fabri
     if (m_instructions->tolerance)
         m_note->setText(
             Text(ToleranceText(*m_instructions->tolerance, m_instructions->firstRepeat, m_units)));
-    long pick = 1;
-    if (auto error = ReadProgress(pick, ProgressFileFor(m_designFile)))
-        m_note->setText(Text(error->Describe()) + QStringLiteral(" Starting at the first pick."));
-    m_pick = std::clamp(pick, 1L, PickCount());
+    if (auto error = m_kept.Read())
+        m_note->setText(Text(error->Describe()) +
+                        QStringLiteral(" Starting at the first pick; the file is left as it is, "
+                                       "and the pick under way here is not kept."));
+    m_pick = std::clamp(m_kept.Pick(), 1L, PickCount());
     ShowPick();
 }
 
@@ -126,9 +131,32 @@ void AtLoomView::GoTo(long pick) {
     if (PickCount() == 0)
         return;
     m_pick = std::clamp(pick, 1L, PickCount());
+    switch (m_kept.Keep(m_pick, [this] { return MayReplaceOtherPick(); })) {
+    case SideFile::Outcome::Written:
+        break;
+    case SideFile::Outcome::Kept:
+        m_pick = std::clamp(m_kept.Pick(), 1L, PickCount());
+        m_note->setText(QStringLiteral("Another window or program moved the pick under way to "
+                                       "pick %1; this view follows it.")
+                            .arg(m_pick));
+        break;
+    case SideFile::Outcome::Refused:
+        m_note->setText(Text(*m_kept.File().Problem()));
+        break;
+    }
     ShowPick();
-    if (auto error = WriteProgress(m_pick, ProgressFileFor(m_designFile)))
-        m_note->setText(Text(error->Describe()));
+}
+
+bool AtLoomView::MayReplaceOtherPick() {
+    long theirs = 0;
+    if (!m_notice || ReadProgress(theirs, m_kept.File().Path()))
+        return false;
+    return m_notice->Confirm(
+        "Pick changed on disk",
+        ShownPath(m_kept.File().Path()) + " says pick " + std::to_string(theirs) +
+            " now: another window or program at the loom moved it.\n\nGo on from pick " +
+            std::to_string(m_pick) + " here, or go to pick " + std::to_string(theirs) + "?",
+        "Go on from here", "Go to pick " + std::to_string(theirs));
 }
 
 void AtLoomView::keyPressEvent(QKeyEvent* event) {
@@ -205,7 +233,7 @@ QString AtLoomView::NextJoin() const {
     if (next == picks.end())
         return QStringLiteral("No join left to weave");
     if (next->number == m_pick)
-        return QStringLiteral("Joins in this pick: ") + Text(JoinsText(*next, m_units));
+        return QStringLiteral("Joins in this pick: ") + Text(JoinsText(*next, m_units, kMostShown));
     return QStringLiteral("Next join in pick %1: %2")
         .arg(next->number)
         .arg(Text(JoinText(next->joins.front(), m_units)));
@@ -234,7 +262,7 @@ void AtLoomView::ShowPick() {
                                              : QStringLiteral("\u2190 right to left"))
                          .arg(line.strip));
     m_strip->Show(&line, m_instructions->rugWidth);
-    m_measures->setText(Text(StretchesText(line, m_units, m_fabrics)));
+    m_measures->setText(Text(StretchesText(line, m_units, m_fabrics, kMostShown)));
     m_join->setText(NextJoin());
     m_checkpoint->setText(NextCheckpoint());
     const double woven = static_cast<double>(m_pick - 1) * m_instructions->pickHeight;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/loominstructions.h"
+#include "model/loomprogress.h"
 #include "model/rugdesign.h"
 
 #include <QDialog>
@@ -8,6 +9,7 @@
 #include <filesystem>
 #include <optional>
 
+class Notice;
 class QLabel;
 class PickStrip;
 
@@ -16,14 +18,16 @@ class PickStrip;
 // and ends, its direction and strip, the next join, the next checkpoint and how far the rug is
 // woven. Space or Page Down goes to the next pick, Backspace or Page Up to the one before, a
 // number typed and Return to that pick; the keyboard alone works it, and so does a pedal that
-// sends a key. The pick under way is kept beside the design file and found there the next time.
+// sends a key. The pick under way is kept beside the design file and found there the next time;
+// a pick another window or program wrote there since is replaced only at the weaver's word, asked
+// through `notice` (without one, the other's pick is followed).
 // Ctrl+S saves the whole of it as a booklet to print.
 class AtLoomView final : public QDialog {
     Q_OBJECT
 
 public:
     AtLoomView(RugDesign design, std::filesystem::path designFile, Fabrics fabrics, PlanUnits units,
-               QWidget* parent = nullptr);
+               Notice* notice = nullptr, QWidget* parent = nullptr);
 
     long Pick() const { return m_pick; }
     long PickCount() const;
@@ -40,7 +44,12 @@ private:
     QString NextJoin() const;
     QString NextCheckpoint() const;
 
+    // Whether another window's or program's pick replaces the one under way here.
+    bool MayReplaceOtherPick();
+
     std::filesystem::path m_designFile;
+    LoomProgress m_kept;
+    Notice* m_notice = nullptr;
     Fabrics m_fabrics;
     PlanUnits m_units;
     std::optional<LoomInstructions> m_instructions;

@@ -51,9 +51,10 @@ void FabricsTable::Show() {
         delete item;
     }
     const auto& fault = m_document.FabricsFault();
-    m_fault->setText(fault ? QString::fromStdString(*fault) +
-                                 QStringLiteral("\nMend the file, then choose Design > Revert.")
-                           : QString());
+    m_fault->setText(
+        fault ? QString::fromStdString(*fault) +
+                    QStringLiteral("\nMend the file, then choose Design > Read the file again.")
+              : QString());
     m_fault->setVisible(fault.has_value());
     m_colors = ColorsInOrder(m_document.Design());
     m_grid->addWidget(new QLabel(QStringLiteral("Color"), m_rows), 0, 0);

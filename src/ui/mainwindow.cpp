@@ -309,7 +309,7 @@ void MainWindow::BuildMenus() {
     loom->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
     connect(loom, &QAction::triggered, this, [this] {
         AtLoomView atLoom(Design(), m_document->File(), m_document->FabricsOf(),
-                          CuttingPlanDialog::RememberedUnits(*m_settings), this);
+                          CuttingPlanDialog::RememberedUnits(*m_settings), m_notice, this);
         atLoom.exec();
     });
     QAction* plan = view->addAction(QStringLiteral("Cutting plan"));

@@ -401,7 +401,12 @@ TEST_F(CliTest, PicksListEachStretchOfColorFromTheLeftSelvedgeInInchesOrCentimet
     // The last pick, and no more: 36 inches at 4 picks an inch.
     const Outcome last = Run({"picks", "--from", "144", "--csv"});
     EXPECT_EQ(last.out.rfind("pick,direction,color,from,to\n144,", 0), 0u) << last.out;
-    EXPECT_EQ(Run({"picks", "--from", "145", "--csv"}).out, "pick,direction,color,from,to\n");
+    // Past the last pick is a mistake said with the rug's count, never an empty "done".
+    const Outcome past = Run({"picks", "--from", "145", "--csv"});
+    EXPECT_EQ(past.status, 2);
+    EXPECT_EQ(past.out, "");
+    EXPECT_NE(past.err.find("--from 145 is past the rug's last pick, 144"), std::string::npos)
+        << past.err;
     for (const std::vector<std::string>& wrong : {std::vector<std::string>{"picks", "--from", "0"},
                                                   {"picks", "--to", "1.5"},
                                                   {"picks", "--from", "5", "--to", "2"},

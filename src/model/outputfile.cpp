@@ -29,8 +29,12 @@ std::optional<std::string> WriteOutputFile(const std::filesystem::path& path,
                                            std::string_view bytes) {
     struct stat info {};
     // stat follows links: what is decided on is what the name leads to.
-    if (::stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode))
+    if (::stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode)) {
+        // A save of this output killed mid-way (a large booklet) left its temporary file: gone
+        // with the next save of the same output.
+        RemoveStaleTemporaryFiles(path);
         return ReplaceFileAtomically(path, bytes);
+    }
     if (S_ISFIFO(info.st_mode) || S_ISCHR(info.st_mode))
         return WriteIntoStream(path, bytes);
     if (S_ISDIR(info.st_mode))

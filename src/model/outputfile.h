@@ -7,7 +7,8 @@
 
 // Puts an output (a picture, a bitmap, a plan) where the weaver named it, as what stands there
 // asks. A regular file, or a name not taken yet, is written whole or not at all and keeps its
-// owner, group and permissions (ReplaceFileAtomically). A pipe or a character device (a terminal,
+// owner, group and permissions (ReplaceFileAtomically); the temporary files an earlier save of it
+// left when killed are cleared. A pipe or a character device (a terminal,
 // /dev/null) is written to as a stream, and stays what it is. A folder, a block device or a
 // socket is refused. Gives the reason when the output was not written.
 std::optional<std::string> WriteOutputFile(const std::filesystem::path& path,

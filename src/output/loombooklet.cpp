@@ -4,6 +4,7 @@
 
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTextLayout>
 #include <algorithm>
 #include <clocale>
 #include <cstdint>
@@ -29,7 +30,9 @@ QString Text(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-// Paragraphs and pictures laid down the pages, a new page begun where the next would not fit.
+// Paragraphs and pictures laid down the pages, a new page begun where the next line or picture
+// would not fit. A paragraph longer than a page (a pick of hundreds of stretches) goes on over
+// the pages it needs, line by line, each new page opened by the running head.
 class Flow {
 public:
     Flow(QPdfWriter& pdf, QPainter& painter)
@@ -45,15 +48,31 @@ public:
         m_y = 0;
     }
 
+    // What opens a page begun in the middle of a stretch of picks; nothing for none.
+    void SetRunningHead(const QString& head) { m_runningHead = head; }
+
     double LineHeight(const QFont& font) const { return QFontMetricsF(font, &m_pdf).height(); }
 
     void Paragraph(const QString& text, const QFont& font, double spaceAfter = 0.3) {
-        m_painter.setFont(font);
-        const QRectF room(0, 0, Width(), Height());
-        const QRectF needed = m_painter.boundingRect(room, Qt::TextWordWrap, text);
-        MakeRoom(needed.height());
-        m_painter.drawText(QRectF(0, m_y, Width(), needed.height()), Qt::TextWordWrap, text);
-        m_y += needed.height() + spaceAfter * LineHeight(font);
+        QTextLayout layout(text, font, &m_pdf);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(Width());
+            line.setPosition(QPointF(0, 0));
+        }
+        layout.endLayout();
+        m_painter.setPen(Qt::black);
+        for (int i = 0; i < layout.lineCount(); ++i) {
+            const QTextLine line = layout.lineAt(i);
+            if (MakeRoom(line.height()))
+                WriteRunningHead();
+            line.draw(&m_painter, QPointF(0, m_y));
+            m_y += line.height();
+        }
+        m_y += spaceAfter * LineHeight(font);
     }
 
     // Room for `height` more on this page, or a new page; whether a new one was begun.
@@ -68,12 +87,23 @@ public:
     double Y() const { return m_y; }
     void Down(double height) { m_y += height; }
 
+    void WriteRunningHead() {
+        if (m_runningHead.isEmpty())
+            return;
+        const QFont font = Font(kHeadingPoints, true);
+        m_painter.setFont(font);
+        m_painter.drawText(QRectF(0, m_y, Width(), LineHeight(font)), Qt::TextSingleLine,
+                           m_runningHead);
+        m_y += 1.2 * LineHeight(font);
+    }
+
 private:
     QPdfWriter& m_pdf;
     QPainter& m_painter;
     QRect m_page;
     double m_y = 0;
     bool m_failed = false;
+    QString m_runningHead;
 };
 
 // The picks drawn to scale across the rug, the first at the bottom as the cloth grows up the
@@ -84,7 +114,8 @@ void DrawPicks(QPainter& painter, Flow& flow, const std::vector<PickLine>& picks
     const double scale =
         std::min(flow.Width() / instructions.rugWidth, kMostPictureShare * flow.Height() / woven);
     const double height = woven * scale;
-    flow.MakeRoom(height);
+    if (flow.MakeRoom(height))
+        flow.WriteRunningHead();
     const double bottom = flow.Y() + height;
     painter.setPen(Qt::NoPen);
     for (std::size_t i = 0; i < picks.size(); ++i) {
@@ -154,20 +185,25 @@ void WriteOpening(Flow& flow, const LoomInstructions& instructions, const Bookle
 }
 
 void WriteStretch(QPainter& painter, Flow& flow, const LoomInstructions& instructions,
-                  const BookletOptions& options, std::size_t first, std::size_t last) {
+                  const BookletOptions& options, std::size_t first, std::size_t last,
+                  const DrawingStop* stop) {
     const std::vector<PickLine> picks(instructions.picks.begin() + static_cast<long>(first),
                                       instructions.picks.begin() + static_cast<long>(last) + 1);
     const QString heading =
         QStringLiteral("Picks %1 to %2").arg(picks.front().number).arg(picks.back().number);
+    flow.SetRunningHead({});
     flow.Paragraph(heading, Font(kHeadingPoints, true), 0.2);
+    flow.SetRunningHead(heading + QStringLiteral(" (continued)"));
     flow.Paragraph(StripsToHaveReady(instructions, picks.front().strip, LastStripOf(picks.back()),
                                      options.units),
                    Font(kBodyPoints));
     DrawPicks(painter, flow, picks, instructions);
     for (const PickLine& pick : picks) {
-        if (flow.MakeRoom(flow.LineHeight(Font(kBodyPoints)) * 2))
-            flow.Paragraph(heading + QStringLiteral(" (continued)"), Font(kHeadingPoints, true),
-                           0.2);
+        if (stop) {
+            stop->CountPick();
+            if (stop->Requested())
+                return;
+        }
         flow.Paragraph(PickText(pick, options), Font(kBodyPoints));
         const auto checkpoint = std::lower_bound(
             instructions.checkpoints.begin(), instructions.checkpoints.end(), pick.number,
@@ -200,9 +236,17 @@ QPageSize LocalePaper() {
 }
 
 std::optional<std::string> WriteLoomBooklet(QIODevice& device, const LoomInstructions& instructions,
-                                            const BookletOptions& options) {
+                                            const BookletOptions& options,
+                                            const DrawingStop* stop) {
     if (instructions.picks.empty())
         return std::string("the rug has no picks to weave");
+    std::size_t items = 0;
+    for (const PickLine& pick : instructions.picks)
+        items += pick.stretches.size() + pick.joins.size();
+    if (items > kMostBookletItems)
+        return "the booklet would list " + std::to_string(items) +
+               " stretches and joins, more than the " + std::to_string(kMostBookletItems) +
+               " a booklet holds (some thousands of pages); the picks command lists them all";
     QPdfWriter pdf(&device);
     pdf.setPageSize(options.paper);
     pdf.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
@@ -217,7 +261,11 @@ std::optional<std::string> WriteLoomBooklet(QIODevice& device, const LoomInstruc
     const std::size_t every = static_cast<std::size_t>(std::max(1L, options.every));
     for (std::size_t first = 0; first < instructions.picks.size(); first += every) {
         WriteStretch(painter, flow, instructions, options, first,
-                     std::min(first + every, instructions.picks.size()) - 1);
+                     std::min(first + every, instructions.picks.size()) - 1, stop);
+        if (stop && stop->Requested()) {
+            painter.end();
+            return std::string("stopped");
+        }
         if (first + every < instructions.picks.size())
             flow.NewPage();
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/drawrug.h"
 #include "engine/loominstructions.h"
 
 #include <QIODevice>
@@ -26,6 +27,13 @@ QPageSize PaperOfSize(int widthMm, int heightMm);
 // The paper the user's locale prints on (its LC_PAPER).
 QPageSize LocalePaper();
 
-// Writes the booklet as a PDF into the device. Gives why it could not.
+// The most stretches and joins a booklet lists, all its picks together: about 80 go on a page, so
+// a booklet holds a few thousand pages at most. A rug of more is refused with the reason.
+inline constexpr std::size_t kMostBookletItems = 250000;
+
+// Writes the booklet as a PDF into the device, every stretch and join of every pick (a pick
+// longer than a page goes on over the next). Gives why it could not. `stop`, when given, counts
+// the picks written and stops the writing when asked ("stopped").
 std::optional<std::string> WriteLoomBooklet(QIODevice& device, const LoomInstructions& instructions,
-                                            const BookletOptions& options);
+                                            const BookletOptions& options,
+                                            const DrawingStop* stop = nullptr);

@@ -1,6 +1,7 @@
 #include "atloomview.h"
 
 #include "editors/notice.h"
+#include "longwork.h"
 #include "model/displaytext.h"
 #include "output/loombooklet.h"
 #include "output/qtdrawing.h"
@@ -218,10 +219,20 @@ std::optional<std::string> AtLoomView::SaveBooklet(const QString& path) {
     options.units = m_units;
     options.paper = LocalePaper();
     options.fabrics = m_fabrics;
-    auto problem = WriteWholeFile(path, [&](QIODevice& device) {
-        return WriteLoomBooklet(device, *m_instructions, options);
-    });
-    m_note->setText(problem ? QStringLiteral("The booklet was not saved: %1.").arg(Text(*problem))
+    // A dense rug's booklet takes a while: written on a worker, its progress counted in picks,
+    // with a Cancel that writes nothing.
+    const LoomInstructions& instructions = *m_instructions;
+    auto problem =
+        RunLongWork(this, QStringLiteral("Writing the booklet..."),
+                    static_cast<double>(PickCount()), [&](const DrawingStop& stop) {
+                        return WriteWholeFile(path, [&](QIODevice& device) {
+                            return WriteLoomBooklet(device, instructions, options, &stop);
+                        });
+                    });
+    QString why = problem ? Text(*problem) : QString();
+    if (why.endsWith(QLatin1Char('.')))
+        why.chop(1);
+    m_note->setText(problem ? QStringLiteral("The booklet was not saved: %1.").arg(why)
                             : QStringLiteral("The booklet is saved as %1.").arg(path));
     return problem;
 }

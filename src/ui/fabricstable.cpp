@@ -7,6 +7,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPixmap>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -174,10 +175,13 @@ void FabricsTable::SetOnHand(int color, const QString& text) {
     if (!!HasFault())
         return;
     const std::string typed = text.trimmed().toStdString();
-    const auto amount = ParseFabricAmount(typed);
+    // The box takes the decimal comma of the weaver's locale, as the other boxes show it.
+    const QChar point = locale().decimalPoint().at(0);
+    const auto amount = ParseFabricAmount(typed, point.toLatin1() ? point.toLatin1() : '.');
     if (!typed.empty() && !amount) {
         SetStatus(QStringLiteral("On hand of color %1: \"%2\" is no length; write a number and "
-                                 "in, yd, cm or m, as \"3 yd\"")
+                                 "in, yd, cm or m, as \"3 yd\", from a hundredth of an inch to "
+                                 "10,000 in")
                       .arg(color)
                       .arg(text.trimmed()));
         return;

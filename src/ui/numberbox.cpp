@@ -5,7 +5,9 @@
 
 NumberBox::NumberBox(double minimum, double maximum, double step, QWidget* parent)
     : QDoubleSpinBox(parent) {
-    setDecimals(6);
+    // As many decimals as the twelve digits shown hold below 1000: the value kept, and written to
+    // the design file, is the value the box shows.
+    setDecimals(9);
     setRange(minimum, maximum);
     setSingleStep(step);
     setKeyboardTracking(false);

@@ -599,24 +599,22 @@ void DesignDocument::ChangeFabric(int color, const Fabric& fabric) {
 }
 
 void DesignDocument::MoveFabric(const FabricSet& to, const FabricSet& from) {
-    // Another program's change is read first when the weaver keeps it: the step then moves the
-    // fabric only where it is still as the step left it, so that nothing is written that was
-    // not there.
-    bool asked = false;
+    // A step moves the fabric only where it is still as the step left it: another program's
+    // change, read again at the weaver's word, is never written over by an undo or a redo.
+    bool replace = false;
     if (m_fabricsFile.ChangedOnDisk()) {
-        asked = true;
-        if (!MayReplaceChangeOf(m_fabricsFile, "Fabrics")()) {
+        replace = MayReplaceChangeOf(m_fabricsFile, "Fabrics")();
+        if (!replace)
             LoadFabrics();
-            if (FabricOf(to.color) != from.fabric) {
-                m_notice.Tell("Fabric left as it is",
-                              "The fabric of color " + std::to_string(to.color) +
-                                  " was changed by another program, so it is left as that "
-                                  "program wrote it.");
-                return;
-            }
-        }
     }
-    PutFabric(to.color, to.fabric, asked);
+    if (!replace && FabricOf(to.color) != from.fabric) {
+        m_notice.Tell("Fabric left as it is",
+                      "The fabric of color " + std::to_string(to.color) +
+                          " was changed by another program, so it is left as that program "
+                          "wrote it.");
+        return;
+    }
+    PutFabric(to.color, to.fabric, replace);
 }
 
 void DesignDocument::PutFabric(int color, const Fabric& fabric, bool replaceUnasked) {

@@ -543,7 +543,9 @@ TEST_F(CliTest, NumbersBeyondWhatAPictureOrListingCanHoldAreRefusedBeforeAnythin
                "W\n360\nL\n36\nP\n4\nS\n1.5\nR\n1\nN\n2\nZ\n50,50\nC\n9,25\nH\n0\n");
     const Outcome big = Run({"render", "--out", "big.png", "--view", "rug", "--dpi", "2400"});
     EXPECT_EQ(big.status, 1);
-    EXPECT_NE(big.err.find("megapixels a picture may hold; at most "), std::string::npos)
+    // The limit said as the README states it: 256 megapixels.
+    EXPECT_NE(big.err.find("more than the 256 megapixels a picture may hold; at most "),
+              std::string::npos)
         << big.err;
     EXPECT_NE(big.err.find(" dots per inch fit"), std::string::npos) << big.err;
     EXPECT_EQ(Files(), std::vector<std::string>{"rugdata.txt"});
@@ -564,6 +566,65 @@ TEST_F(CliTest, NumbersBeyondWhatAPictureOrListingCanHoldAreRefusedBeforeAnythin
         EXPECT_EQ(o.err.rfind(c.err, 0), 0u) << o.err;
         EXPECT_EQ(o.out, "");
     }
+}
+
+TEST_F(CliTest, FileNamesAreTakenAsBytesAndShownWithTheirControlBytesEscaped) {
+    // A name in Latin-1, which is no UTF-8.
+    const std::string latin = "r\xE9g.txt";
+    fs::copy_file(kData / "shwoosh.txt", m_dir / latin);
+    EXPECT_EQ(Run({"check", "--design", latin}).out, "ok\n");
+    const std::string picture = "r\xE9g.png";
+    ASSERT_EQ(Run({"render", "--design", latin, "--out", picture}).status, 0);
+    ASSERT_EQ(Run({"render", "--design=" + latin, "--out=r\xE9g2.png"}).status, 0);
+    EXPECT_TRUE(fs::exists(m_dir / picture));
+    EXPECT_TRUE(fs::exists(m_dir / "r\xE9g2.png"));
+
+    // An escape byte in a name never reaches the terminal as it is.
+    UseDesign("shwoosh.txt");
+    const std::string escaped = "no\x1b[2Jdir/rug.png";
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"render", "--out", escaped},
+          {"variations", "--out", escaped},
+          {"find", "--look", "bands", "--top", "1", "--out", escaped},
+          {"instructions", "--out", "no\x1b[2Jdir/loom.pdf"},
+          {"check", "--design", "no\x1b[2J.txt"}}) {
+        const Outcome o = Run(args);
+        EXPECT_EQ(o.status, 1) << args[0];
+        EXPECT_EQ(o.err.find('\x1b'), std::string::npos) << args[0] << ": " << o.err;
+        EXPECT_NE(o.err.find("\\x1b[2J"), std::string::npos) << args[0] << ": " << o.err;
+    }
+}
+
+TEST_F(CliTest, FilesBesideTheDesignAreItsOwnAndNamedForWhatTheyAre) {
+    UseDesign("shwoosh.txt");
+    WriteBytes(m_dir / "rugdata.txt.fabrics", "9 - blue denim\n");
+    // A backup of the design never takes the design's fabrics for its own.
+    fs::copy_file(m_dir / "rugdata.txt", m_dir / "rugdata.txt.bak");
+    const Outcome plan = Run({"plan", "--design", "rugdata.txt.bak"});
+    ASSERT_EQ(plan.status, 0) << plan.err;
+    EXPECT_EQ(plan.out.find("blue denim"), std::string::npos);
+
+    // A folder where the loom file goes is said to be no loom file.
+    fs::create_directory(m_dir / "rugdata.txt.loom");
+    const Outcome woven = Run({"render", "--look", "woven", "--out", "w.png"});
+    EXPECT_EQ(woven.status, 1);
+    EXPECT_NE(woven.err.find("is a folder, not a loom file"), std::string::npos) << woven.err;
+}
+
+TEST_F(CliTest, LongFabricNamesAreNotRepeatedWholeForEveryStrip) {
+    UseDesign("shwoosh.txt");
+    const std::string name(1000, 'n');
+    WriteBytes(m_dir / "rugdata.txt.fabrics", "9 - " + name + "\n25 - " + name + "\n");
+    const Outcome plan = Run({"plan"});
+    ASSERT_EQ(plan.status, 0) << plan.err;
+    // Each name whole where the fabrics are listed (a band and a color each), shortened for
+    // every strip.
+    std::size_t whole = 0;
+    for (std::size_t at = plan.out.find(name); at != std::string::npos;
+         at = plan.out.find(name, at + 1))
+        ++whole;
+    EXPECT_EQ(whole, 4u);
+    EXPECT_NE(plan.out.find("(" + std::string(32, 'n') + "...)"), std::string::npos);
 }
 
 } // namespace

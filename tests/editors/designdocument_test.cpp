@@ -1,6 +1,7 @@
 #include "editors/designdocument.h"
 #include "editors/valueeditors.h"
 #include "model/designfile.h"
+#include "model/loomprogress.h"
 #include "support/scriptedservices.h"
 #include "support/tempdir.h"
 
@@ -292,6 +293,73 @@ TEST_F(DesignDocumentTest, TheLoomIsKeptBesideTheDesignAndAFileThatCannotBeReadI
     EXPECT_NE(f.services.log.back().find("notice Loom not read"), std::string::npos);
     EXPECT_TRUE(Doc().ChangeLoom(indigo));
     EXPECT_EQ(ReadBytes(LoomFileFor(f.File())), "sett lots\n");
+}
+
+TEST_F(DesignDocumentTest, UndoOverAnotherProgramsFabricChangeNeverWritesWhatWasNotThere) {
+    const fs::path fabricFile = FabricFileFor(f.File());
+    const Fabric stash{"denim", std::nullopt, FabricAmount{3, "yd"}, FabricAmount{45, "in"}};
+    Doc().ChangeFabric(9, stash);
+    // Another program writes the fabric file; the weaver keeps what it wrote.
+    const std::string theirs = "9 - [2 yd, 45 in] denim\n25 - flannel\n";
+    WriteBytes(fabricFile, theirs);
+    f.services.confirmations = {false};
+    Doc().Undo();
+    EXPECT_TRUE(Asked("Fabrics changed on disk"));
+    // The step found color 9 changed by the other program: the file stays as it wrote it.
+    EXPECT_EQ(ReadBytes(fabricFile), theirs);
+    EXPECT_EQ(Doc().FabricsOf().at(9).onHand, (FabricAmount{2, "yd"}));
+    EXPECT_EQ(Doc().FabricsOf().at(25).name, "flannel");
+    // Redo asks nothing more, and still writes nothing over it.
+    Doc().Redo();
+    EXPECT_EQ(ReadBytes(fabricFile), theirs);
+
+    // A step over a color the other program left alone is taken, and their change kept.
+    Doc().ChangeFabric(30, Fabric{"linen", std::nullopt});
+    WriteBytes(fabricFile, ReadBytes(fabricFile) + "40 - wool\n");
+    f.services.confirmations = {false};
+    Doc().Undo();
+    EXPECT_EQ(FabricName(Doc().FabricsOf(), 30), "");
+    EXPECT_EQ(FabricName(Doc().FabricsOf(), 40), "wool");
+    Fabrics onDisk;
+    ASSERT_EQ(ReadFabricFile(onDisk, fabricFile), std::nullopt);
+    EXPECT_EQ(FabricName(onDisk, 30), "");
+    EXPECT_EQ(FabricName(onDisk, 40), "wool");
+    EXPECT_EQ(onDisk.at(9).onHand, (FabricAmount{2, "yd"}));
+}
+
+TEST_F(DesignDocumentTest, SaveAsTakesTheLoomAndProgressAlongAndAsksBeforeReplacingAnothers) {
+    TempDir elsewhere;
+    const fs::path mine = f.File();
+    const fs::path other = elsewhere / "other.txt";
+    fs::copy_file(kData / "shwoosh.txt", other);
+    WriteBytes(LoomFileFor(other), "sett 6\n");
+    WriteBytes(ProgressFileFor(other), "pick 120\n");
+    WriteBytes(ProgressFileFor(mine), "pick 7\n");
+
+    // The weaver keeps the other design's files: asked for each, and they stay.
+    f.services.confirmations = {false, false};
+    ASSERT_TRUE(Doc().SaveAs(other));
+    EXPECT_TRUE(Asked("Loom there already"));
+    EXPECT_TRUE(Asked("Progress at the loom there already"));
+    EXPECT_EQ(ReadBytes(LoomFileFor(other)), "sett 6\n");
+    EXPECT_EQ(ReadBytes(ProgressFileFor(other)), "pick 120\n");
+
+    // Replaced at the weaver's word: the copy weaves on this design's loom, from its pick; a
+    // design without a loom file of its own takes none along.
+    ASSERT_TRUE(Doc().Open(mine));
+    f.services.confirmations = {true, true};
+    ASSERT_TRUE(Doc().SaveAs(other));
+    EXPECT_FALSE(fs::exists(LoomFileFor(other)));
+    EXPECT_EQ(ReadBytes(ProgressFileFor(other)), "pick 7\n");
+    EXPECT_EQ(Doc().Loom(), LoomSettings{});
+
+    // A file there that cannot be read is never replaced, and the weaver told.
+    WriteBytes(ProgressFileFor(elsewhere / "third.txt"), "my note\n");
+    ASSERT_TRUE(Doc().SaveAs(elsewhere / "third.txt"));
+    EXPECT_EQ(ReadBytes(ProgressFileFor(elsewhere / "third.txt")), "my note\n");
+    EXPECT_NE(f.services.log.back().find("notice Progress at the loom not saved"),
+              std::string::npos)
+        << f.services.log.back();
 }
 
 TEST_F(DesignDocumentTest, TheRugIsPreparedOnceForEachChange) {

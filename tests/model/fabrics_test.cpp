@@ -129,6 +129,53 @@ TEST(FabricsTest, ADamagedFileIsRefusedWithItsLineAndChangesNothing) {
     }
 }
 
+TEST(FabricsTest, WhatIsOnHandIsReadAsWrittenAndRefusedOutsideSense) {
+    // clang-format off
+    const struct { const char* text; std::optional<double> inches; } cases[] = {
+        {"\xEF\xBB\xBF" "9 - [3 yd] denim\n", 108},  // an editor's byte-order mark first
+        {"9 - [ 3 yd ] denim\n", 108},               // spaces inside the brackets
+        {"9 - [1e308 yd] denim\n", std::nullopt},     // more than any bolt
+        {"9 - [1e-5 yd] denim\n", std::nullopt},      // less than a plan can show
+        {"9 - [10000 in] denim\n", 10000},
+        {"9 - [3 yd, 1e9 in] denim\n", std::nullopt}, // the width too
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        Fabrics fabrics;
+        const auto fault = ParseFabricFileText(c.text, fabrics, "x.fabrics");
+        if (!c.inches) {
+            ASSERT_TRUE(fault);
+            EXPECT_NE(fault->what.find("to 10,000 in"), std::string::npos) << fault->what;
+            continue;
+        }
+        ASSERT_EQ(fault, std::nullopt);
+        EXPECT_EQ(fabrics.at(9).name, "denim");
+        EXPECT_EQ(fabrics.at(9).onHand->Inches(), *c.inches);
+    }
+    // A name may still start with a bracket, and the locale's decimal comma is read where given.
+    Fabrics named;
+    ASSERT_EQ(ParseFabricFileText("9 - [Grandma's] quilt\n", named, "x.fabrics"), std::nullopt);
+    EXPECT_EQ(named.at(9).name, "[Grandma's] quilt");
+    EXPECT_EQ(ParseFabricAmount("2,5 m", ','), (FabricAmount{2.5, "m"}));
+    EXPECT_EQ(ParseFabricAmount("2,5 m"), std::nullopt);
+    // A rewrite over a file with a mark keeps one line a fabric, not a second.
+    EXPECT_EQ(FabricFileTextOver("\xEF\xBB\xBF"
+                                 "9 - denim\n",
+                                 {{9, {"navy denim", {}}}}),
+              "9 - navy denim\n");
+}
+
+TEST(FabricsTest, ABackupNeverReadsTheFabricsOfTheDesignItBacksUp) {
+    TempDir dir;
+    WriteBytes(dir / "rugdata.txt", "");
+    // rugdata.txt.bak would take rugdata.txt.fabrics under the former name rule.
+    EXPECT_EQ(FabricFileToRead(dir / "rugdata.txt.bak"), dir / "rugdata.txt.bak.fabrics");
+    // The former name is read still for a design whose own is not there.
+    WriteBytes(dir / "rug.fabrics", "9 - denim\n");
+    EXPECT_EQ(FabricFileToRead(dir / "rug.txt"), dir / "rug.fabrics");
+}
+
 TEST(FabricsTest, OwnColorsReplaceThePalettesAndOnlyThose) {
     RugDesign plain;
     FillPalette(plain);

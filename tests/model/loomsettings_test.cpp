@@ -50,4 +50,22 @@ TEST(LoomFile, AFaultNamesItsLineAndChangesNothing) {
     EXPECT_EQ(loom, (LoomSettings{kNaturalWarp, 10}));
 }
 
+TEST(LoomFile, ARewriteKeepsTheWeaversLinesAndEveryDigitOfTheSett) {
+    const std::string mine = "\xEF\xBB\xBF# my big loom\nwarp #2B4C7E\n# indigo linen\n\nsett 12\n";
+    // The sett changed: its line alone is written anew, in its place; the mark before is dropped.
+    EXPECT_EQ(LoomFileTextOver(mine, {MakeRgb(0x2B, 0x4C, 0x7E), 12.3456789}),
+              "# my big loom\nwarp #2B4C7E\n# indigo linen\n\nsett 12.3456789\n");
+    // A setting the file did not give is added at the end; one that did not change is kept.
+    EXPECT_EQ(LoomFileTextOver("# mine\nsett 10\n", {MakeRgb(0, 0, 0), 10}),
+              "# mine\nsett 10\nwarp #000000\n");
+    LoomSettings read;
+    ASSERT_EQ(
+        ParseLoomFileText(LoomFileTextOver(mine, {kNaturalWarp, 0.1234567891 + 1}), read, "x.loom"),
+        std::nullopt)
+        << "a setting written must read back";
+    EXPECT_EQ(read.endsPerInch, 0.1234567891 + 1);
+    // A sett under one end an inch is no loom's.
+    EXPECT_TRUE(ParseLoomFileText("sett 0.5\n", read, "x.loom"));
+}
+
 } // namespace

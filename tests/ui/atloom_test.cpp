@@ -1,5 +1,6 @@
 // At the loom: the keyboard moves from pick to pick, and the pick under way is kept beside the
 // design and found there again.
+#include "editors/notice.h"
 #include "model/loomprogress.h"
 #include "support/designs.h"
 #include "support/tempdir.h"
@@ -89,6 +90,65 @@ TEST(AtTheLoom, TheKeyboardMovesThroughThePicksAndTheProgressIsKeptBesideTheDesi
     for (QLabel* label : none.findChildren<QLabel*>())
         said = said || label->text().startsWith("Cannot draw the rug");
     EXPECT_TRUE(said);
+}
+
+// A notice that answers every question with `answer` and counts them.
+class AnsweringNotice final : public Notice {
+public:
+    explicit AnsweringNotice(bool answer) : m_answer(answer) {}
+    void Tell(std::string_view, std::string_view) override {}
+    bool Confirm(std::string_view, std::string_view, std::string_view, std::string_view) override {
+        ++asked;
+        return m_answer;
+    }
+    int asked = 0;
+
+private:
+    bool m_answer;
+};
+
+TEST(AtTheLoom, ANoteWhereTheProgressGoesIsNeverReplacedAndAnotherViewsPickIsAskedAbout) {
+    TempDir dir;
+    const auto file = dir / "rugdata.txt";
+    const std::string note = "pick 37 - stopped at the blue band\n";
+    WriteBytes(ProgressFileFor(file), note);
+    {
+        AtLoomView view(ExampleRug(), file, {}, PlanUnits::Inches);
+        EXPECT_TRUE(Said(view, "Note").contains("is left as it is"));
+        QTest::keyClick(&view, Qt::Key_Space);
+        EXPECT_EQ(view.Pick(), 2);
+        EXPECT_EQ(ReadBytes(ProgressFileFor(file)), note);
+    }
+
+    // Two views of one design: the second moves on past the first's pick only when told to.
+    std::filesystem::remove(ProgressFileFor(file));
+    AnsweringNotice keepTheirs(false);
+    AtLoomView first(ExampleRug(), file, {}, PlanUnits::Inches);
+    AtLoomView second(ExampleRug(), file, {}, PlanUnits::Inches, &keepTheirs);
+    first.GoTo(40);
+    second.GoTo(3);
+    EXPECT_EQ(keepTheirs.asked, 1);
+    EXPECT_EQ(second.Pick(), 40);
+    EXPECT_TRUE(Said(second, "Note").contains("moved the pick under way to pick 40"));
+    AnsweringNotice goOn(true);
+    AtLoomView third(ExampleRug(), file, {}, PlanUnits::Inches, &goOn);
+    first.GoTo(41);
+    third.GoTo(12);
+    EXPECT_EQ(goOn.asked, 1);
+    EXPECT_EQ(ReadBytes(ProgressFileFor(file)), "pick 12\n");
+}
+
+TEST(AtTheLoom, APickOfHundredsOfStretchesShowsTwoDozenAndCountsTheRest) {
+    TempDir dir;
+    // Ten segments of a tenth of an inch each, a repeat an inch long: 200 stretches a pick.
+    RugDesign design = ExampleRug();
+    SetSegments(design, {10, 10, 10, 10, 10, 10, 10, 10, 10, 10}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+    design.RepeatRatio = DesignValue::Number(0.05);
+    AtLoomView view(design, dir / "rugdata.txt", {}, PlanUnits::Inches);
+    ASSERT_GT(view.PickCount(), 0);
+    const QString said = Said(view, "Where the colors are");
+    EXPECT_EQ(said.count(QStringLiteral(" from ")), 24);
+    EXPECT_TRUE(said.endsWith(QStringLiteral("; and 176 more stretches"))) << said.toStdString();
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "engine/designview.h"
 #include "model/designfile.h"
 #include "model/fabrics.h"
+#include "model/loomsettings.h"
 #include "output/paintersurface.h"
 #include "support/smallfilesystem.h"
 #include "support/windowfixture.h"
@@ -81,6 +82,20 @@ TEST_F(FullDiskTest, AFabricSaveThatFailedIsTriedAgainAtClose) {
     Fabrics saved;
     ASSERT_EQ(ReadFabricFile(saved, FabricFileFor(File())), std::nullopt);
     EXPECT_EQ(FabricName(saved, 9), "blue denim");
+}
+
+TEST_F(FullDiskTest, ALoomThatCouldNotBeSavedIsKeptNamedAtCloseAndSavedOnceThereIsRoom) {
+    WorkbenchBox(*window, "Edit warp ends per inch")->setValue(8);
+    EXPECT_FALSE(fs::exists(LoomFileFor(File())));
+    services.confirmations = {false};
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(Told("confirm Close without saving?: Closing Tavorin now loses what it could not "
+                     "save:\n\nThe loom: "));
+    disk.Free();
+    EXPECT_TRUE(window->close());
+    LoomSettings saved;
+    ASSERT_EQ(ReadLoomFile(saved, LoomFileFor(File())), std::nullopt);
+    EXPECT_EQ(saved.endsPerInch, 8);
 }
 
 TEST_F(KeepingEditsTest, AChangePutAsideByRevertIsAskedAboutAtCloseUntilUndoBringsItBack) {

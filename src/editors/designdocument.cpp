@@ -527,6 +527,9 @@ void DesignDocument::LoadFabrics() {
 }
 
 void DesignDocument::LoadLoom() {
+    // The progress at the loom is read when its view opens; what a killed save of it left goes
+    // now, with the others'.
+    RemoveStaleTemporaryFiles(ProgressFileFor(m_file));
     m_loomFile = SideFile(LoomFileFor(m_file), "loom file");
     m_loomSaveFault.reset();
     LoomSettings read;

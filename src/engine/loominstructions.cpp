@@ -33,14 +33,18 @@ Checkpoint CheckpointAfter(const PickLine& line, const LoomInstructions& instruc
 } // namespace
 
 std::optional<LoomInstructions> MakeLoomInstructions(RugDesign& design, long every,
-                                                     std::string& fault) {
-    auto picks = ListPicks(design, 1, std::numeric_limits<long>::max(), fault);
+                                                     std::string& fault, const DrawingStop* stop) {
+    auto picks = ListPicks(design, 1, std::numeric_limits<long>::max(), fault, stop);
     if (!picks)
         return std::nullopt;
     const PreparedRug rug = PrepareRug(design);
     LoomInstructions instructions;
     instructions.picks = std::move(*picks);
-    instructions.tolerance = ToleranceOf(design);
+    instructions.tolerance = ToleranceOf(design, stop);
+    if (stop && stop->Requested()) {
+        fault = "stopped";
+        return std::nullopt;
+    }
     instructions.rugWidth = rug.numbers.RugWidth;
     instructions.pickHeight = rug.schedule.PickHeight;
     instructions.firstRepeat = rug.schedule.FirstRepeat;

@@ -43,8 +43,11 @@ struct LoomInstructions {
 
 // The instructions of the design with a checkpoint every `every` picks (from 1). Nothing, with the
 // reason in `fault`, when the rug cannot be drawn.
+// `stop`, when given, counts the picks laid (the list's, then the drifts' tried) and ends the work
+// when asked: nothing then, "stopped" the fault.
 std::optional<LoomInstructions> MakeLoomInstructions(RugDesign& design, long every,
-                                                     std::string& fault);
+                                                     std::string& fault,
+                                                     const DrawingStop* stop = nullptr);
 
 // "color 9 (blue denim) from 0 to 10 in".
 std::string StretchText(const PickStretch& stretch, PlanUnits units, const Fabrics& fabrics);

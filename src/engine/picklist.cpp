@@ -93,7 +93,7 @@ private:
 } // namespace
 
 std::optional<std::vector<PickLine>> ListPicks(RugDesign& design, long first, long last,
-                                               std::string& fault) {
+                                               std::string& fault, const DrawingStop* stop) {
     const PreparedRug rug = PrepareRug(design);
     if (rug.fault) {
         fault = rug.fault->text;
@@ -110,7 +110,7 @@ std::optional<std::vector<PickLine>> ListPicks(RugDesign& design, long first, lo
     PickLister lister(first, last, std::move(numbers), std::move(bandStarts), 1 << rug.halvings);
     // Surface places are the frame's own: inches from the rug's left and top edges.
     const RugTrace trace =
-        TraceRugPicks(design, rug, DeviceTransform{rug.numbers.RugLength, 0, 0}, lister);
+        TraceRugPicks(design, rug, DeviceTransform{rug.numbers.RugLength, 0, 0}, lister, stop);
     if (trace.fault) {
         fault = trace.fault->text;
         return std::nullopt;

@@ -41,5 +41,7 @@ struct PickLine {
 // The picks `first` to `last` (counted from 1; a `last` past the rug's picks is its last pick).
 // The rug's picks are those that lie in its length, a last one partly in it counted whole.
 // Nothing, with the reason in `fault`, when the rug cannot be drawn.
+// `stop`, when given, counts the picks laid and ends the laying when asked (a fault then).
 std::optional<std::vector<PickLine>> ListPicks(RugDesign& design, long first, long last,
-                                               std::string& fault);
+                                               std::string& fault,
+                                               const DrawingStop* stop = nullptr);

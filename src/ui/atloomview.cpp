@@ -1,19 +1,20 @@
 #include "atloomview.h"
 
 #include "editors/notice.h"
+#include "engine/repeatschedule.h"
 #include "longwork.h"
 #include "model/displaytext.h"
 #include "output/loombooklet.h"
 #include "output/qtdrawing.h"
 #include "output/wholefile.h"
 
-#include <QApplication>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -81,13 +82,19 @@ AtLoomView::AtLoomView(RugDesign design, std::filesystem::path designFile, Fabri
     setWindowTitle(QStringLiteral("At the loom"));
     setObjectName(QStringLiteral("AtTheLoom"));
     setStyleSheet(QStringLiteral("QDialog, QLabel { background: white; color: black; }"));
+    // Laying every pick and trying the strips' drift takes a while on a dense rug: done on a
+    // worker, its progress shown in picks laid (the list's, then each drift's), with a Cancel.
     std::string fault;
-    {
-        // Laying every pick and trying the strips' drift takes a moment on a dense rug.
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        m_instructions = MakeLoomInstructions(design, kCheckpointPicks, fault);
-        QApplication::restoreOverrideCursor();
-    }
+    const double rugPicks = ::PickCount(ReadRugNumbers(design));
+    const double picks = std::isfinite(rugPicks) ? rugPicks * (1 + 2 * kDriftsTried.size()) : 1;
+    if (auto stopped =
+            RunLongWork(parent, QStringLiteral("Laying the picks for the loom..."), picks,
+                        [&](const DrawingStop& stop) -> std::optional<std::string> {
+                            m_instructions =
+                                MakeLoomInstructions(design, kCheckpointPicks, fault, &stop);
+                            return std::nullopt;
+                        }))
+        fault = *stopped;
     auto* layout = new QVBoxLayout(this);
     const auto label = [this, layout](int points, bool bold, const char* name) {
         auto* part = new QLabel(this);

@@ -5,6 +5,7 @@
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 std::optional<std::string>
@@ -15,7 +16,7 @@ RunLongWork(QWidget* parent, const QString& label, double picks,
     const std::unique_ptr<QThread> worker(QThread::create([&] { result = work(stop); }));
 
     // The dialog counts in picks, as many as an int holds.
-    const int most = static_cast<int>(std::clamp(picks, 1.0, 2e9));
+    const int most = static_cast<int>(std::clamp(std::isfinite(picks) ? picks : 1.0, 1.0, 2e9));
     QProgressDialog progress(label, QStringLiteral("Cancel"), 0, most, parent);
     progress.setWindowTitle(label);
     progress.setWindowModality(Qt::WindowModal);

@@ -362,6 +362,22 @@ TEST_F(DesignDocumentTest, SaveAsTakesTheLoomAndProgressAlongAndAsksBeforeReplac
         << f.services.log.back();
 }
 
+TEST(DesignDocumentStart, ClearsWhatKilledSavesOfEveryFileBesideTheDesignLeft) {
+    TempDir dir;
+    fs::copy_file(kData / "shwoosh.txt", dir / "rugdata.txt");
+    // No process has this number: the saves that made these were killed.
+    std::vector<fs::path> stale;
+    for (const char* beside : {"", ".fabrics", ".loom", ".progress"})
+        stale.push_back(dir / (".rugdata.txt" + std::string(beside) + ".saving-999999999-0"));
+    for (const fs::path& file : stale)
+        WriteBytes(file, "half");
+    ScriptedServices services;
+    DesignDocument document(dir / "rugdata.txt", services);
+    ASSERT_TRUE(document.Start());
+    for (const fs::path& file : stale)
+        EXPECT_FALSE(fs::exists(file)) << file;
+}
+
 TEST_F(DesignDocumentTest, TheRugIsPreparedOnceForEachChange) {
     const auto first = Doc().Prepared();
     EXPECT_EQ(Doc().Prepared(), first);

@@ -24,6 +24,16 @@ struct stat StatOf(const fs::path& path) {
     return info;
 }
 
+TEST(OutputFile, ASaveKilledMidWayLeavesNoTemporaryFileBehindTheNextSave) {
+    TempDir dir;
+    // The temporary file of a booklet whose save was killed: no process has its number.
+    const fs::path stale = dir / ".loom.pdf.saving-999999999-0";
+    WriteBytes(stale, std::string(100000, 'x'));
+    ASSERT_EQ(WriteOutputFile(dir / "loom.pdf", "%PDF"), std::nullopt);
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_EQ(ReadBytes(dir / "loom.pdf"), "%PDF");
+}
+
 TEST(OutputFile, APipeIsWrittenAsAStreamAndStaysAPipe) {
     TempDir dir;
     const fs::path pipe = dir / "picture.png";

@@ -17,6 +17,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
@@ -309,6 +310,13 @@ TEST_F(DesignFilesTest, WhatIsOnHandIsTypedBesideEachFabricAndSavedWithIt) {
     EXPECT_TRUE(said);
     window->FabricsPanel().SetOnHand(9, "");
     EXPECT_EQ(ReadBytes(FabricFileFor(dir / "rugdata.txt")), "9 - blue denim\n");
+    // More than any bolt is refused as in the file; where the locale writes a decimal comma,
+    // the box takes it as the other boxes show it.
+    window->FabricsPanel().SetOnHand(9, "1e308 yd");
+    EXPECT_EQ(ReadBytes(FabricFileFor(dir / "rugdata.txt")), "9 - blue denim\n");
+    window->FabricsPanel().setLocale(QLocale(QLocale::German, QLocale::Germany));
+    window->FabricsPanel().SetOnHand(9, "2,5 m");
+    EXPECT_EQ(ReadBytes(FabricFileFor(dir / "rugdata.txt")), "9 - [2.5 m] blue denim\n");
 }
 
 TEST_F(DesignFilesTest, ADamagedFabricFileIsToldWithItsLineAndLeftWhileTheDesignDraws) {

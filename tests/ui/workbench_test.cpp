@@ -110,6 +110,16 @@ TEST_F(WorkbenchTest, ANudgedValueIsAppliedAtOnceAndSavedOnceItSettles) {
     WaitForTheLargeView();
 }
 
+TEST_F(WorkbenchTest, TheValueABoxShowsIsTheValueTheDesignFileKeeps) {
+    auto* ratio = Control<QDoubleSpinBox>("Edit repeat ratio");
+    ratio->setValue(0.1234567891);
+    window->SavePendingChange();
+    RugDesign saved;
+    ASSERT_EQ(ReadDesignFile(saved, File()), std::nullopt);
+    EXPECT_EQ(saved.RepeatRatio.ToNumber(), ratio->value());
+    EXPECT_EQ(ratio->text(), "0.123456789");
+}
+
 TEST_F(WorkbenchTest, ARefusedValueSaysWhyAndChangesNothing) {
     const std::string before = ReadBytes(File());
     auto* shwoosh = Control<QDoubleSpinBox>("Edit shwoosh");
@@ -606,6 +616,11 @@ TEST_F(WorkbenchTest, TheWovenLookIsChosenFromViewAndDrawnOnTheLoomSetInTheWorkb
     EXPECT_EQ(read.endsPerInch, 6);
     WaitForTheLargeView();
     EXPECT_NE(view.Picture(), woven);
+    // Every digit the box holds is the file's.
+    sett->setValue(12.3456789);
+    ASSERT_EQ(ReadLoomFile(read, LoomFileFor(File())), std::nullopt);
+    EXPECT_EQ(read.endsPerInch, sett->value());
+    EXPECT_EQ(sett->text(), "12.3456789");
 
     Action("WovenLook")->setChecked(false);
     WaitForTheLargeView();

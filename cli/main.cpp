@@ -324,8 +324,12 @@ FindRange RangeOption(const QCommandLineParser& parser, const char* name, FindRa
 
 FindQuestion FindQuestionOf(const QCommandLineParser& parser, const RugDesign& design) {
     const auto look = LookNamed(Value(parser, "look"));
+    if (Value(parser, "look") == "diagonal")
+        throw UsageError{"a strip laid back and forth mirrors every pick, so its colors cannot "
+                         "march one way: lines that lean and turn back are --look zigzag",
+                         "find"};
     if (!look)
-        throw UsageError{"--look is stacked, diagonal, zigzag, bands or hit-and-miss", "find"};
+        throw UsageError{"--look is stacked, zigzag, bands or hit-and-miss", "find"};
     FindQuestion question = QuestionAround(design, *look);
     if (parser.isSet(QStringLiteral("vary"))) {
         question.varyShwoosh = question.varyRatio = false;
@@ -355,6 +359,10 @@ FindQuestion FindQuestionOf(const QCommandLineParser& parser, const RugDesign& d
     if (top != std::floor(top) || top < 1 || top > 50)
         throw UsageError{"--top takes a whole number from 1 to 50", "find"};
     question.top = static_cast<int>(top);
+    const double holds = NumberOption(parser, "holds", 0, "find");
+    if (holds < 0 || holds > kDriftsTried.back() * 100)
+        throw UsageError{"--holds takes a percent from 0 to 8", "find"};
+    question.holdsWithin = holds / 100;
     return question;
 }
 
@@ -387,22 +395,26 @@ int Find(const QCommandLineParser& parser) {
         parser.isSet(QStringLiteral("out")) ? PictureKind(parser, "find") : QString();
     const std::vector<FoundDesign> found = FindLook(design, question);
     const bool csv = parser.isSet(QStringLiteral("csv"));
+    const double width = PrepareRug(design).numbers.RugWidth;
     if (csv)
-        std::cout << "rank,score,share,robustness,shwoosh,ratio,sizes,ppi\n";
+        std::cout << "rank,score,share,robustness,tolerance,shwoosh,ratio,sizes,ppi\n";
+    else if (found.empty() || found.front().look.score < kLookShows)
+        std::cout << "no design in these ranges shows " << LookName(question.look)
+                  << (found.empty() ? std::string() : "; the nearest:") << '\n';
     for (std::size_t i = 0; i < found.size(); ++i) {
         const FoundDesign& f = found[i];
         if (csv)
             std::cout << i + 1 << ',' << Number(f.look.score) << ',' << Number(f.look.share) << ','
-                      << Number(f.robustness) << ',' << Number(f.values.shwoosh) << ','
-                      << Number(f.values.ratio) << ',' << SizesText(f.values.sizes) << ','
-                      << Number(f.values.ppi) << '\n';
+                      << Number(f.robustness) << ',' << Number(f.tolerance * 100) << ','
+                      << Number(f.values.shwoosh) << ',' << Number(f.values.ratio) << ','
+                      << SizesText(f.values.sizes) << ',' << Number(f.values.ppi) << '\n';
         else
             std::cout << i + 1 << ". " << LookName(question.look) << ' ' << ScoreText(f.look.score)
-                      << " over " << std::lround(f.look.share * 100) << "% of the rug, robustness "
-                      << ScoreText(f.robustness) << ": shwoosh " << Number(f.values.shwoosh)
-                      << ", ratio " << Number(f.values.ratio) << ", sizes "
-                      << SizesText(f.values.sizes) << ", picks per inch " << Number(f.values.ppi)
-                      << '\n';
+                      << " over " << std::lround(f.look.share * 100) << "% of the rug, "
+                      << HoldsText(f, width) << ", robustness " << ScoreText(f.robustness)
+                      << ": shwoosh " << Number(f.values.shwoosh) << ", ratio "
+                      << Number(f.values.ratio) << ", sizes " << SizesText(f.values.sizes)
+                      << ", picks per inch " << Number(f.values.ppi) << '\n';
     }
     if (!std::cout)
         throw Failure{WriteFailure()};
@@ -413,8 +425,9 @@ int Find(const QCommandLineParser& parser) {
     for (std::size_t i = 0; i < found.size(); ++i)
         cells.push_back({WithValues(design, found[i].values), static_cast<int>(i % kColumns),
                          static_cast<int>(i / kColumns),
-                         std::to_string(i + 1) + ". score " + ScoreText(found[i].look.score) +
-                             ", robustness " + ScoreText(found[i].robustness),
+                         std::to_string(i + 1) + ". " + LookName(question.look) + " " +
+                             ScoreText(found[i].look.score) + ", holds within " +
+                             Amount(found[i].tolerance * 100, 1) + "%",
                          false});
     const int rows = static_cast<int>((found.size() + kColumns - 1) / kColumns);
     StartPictureMaking();

@@ -51,7 +51,8 @@ inline constexpr std::array<ValueFieldInfo, 6> kValueFields{{
     {ValueField::RepeatRatio, &RugDesign::RepeatRatio, &DesignValues::RepeatRatio, "repeat ratio",
      "REPEAT/RUG WIDTH RATIO", "", 0.005, true,
      "The first repeat's length over the rug's width. Near 1 or 2, each color lands where it did "
-     "on the pick before and stacks into columns; a little off, the colors walk into diagonals."},
+     "on the pick before and stacks into columns; a little off, the colors walk into zigzags "
+     "(argyle)."},
     {ValueField::Shwoosh, &RugDesign::Shwoosh, &DesignValues::Shwoosh, "shwoosh", "SHWOOSH",
      "percent", 0.5, false,
      "How much each repeat grows over the one before, in percent. At 0 the pooling stays the "

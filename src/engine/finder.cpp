@@ -1,6 +1,7 @@
 #include "finder.h"
 
 #include "everycore.h"
+#include "planreport.h"
 #include "preparedrug.h"
 
 #include <algorithm>
@@ -63,6 +64,20 @@ std::vector<std::vector<double>> SizeChoices(const std::vector<double>& sizes, b
     return choices;
 }
 
+// Each candidate as a weaver sets it, once, in the order first met; those already scored (in
+// `scored`) are left out.
+std::vector<FoundValues> AsSet(const std::vector<FoundValues>& candidates, const FindQuestion& q,
+                               const std::vector<FoundValues>& scored = {}) {
+    std::vector<FoundValues> set;
+    for (const FoundValues& candidate : candidates) {
+        const auto values = AsWeaverSets(candidate, q);
+        if (values && std::find(set.begin(), set.end(), *values) == set.end() &&
+            std::find(scored.begin(), scored.end(), *values) == scored.end())
+            set.push_back(*values);
+    }
+    return set;
+}
+
 std::vector<FoundValues> CoarseCandidates(const RugDesign& design, const FindQuestion& q) {
     const FoundValues own = ValuesOf(design);
     std::vector<FoundValues> candidates{own};
@@ -71,7 +86,7 @@ std::vector<FoundValues> CoarseCandidates(const RugDesign& design, const FindQue
             for (double ratio : Spread(q.ratio, kRatioSteps, q.varyRatio, own.ratio))
                 for (double shwoosh : Spread(q.shwoosh, kShwooshSteps, q.varyShwoosh, own.shwoosh))
                     candidates.push_back({shwoosh, ratio, ppi, sizes});
-    return candidates;
+    return AsSet(candidates, q);
 }
 
 double StepOf(const FindRange& range, int steps) {
@@ -121,24 +136,42 @@ std::vector<std::optional<FoundDesign>> ScoreAll(const RugDesign& design, Look l
     return scored;
 }
 
-// The results best first; among equals, the one found first.
+// The results strongest first; among equals, the one found first.
 void Rank(std::vector<FoundDesign>& results) {
-    std::stable_sort(results.begin(), results.end(),
-                     [](const FoundDesign& a, const FoundDesign& b) { return a.rank > b.rank; });
-    std::vector<FoundDesign> unique;
-    for (const FoundDesign& result : results)
-        if (std::none_of(unique.begin(), unique.end(),
-                         [&](const FoundDesign& kept) { return kept.values == result.values; }))
-            unique.push_back(result);
-    results = std::move(unique);
+    std::stable_sort(
+        results.begin(), results.end(),
+        [](const FoundDesign& a, const FoundDesign& b) { return a.look.score > b.look.score; });
 }
 
-// The look on the design with `values`, its strips `drift` times as long as planned: strips cut
-// or beaten longer or shorter make every repeat so much longer or shorter, the ratio's doing.
-// Nothing when it cannot be drawn or was stopped.
-std::optional<LookScore> ScoreDrifted(const RugDesign& design, Look look, FoundValues values,
-                                      double drift, const DrawingStop* stop) {
-    values.ratio = values.ratio * drift;
+// A value rounded to `step`, kept within [from, to] by rounding inwards at an end; nothing when
+// no multiple of the step lies there.
+std::optional<double> Setting(double value, double step, const FindRange& range, bool ranged) {
+    // Steps counted in whole numbers, so that 1.013 comes out as the weaver types it.
+    const double scale = std::round(1 / step);
+    double set = std::round(value * scale) / scale;
+    if (!ranged)
+        return set;
+    if (set < range.from)
+        set = std::ceil(range.from * scale - 1e-9) / scale;
+    if (set > range.to)
+        set = std::floor(range.to * scale + 1e-9) / scale;
+    if (set < range.from - 1e-12 || set > range.to + 1e-12)
+        return std::nullopt;
+    return set;
+}
+
+// The design with `values` and its repeats drifted: every strip `steady` times as long as
+// planned, and each strip `creep` of the first repeat longer than the one before it.
+FoundValues Drifted(const FoundValues& values, double steady, double creep) {
+    FoundValues drifted = values;
+    drifted.ratio = values.ratio * steady;
+    drifted.shwoosh = values.shwoosh + creep * 100;
+    return drifted;
+}
+
+// The look on the design with `values`. Nothing when it cannot be drawn or was stopped.
+std::optional<LookScore> ScoreWith(const RugDesign& design, Look look, const FoundValues& values,
+                                   const DrawingStop* stop) {
     RugDesign varied = WithValues(design, values);
     const auto grid = ReadPickGrid(varied, PrepareRug(varied), kLookColumns, kMostLookPicks, stop);
     if (!grid)
@@ -190,22 +223,72 @@ RugDesign WithValues(const RugDesign& design, const FoundValues& values) {
     return varied;
 }
 
+std::optional<FoundValues> AsWeaverSets(const FoundValues& values, const FindQuestion& q) {
+    FoundValues set = values;
+    const auto shwoosh = Setting(values.shwoosh, 0.1, q.shwoosh, q.varyShwoosh);
+    const auto ratio = Setting(values.ratio, 0.001, q.ratio, q.varyRatio);
+    const auto ppi = Setting(values.ppi, 0.1, q.ppi, q.varyPpi);
+    if (!shwoosh || !ratio || !ppi || !(*ratio > 0) || !(*ppi > 0))
+        return std::nullopt;
+    set.shwoosh = *shwoosh;
+    set.ratio = *ratio;
+    set.ppi = *ppi;
+    if (q.varySizes)
+        set.sizes = WholeSizes(values.sizes);
+    return set;
+}
+
 std::optional<FoundDesign> ScoreFound(const RugDesign& design, Look look, const FoundValues& values,
                                       const DrawingStop* stop) {
-    const auto score = ScoreDrifted(design, look, values, 1, stop);
+    const auto score = ScoreWith(design, look, values, stop);
     if (!score)
         return std::nullopt;
     FoundDesign found{values, *score, score->score, 0};
     for (const double drift : {1 + kLoomDrift, 1 - kLoomDrift}) {
-        const auto other = ScoreDrifted(design, look, values, drift, stop);
+        const auto other = ScoreWith(design, look, Drifted(values, drift, 0), stop);
         found.robustness = std::min(found.robustness, other ? other->score : 0);
     }
-    found.rank = (found.look.score + found.robustness) / 2;
     return found;
 }
 
+std::optional<double> DriftHeld(const RugDesign& design, Look look, const FoundValues& values,
+                                double strength, const DrawingStop* stop) {
+    RugDesign planned = WithValues(design, values);
+    const PreparedRug rug = PrepareRug(planned);
+    if (rug.fault)
+        return 0.0;
+    // Over the rug's repeats, the creeping drift reaches the whole drift at the last strip.
+    const double repeats = std::max(1.0, static_cast<double>(rug.schedule.RepeatCount));
+    double held = 0;
+    for (const double drift : kDriftsTried) {
+        for (const auto& [steady, creep] :
+             {std::pair{1 + drift, 0.0}, std::pair{1 - drift, 0.0}, std::pair{1.0, drift / repeats},
+              std::pair{1.0, -drift / repeats}}) {
+            const auto score = ScoreWith(design, look, Drifted(values, steady, creep), stop);
+            if (stop && stop->Requested())
+                return std::nullopt;
+            if (!score || score->score < kLookHolds * strength)
+                return held;
+        }
+        held = drift;
+    }
+    return held;
+}
+
+std::string DriftText(double drift, double width) {
+    if (drift == 0)
+        return "breaks with strips even " + Amount(kDriftsTried.front() * 100, 1) +
+               "% long or short; fragile";
+    std::string text = "holds while strips come within " + Amount(drift * 100, 1) + "% (" +
+                       Amount(drift * width, 2) + " in a pick)";
+    return drift < kFragileBelow ? text + "; fragile" : text;
+}
+
+std::string HoldsText(const FoundDesign& found, double width) {
+    return found.look.score < kLookShows ? "too faint to hold" : DriftText(found.tolerance, width);
+}
+
 std::optional<LoomTolerance> ToleranceOf(const RugDesign& design, const DrawingStop* stop) {
-    const FoundValues values = ValuesOf(design);
     RugDesign planned = design;
     const auto grid =
         ReadPickGrid(planned, PrepareRug(planned), kLookColumns, kMostLookPicks, stop);
@@ -218,36 +301,57 @@ std::optional<LoomTolerance> ToleranceOf(const RugDesign& design, const DrawingS
     LoomTolerance tolerance;
     tolerance.look = kLooks[static_cast<std::size_t>(strongest - scores.begin())];
     tolerance.score = strongest->score;
-    for (const double drift : kDriftsTried) {
-        for (const double way : {1 + drift, 1 - drift}) {
-            const auto score = ScoreDrifted(design, tolerance.look, values, way, stop);
-            if (!score || score->score < kLookHolds * tolerance.score)
-                return tolerance;
-        }
-        tolerance.drift = drift;
-    }
+    const auto held = DriftHeld(design, tolerance.look, ValuesOf(design), tolerance.score, stop);
+    if (!held)
+        return std::nullopt;
+    tolerance.drift = *held;
     return tolerance;
 }
 
 long FindWork(const RugDesign& design, const FindQuestion& question) {
     return static_cast<long>(CoarseCandidates(design, question).size()) +
-           static_cast<long>(kRefined * (2 * kFineSteps + 1) * (2 * kFineSteps + 1));
+           static_cast<long>(kRefined * (2 * kFineSteps + 1) * (2 * kFineSteps + 1)) +
+           std::max(question.top, 0);
 }
 
 std::vector<FoundDesign> FindLook(const RugDesign& design, const FindQuestion& question,
                                   const DrawingStop* stop, std::atomic<long>* done,
                                   std::size_t cores) {
     std::vector<FoundDesign> results;
-    Gather(results,
-           ScoreAll(design, question.look, CoarseCandidates(design, question), stop, done, cores));
+    const std::vector<FoundValues> coarse = CoarseCandidates(design, question);
+    Gather(results, ScoreAll(design, question.look, coarse, stop, done, cores));
     Rank(results);
-    std::vector<FoundValues> finer;
+    std::vector<FoundValues> around;
     for (std::size_t i = 0; i < std::min(kRefined, results.size()); ++i)
         for (const FoundValues& values : FineCandidates(results[i].values, question))
-            finer.push_back(values);
-    Gather(results, ScoreAll(design, question.look, finer, stop, done, cores));
+            around.push_back(values);
+    Gather(results,
+           ScoreAll(design, question.look, AsSet(around, question, coarse), stop, done, cores));
     Rank(results);
-    if (results.size() > static_cast<std::size_t>(std::max(question.top, 0)))
-        results.resize(static_cast<std::size_t>(std::max(question.top, 0)));
-    return results;
+
+    // The tolerance of the strongest, a few at a time on every core, until enough hold.
+    const std::size_t top = static_cast<std::size_t>(std::max(question.top, 0));
+    std::vector<FoundDesign> kept;
+    for (std::size_t first = 0; first < results.size() && kept.size() < top; first += top) {
+        const std::size_t last = std::min(results.size(), first + top);
+        std::vector<std::optional<double>> held(last - first);
+        OnEveryCore(
+            held.size(),
+            [&](std::size_t i) {
+                const FoundDesign& found = results[first + i];
+                held[i] = DriftHeld(design, question.look, found.values, found.look.score, stop);
+            },
+            cores);
+        if (done)
+            done->fetch_add(static_cast<long>(held.size()), std::memory_order_relaxed);
+        for (std::size_t i = 0; i < held.size() && kept.size() < top; ++i) {
+            if (!held[i])
+                return kept; // stopped: what has its tolerance
+            if (*held[i] + 1e-12 < question.holdsWithin)
+                continue;
+            kept.push_back(results[first + i]);
+            kept.back().tolerance = *held[i];
+        }
+    }
+    return kept;
 }

@@ -8,11 +8,17 @@
 
 namespace {
 
-constexpr const char* kLookNames[] = {"stacked", "diagonal", "zigzag", "bands", "hit-and-miss"};
+constexpr const char* kLookNames[] = {"stacked", "zigzag", "bands", "hit-and-miss"};
+constexpr const char* kLookWords[] = {
+    "stacked: columns, blocks and checks",
+    "zigzag: diamonds, argyle and chevrons",
+    "bands: stripes across the rug",
+    "hit-and-miss: colors spread evenly",
+};
 
-// Picks read in a row where a long rug is sampled: enough for a pick and the three before it, the
-// looks' comparisons.
-constexpr long kRunOfPicks = 6;
+// Picks read in a row where a long rug is sampled: a pick and the farthest it is compared with,
+// and a few more to judge.
+constexpr long kRunOfPicks = kLookSpacings.back() + 4;
 
 // Reads the color under each column of the picks it wants.
 class GridReader final : public PickConsumer {
@@ -97,13 +103,6 @@ double Agreement(const Color* a, const Color* b, int columns, int shift) {
     return static_cast<double>(same) / (to - from);
 }
 
-// How row `a` best matches row `b` moved sideways: the shift (not 0) and how strongly the match
-// beats the match in place, 0 when it does not or the best match is weak.
-struct Lean {
-    int shift = 0;
-    double strength = 0;
-};
-
 // Where the colors change along a row: the columns that differ from the one before.
 std::vector<int> Changes(const Color* row, int columns) {
     std::vector<int> changes;
@@ -113,51 +112,66 @@ std::vector<int> Changes(const Color* row, int columns) {
     return changes;
 }
 
-Lean LeanOf(const Color* a, const std::vector<int>& aChanges, const Color* b,
-            const std::vector<int>& bChanges, int columns) {
-    constexpr double kGoodMatch = 0.85;
-    const int most = columns / 4;
-    const double inPlace = Agreement(a, b, columns, 0);
-    // A match moved sideways lines up the changes of one row with those of the other: only those
-    // shifts are tried, the smaller first, leftwards before rightwards, so that of equal matches
-    // the smaller shift wins and the same question gives the same answer.
+// How row `a` matches row `b`, in place and at best moved sideways by up to `most` columns: the
+// shift (not 0) of the best such match. Only shifts that line up a change of one row with a
+// change of the other can beat the match in place, so only those are tried, the smaller first and
+// leftwards before rightwards, so that of equal matches the smaller shift wins and the same
+// question gives the same answer.
+struct Match {
+    double inPlace = 0;
+    double moved = 0;
+    int shift = 0;
+};
+
+Match MatchOf(const Color* a, const std::vector<int>& aChanges, const Color* b,
+              const std::vector<int>& bChanges, int columns, int most) {
+    Match match;
+    match.inPlace = Agreement(a, b, columns, 0);
+    if (most < 1)
+        return match;
     std::vector<char> linesUp(static_cast<std::size_t>(2 * most + 1), 0);
     for (int x : aChanges)
         for (int y : bChanges)
             if (x != y && std::abs(x - y) <= most)
                 linesUp[static_cast<std::size_t>(x - y + most)] = 1;
-    Lean best;
-    double bestMatch = 0;
     for (int size = 1; size <= most; ++size)
         for (const int shift : {-size, size}) {
             if (!linesUp[static_cast<std::size_t>(shift + most)])
                 continue;
-            const double match = Agreement(a, b, columns, shift);
-            if (match > bestMatch + 1e-12) {
-                bestMatch = match;
-                best.shift = shift;
+            const double agreement = Agreement(a, b, columns, shift);
+            if (agreement > match.moved + 1e-12) {
+                match.moved = agreement;
+                match.shift = shift;
             }
         }
-    if (bestMatch >= kGoodMatch && inPlace < 1)
-        best.strength = Clip((bestMatch - inPlace) / (1 - inPlace));
-    return best;
+    return match;
+}
+
+// A match close enough that the eye takes one row for the other.
+constexpr double kGoodMatch = 0.85;
+
+// How strongly a match leans: how much better it is moved than in place, when moved it is good.
+double LeanOf(const Match& match) {
+    if (match.moved < kGoodMatch || match.moved <= match.inPlace || match.inPlace >= 1)
+        return 0;
+    return Clip((match.moved - match.inPlace) / (1 - match.inPlace));
 }
 
 int Sign(int value) {
     return (value > 0) - (value < 0);
 }
 
-// What one pick shows of the looks, given the two picks laid before it when they were read.
-struct PickLooks {
-    std::array<double, 5> strength{};
-    Lean sameWay; // against the pick two before, laid the same way
-    Lean across;  // against the pick before, laid the other way
-};
+// A pick's matches with the picks kLookSpacings before it.
+using Matches = std::array<Match, kLookSpacings.size()>;
 
 } // namespace
 
 const char* LookName(Look look) {
     return kLookNames[static_cast<int>(look)];
+}
+
+const char* LookWords(Look look) {
+    return kLookWords[static_cast<int>(look)];
 }
 
 std::optional<Look> LookNamed(std::string_view name) {
@@ -177,6 +191,8 @@ std::optional<PickGrid> ReadPickGrid(RugDesign& design, const PreparedRug& rug, 
     for (int i = 1; i <= design.SegmentCount; ++i)
         colors.insert(design.ColorNumbers[i].ToNumber().value_or(0));
     grid.colorCount = static_cast<int>(colors.size());
+    grid.pickHeight = rug.schedule.PickHeight;
+    grid.columnWidth = rug.numbers.RugWidth / columns;
     const long picks = static_cast<long>(std::ceil(PickCount(rug.numbers)));
     GridReader reader(grid, rug.numbers.RugWidth, picks, mostPicks);
     // Surface places are the frame's own, in inches from the rug's left and top edges.
@@ -187,7 +203,7 @@ std::optional<PickGrid> ReadPickGrid(RugDesign& design, const PreparedRug& rug, 
     return grid;
 }
 
-std::array<LookScore, 5> ScoreLooks(const PickGrid& grid) {
+LookScores ScoreLooks(const PickGrid& grid) {
     const int n = grid.columns;
     const std::size_t rows = grid.picks.size();
     // How often two places anywhere agree by chance: the sum of the colors' squared shares.
@@ -198,19 +214,28 @@ std::array<LookScore, 5> ScoreLooks(const PickGrid& grid) {
     for (double part : share)
         chance = chance + part * part;
     chance = std::min(chance, 0.999);
+    const auto aboveChance = [chance](double agreement) {
+        return Clip((agreement - chance) / (1 - chance));
+    };
     const int k = std::max(grid.colorCount, 1);
+    // The most columns a visible line runs sideways over `spacing` picks.
+    const auto steepest = [&](long spacing) {
+        const double run = kSteepestRun * grid.pickHeight * static_cast<double>(spacing) /
+                           std::max(grid.columnWidth, 1e-9);
+        return static_cast<int>(std::min(static_cast<double>(n / 4), std::floor(run)));
+    };
 
-    std::vector<PickLooks> looks(rows);
     std::vector<std::vector<int>> changesOf(rows);
-    std::array<LookScore, 5> scores{};
+    std::vector<std::optional<Matches>> matchesOf(rows);
+    LookScores scores{};
     std::size_t counted = 0;
+    const long farthest = kLookSpacings.back();
     for (std::size_t r = 0; r < rows; ++r) {
         const Color* row = grid.Row(r);
+        changesOf[r] = Changes(row, n);
         std::array<int, PickGrid::kMostColors> count{};
         for (int c = 0; c < n; ++c)
             ++count[row[c]];
-        changesOf[r] = Changes(row, n);
-        const int changes = static_cast<int>(changesOf[r].size());
         int most = 0;
         double entropy = 0;
         for (int times : count) {
@@ -220,57 +245,60 @@ std::array<LookScore, 5> ScoreLooks(const PickGrid& grid) {
             const double p = static_cast<double>(times) / n;
             entropy = entropy - p * std::log(p);
         }
-        const double dominant = static_cast<double>(most) / n;
-        const double evenness = k > 1 ? Clip(entropy / std::log(k)) : 0;
-        PickLooks& here = looks[r];
-        here.strength[static_cast<int>(Look::Bands)] = k > 1 ? Clip((dominant - 0.6) / 0.35) : 1;
-
-        const bool before = r >= 1 && grid.picks[r] - grid.picks[r - 1] == 1;
-        const bool twoBefore = r >= 2 && before && grid.picks[r - 1] - grid.picks[r - 2] == 1;
-        const bool threeBefore = r >= 3 && twoBefore && grid.picks[r - 2] - grid.picks[r - 3] == 1;
-        // Colors that change along the pick; a pick of one color has no columns or lines.
-        const bool patterned = changes >= 1 && dominant < 0.95;
-        if (twoBefore && patterned) {
-            const Color* one = grid.Row(r - 1);
-            const Color* two = grid.Row(r - 2);
-            const double inPlace = std::max(Agreement(row, one, n, 0), Agreement(row, two, n, 0));
-            here.sameWay = LeanOf(row, changesOf[r], two, changesOf[r - 2], n);
-            here.across = LeanOf(row, changesOf[r], one, changesOf[r - 1], n);
-            // Colors that land where they were, unless they match better moved along: the
-            // further along, the less they stack (a slow drift still reads as columns).
-            const auto moved = [n](const Lean& lean) {
-                return lean.strength * std::min(1.0, std::abs(lean.shift) / (n / 8.0));
-            };
-            here.strength[static_cast<int>(Look::Stacked)] =
-                Clip((inPlace - chance) / (1 - chance)) *
-                (1 - std::max(moved(here.sameWay), moved(here.across)));
-            const PickLooks& last = looks[r - 1];
-            // The picks laid each way lean opposite ways: zigzags and diamonds.
-            if (here.sameWay.strength > 0 && last.sameWay.strength > 0 &&
-                Sign(here.sameWay.shift) == -Sign(last.sameWay.shift))
-                here.strength[static_cast<int>(Look::Zigzag)] =
-                    std::min(here.sameWay.strength, last.sameWay.strength);
-            // Every pick moves the colors the same way as the pick before did, and so twice as
-            // far from the pick two before: diagonals.
-            if (here.across.strength > 0 && last.across.strength > 0 && here.sameWay.strength > 0 &&
-                Sign(here.across.shift) == Sign(last.across.shift) &&
-                Sign(here.sameWay.shift) == Sign(here.across.shift))
-                here.strength[static_cast<int>(Look::Diagonal)] =
-                    std::min(here.across.strength, last.across.strength);
-        }
-        // A pick is judged once the three before it can be seen (the one before leans against
-        // its own two before), or when it is all one color.
-        if (!threeBefore && patterned)
+        // Only picks whose farthest comparison was read in the same run are judged.
+        const bool judged =
+            r >= static_cast<std::size_t>(farthest) &&
+            grid.picks[r] - grid.picks[r - static_cast<std::size_t>(farthest)] == farthest;
+        if (!judged)
             continue;
-        double structure = 0;
-        for (Look look : {Look::Stacked, Look::Diagonal, Look::Zigzag, Look::Bands})
-            structure = std::max(structure, here.strength[static_cast<int>(look)]);
-        here.strength[static_cast<int>(Look::HitAndMiss)] = (1 - structure) * evenness;
+        const double dominant = static_cast<double>(most) / n;
+        const bool patterned = !changesOf[r].empty() && dominant < 0.95;
+        Matches matches{};
+        for (std::size_t s = 0; s < kLookSpacings.size(); ++s) {
+            const std::size_t before = r - static_cast<std::size_t>(kLookSpacings[s]);
+            matches[s] = MatchOf(row, changesOf[r], grid.Row(before), changesOf[before], n,
+                                 steepest(kLookSpacings[s]));
+        }
+        matchesOf[r] = matches;
+
+        std::array<double, kLooks.size()> strength{};
+        strength[static_cast<int>(Look::Bands)] = k > 1 ? Clip((dominant - 0.6) / 0.35) : 1;
+        double lean = 0;
+        double inPlace = 0;
+        double predicted = 0;
+        for (std::size_t s = 0; s < kLookSpacings.size(); ++s) {
+            lean = std::max(lean, LeanOf(matches[s]));
+            inPlace += aboveChance(matches[s].inPlace) / static_cast<double>(kLookSpacings.size());
+            predicted =
+                std::max(predicted, aboveChance(std::max(matches[s].inPlace, matches[s].moved)));
+        }
+        if (patterned) {
+            strength[static_cast<int>(Look::Stacked)] = inPlace * (1 - lean);
+            // The pick before was laid the other way: its lean at the same spacing turns back.
+            if (matchesOf[r - 1]) {
+                // A line moves on steadily: the picks nearer than where it is seen match too,
+                // in place where it has moved less than a column, or moved. A match far off
+                // with nothing between is a motif that comes round again, not a line.
+                double zigzag = 0;
+                bool steady = true;
+                for (std::size_t s = 0; s < kLookSpacings.size() && steady; ++s) {
+                    const Match& here = matches[s];
+                    const Match& last = (*matchesOf[r - 1])[s];
+                    if (Sign(here.shift) != 0 && Sign(here.shift) == -Sign(last.shift))
+                        zigzag = std::max(zigzag, std::min(LeanOf(here), LeanOf(last)));
+                    steady = std::max(here.inPlace, here.moved) >= kGoodMatch;
+                }
+                strength[static_cast<int>(Look::Zigzag)] = zigzag;
+            }
+        }
+        const double evenness = k > 1 ? Clip(entropy / std::log(k)) : 0;
+        strength[static_cast<int>(Look::HitAndMiss)] =
+            evenness * (1 - predicted) * (1 - strength[static_cast<int>(Look::Bands)]);
         ++counted;
         for (Look look : kLooks) {
-            const double strength = here.strength[static_cast<int>(look)];
-            scores[static_cast<int>(look)].score += strength;
-            scores[static_cast<int>(look)].share += strength >= 0.5 ? 1 : 0;
+            const double value = strength[static_cast<int>(look)];
+            scores[static_cast<int>(look)].score += value;
+            scores[static_cast<int>(look)].share += value >= 0.5 ? 1 : 0;
         }
     }
     if (counted > 0)

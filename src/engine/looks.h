@@ -11,16 +11,17 @@
 #include <vector>
 
 // The looks a weaver plans pooling for, and how strongly a rug shows each, measured on its colors
-// pick by pick.
+// pick by pick as a person sees them at the rug's scale.
+//
+// There is no diagonal among them: a strip laid back and forth mirrors every pick in the one
+// before, so its colors cannot march one way pick after pick; lines that lean one way on the
+// picks laid one way lean back on the picks laid the other, and that is zigzag.
 enum class Look {
-    // Colors change along a pick and land where they were one or two picks before: columns,
-    // blocks and checks.
+    // Colors land in place pick after pick: columns, blocks and checks.
     Stacked,
-    // Colors move steadily one way from pick to pick: twill-like lines across the rug.
-    Diagonal,
-    // Diagonals that turn back: in back-and-forth weaving the picks laid one way lean one way and
-    // the picks laid back lean the other, which makes diamonds and argyle (a repeat just off the
-    // rug's width gives it).
+    // The picks laid one way match each other moved a little along, and the picks laid back move
+    // the other way: steep lines that turn back, diamonds, argyle and chevrons (a repeat just off
+    // twice the rug's width gives it).
     Zigzag,
     // Each pick, or a few picks, mostly one color: horizontal stripes.
     Bands,
@@ -28,11 +29,13 @@ enum class Look {
     HitAndMiss,
 };
 
-inline constexpr std::array<Look, 5> kLooks{Look::Stacked, Look::Diagonal, Look::Zigzag,
-                                            Look::Bands, Look::HitAndMiss};
+inline constexpr std::array<Look, 4> kLooks{Look::Stacked, Look::Zigzag, Look::Bands,
+                                            Look::HitAndMiss};
 
-// "stacked", "diagonal", "zigzag", "bands", "hit-and-miss".
+// "stacked", "zigzag", "bands", "hit-and-miss".
 const char* LookName(Look look);
+// What a look shows, in the weaver's words: "zigzag: diamonds, argyle and chevrons".
+const char* LookWords(Look look);
 std::optional<Look> LookNamed(std::string_view name);
 
 // The color under each of `columns` places evenly across each pick, for the picks read: all of
@@ -51,6 +54,9 @@ struct PickGrid {
     std::vector<Rgb> palette;
     // How many different colors the design's segments have.
     int colorCount = 0;
+    // A pick's height and a column's width, in inches: how steep a line the grid shows.
+    double pickHeight = 1;
+    double columnWidth = 1;
 
     const Color* Row(std::size_t row) const { return colors.data() + row * columns; }
 };
@@ -59,7 +65,17 @@ struct PickGrid {
 // are regular enough to be seen in a sample, and reading every pick would cost far more than
 // laying the strip.
 inline constexpr int kLookColumns = 64;
-inline constexpr long kMostLookPicks = 96;
+inline constexpr long kMostLookPicks = 144;
+
+// The picks later that a pick is compared with: picks laid the same way, near and farther, so
+// that a slow drift is told from colors standing in place, and columns repeating every few picks
+// from randomness.
+inline constexpr std::array<long, 3> kLookSpacings{2, 4, 8};
+
+// The flattest line a zigzag may run and still be seen as a line: three pick heights sideways for
+// each pick up. Flatter, the color of one pick lies beside, not over, the same color a pick or two
+// before, and the eye reads dashes and noise rather than a line.
+inline constexpr double kSteepestRun = 3;
 
 // Lays the design's strip and reads its colors into a grid; nothing when the rug cannot be drawn
 // or the laying was stopped. The design is as it was afterwards.
@@ -73,7 +89,19 @@ struct LookScore {
     double score = 0;
     double share = 0;
 };
+using LookScores = std::array<LookScore, kLooks.size()>;
 
-// How strongly the picks show each look, in the order of kLooks.
-std::array<LookScore, 5> ScoreLooks(const PickGrid& grid);
+// How strongly the picks show each look, in the order of kLooks. Per pick, from its colors and
+// those of the picks kLookSpacings before it (laid the same way), with `chance` the share of
+// places two rows agree at by chance (the sum of the colors' squared shares):
+// - bands: the share of the pick's most common color, from 0 at 60% to 1 at 95%;
+// - stacked: how far above chance the pick agrees in place with each of the picks before,
+//   averaged, times how little it leans (a pick that matches better moved along drifts);
+// - zigzag: how much better the pick matches a pick before moved along, by at most kSteepestRun
+//   pick heights a pick, than in place, when the pick before (laid the other way) leans the
+//   other way;
+// - hit-and-miss: how evenly the colors are shared, times how little any pick before predicts
+//   the pick, in place or moved by a visible line's run.
+// A pick of one color, or nearly, is neither stacked nor zigzag.
+LookScores ScoreLooks(const PickGrid& grid);
 LookScore ScoreLook(const PickGrid& grid, Look look);

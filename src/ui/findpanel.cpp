@@ -18,15 +18,16 @@
 
 namespace {
 
-constexpr QSize kPicture(110, 140); // logical pixels
+// The smallest result picture, and its shape: taller than wide, as a rug lies in the view.
+constexpr QSize kLeastPicture(110, 140); // logical pixels
 constexpr int kResultColumns = 3;
 
-// What each look is, in the weaver's words, in the order of kLooks.
-constexpr const char* kLookCaptions[] = {
-    "Stacked: columns, blocks and checks",   "Diagonal: lines that move one way, like a twill",
-    "Zigzag: diamonds, argyle and chevrons", "Bands: stripes across the rug",
-    "Hit-and-miss: colors spread evenly",
-};
+// A look as the list shows it: its words with a capital first.
+QString LookCaption(Look look) {
+    QString words = QString::fromUtf8(LookWords(look));
+    words[0] = words[0].toUpper();
+    return words;
+}
 
 QString Plain(double value) {
     return QString::number(value, 'g', 6);
@@ -48,8 +49,8 @@ FindPanel::FindPanel(QWidget* parent) : QWidget(parent) {
     auto* form = new QGridLayout;
     form->addWidget(new QLabel(QStringLiteral("Look"), this), 0, 0);
     m_look = new QComboBox(this);
-    for (const char* caption : kLookCaptions)
-        m_look->addItem(QString::fromUtf8(caption));
+    for (Look look : kLooks)
+        m_look->addItem(LookCaption(look));
     m_look->setAccessibleName(QStringLiteral("Look to find"));
     m_look->setToolTip(QStringLiteral("The look the search ranks designs by"));
     form->addWidget(m_look, 0, 1, 1, 4);
@@ -89,6 +90,16 @@ FindPanel::FindPanel(QWidget* parent) : QWidget(parent) {
     m_varySizes->setToolTip(
         QStringLiteral("Let the search move a few percent between neighbouring segments"));
     form->addWidget(m_varySizes, 4, 0, 1, 4);
+    m_holdsOnly = new QCheckBox(QStringLiteral("Only looks that hold while strips drift"), this);
+    m_holdsOnly->setToolTip(QStringLiteral(
+        "Leave out designs whose look breaks when strips come out a little long or short"));
+    m_holds = new NumberBox(0.5, kDriftsTried.back() * 100, 0.5, this);
+    m_holds->setValue(1);
+    m_holds->setSuffix(QStringLiteral(" %"));
+    m_holds->setAccessibleName(QStringLiteral("Only looks that hold within, percent"));
+    m_holds->setToolTip(QStringLiteral("How far every strip may come out long or short"));
+    form->addWidget(m_holdsOnly, 5, 0, 1, 2);
+    form->addWidget(m_holds, 5, 2, 1, 2);
     layout->addLayout(form);
 
     auto* buttons = new QHBoxLayout;
@@ -184,6 +195,7 @@ FindQuestion FindPanel::Question() const {
     question.varyRatio = m_vary[1]->isChecked();
     question.varyPpi = m_vary[2]->isChecked();
     question.varySizes = m_varySizes->isChecked();
+    question.holdsWithin = m_holdsOnly->isChecked() ? m_holds->value() / 100 : 0;
     FindRange* ranges[] = {&question.shwoosh, &question.ratio, &question.ppi};
     for (std::size_t i = 0; i < 3; ++i)
         *ranges[i] = {std::min(m_from[i]->value(), m_to[i]->value()),
@@ -199,18 +211,19 @@ void FindPanel::Find() {
     m_stopRequest = std::make_shared<DrawingStop>();
     m_done = std::make_shared<std::atomic<long>>(0);
     auto answer = std::make_shared<Answer>();
+    const QSize picture = PictureSize();
     const double dpi = LogicalDpi(*this);
     const double ratio = devicePixelRatioF();
     m_thread.reset(QThread::create([design = m_design, question, stop = m_stopRequest,
                                     done = m_done, answer, dpi, ratio, look = m_rugLook,
-                                    loom = m_loom]() mutable {
+                                    loom = m_loom, picture]() mutable {
         answer->results = FindLook(design, question, stop.get(), done.get());
         // The pictures are drawn here too, so that the window shows them at once.
         for (const FoundDesign& found : answer->results) {
             RugDesign varied = WithValues(design, found.values);
             const PreparedRug rug = PrepareRug(varied);
             answer->pictures.push_back(
-                DrawRugLookImage(look, varied, rug, ThumbnailFrame(rug, kPicture, ratio, dpi), loom)
+                DrawRugLookImage(look, varied, rug, ThumbnailFrame(rug, picture, ratio, dpi), loom)
                     .value_or(QImage()));
         }
     }));
@@ -225,11 +238,20 @@ void FindPanel::Find() {
         if (asked != m_generation)
             return;
         ShowAnswer(*answer);
+        const QString look = QString::fromUtf8(LookName(Question().look));
         if (answer->results.empty())
-            m_status->setText(QStringLiteral("No design in these ranges can be drawn."));
+            m_status->setText(stopped ? QStringLiteral("Stopped before a design was found.")
+                                      : QStringLiteral("No design in these ranges shows %1%2.")
+                                            .arg(look, Question().holdsWithin > 0
+                                                           ? QStringLiteral(" and holds so")
+                                                           : QString()));
+        else if (answer->results.front().look.score < kLookShows)
+            m_status->setText(
+                QStringLiteral("No design in these ranges shows %1; the nearest are below.")
+                    .arg(look));
         else
             m_status->setText(
-                QStringLiteral("%1%2 designs found, the best first; click one to take it.")
+                QStringLiteral("%1%2 designs found, the strongest first; click one to take it.")
                     .arg(stopped ? QStringLiteral("Stopped: ") : QString())
                     .arg(answer->results.size()));
         emit searched();
@@ -243,6 +265,13 @@ void FindPanel::Find() {
     m_thread->start();
 }
 
+QSize FindPanel::PictureSize() const {
+    // Three across the pane, as large as it allows, never smaller than the least.
+    const int across = std::max(kLeastPicture.width(), (width() - 60) / kResultColumns);
+    const int high = across * kLeastPicture.height() / kLeastPicture.width();
+    return QSize(across, high);
+}
+
 void FindPanel::Stop() {
     if (m_stopRequest)
         m_stopRequest->Request();
@@ -253,23 +282,32 @@ void FindPanel::ShowAnswer(const Answer& answer) {
         cell->deleteLater();
     m_cells.clear();
     m_results = answer.results;
-    const QString look = m_look->currentText().section(QLatin1Char(':'), 0, 0);
+    const Look look = Question().look;
+    const double width = m_design.RugWidth.ToNumber().value_or(0);
     for (std::size_t i = 0; i < m_results.size(); ++i) {
         const FoundDesign& found = m_results[i];
         auto* cell = new QToolButton(this);
         cell->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        cell->setIconSize(kPicture);
-        if (i < answer.pictures.size() && !answer.pictures[i].isNull())
-            cell->setIcon(QIcon(QPixmap::fromImage(answer.pictures[i])));
-        const QString scores = QStringLiteral("%1 %2, robustness %3")
-                                   .arg(look)
-                                   .arg(found.look.score, 0, 'f', 2)
-                                   .arg(found.robustness, 0, 'f', 2);
+        if (i < answer.pictures.size() && !answer.pictures[i].isNull()) {
+            const QImage& picture = answer.pictures[i];
+            cell->setIconSize(picture.size() / picture.devicePixelRatio());
+            cell->setIcon(QIcon(QPixmap::fromImage(picture)));
+        }
+        // The look in words and how far strips may drift, on lines of their own so that they
+        // fit the cell.
+        const QString scores =
+            QStringLiteral("%1 %2\n%3")
+                .arg(QString::fromUtf8(LookWords(look)).section(QLatin1Char(':'), 0, 0))
+                .arg(found.look.score, 0, 'f', 2)
+                .arg(QString::fromStdString(HoldsText(found, width)));
         cell->setText(QStringLiteral("%1. ").arg(i + 1) + scores);
         cell->setToolTip(ValuesText(found.values) +
-                         QStringLiteral("\n%1 over %2% of the rug's length; click to take it")
+                         QStringLiteral("\n%1 (%2) over %3% of the rug's length, robustness "
+                                        "%4; click to take it")
                              .arg(scores)
-                             .arg(qRound(found.look.share * 100)));
+                             .arg(QString::fromUtf8(LookWords(look)))
+                             .arg(qRound(found.look.share * 100))
+                             .arg(found.robustness, 0, 'f', 2));
         cell->setAccessibleName(QStringLiteral("Take found design %1, ").arg(i + 1) +
                                 ValuesText(found.values));
         const int row = static_cast<int>(i) / kResultColumns;

@@ -24,9 +24,11 @@ class QToolButton;
 
 // The search for a look: which look, what may change over what ranges (around the design until
 // the weaver sets them), Find with its progress and Stop, and the best designs found as true
-// pictures with their values, score and robustness. A click on one asks for it with adopted();
-// "Variations around it" asks for the variations to stand around the last one chosen. The search
-// runs on a worker, on every core, and never holds the window up.
+// pictures, strongest first, with their values, the look in words, its strength and how far
+// strips may drift while it holds (a filter keeps only those that hold within a drift chosen). A
+// click on one asks for it with adopted(); "Variations around it" asks for the variations to stand
+// around the last one chosen. The search runs on a worker, on every core, and never holds the
+// window up.
 class FindPanel final : public QWidget {
     Q_OBJECT
 
@@ -63,6 +65,8 @@ private:
     };
     void ShowRanges();
     void ShowAnswer(const Answer& answer);
+    // The size of a result's picture: as large as the pane allows.
+    QSize PictureSize() const;
 
     RugDesign m_design;
     RugLook m_rugLook = RugLook::Flat;
@@ -74,6 +78,8 @@ private:
     std::array<NumberBox*, 3> m_from{};
     std::array<NumberBox*, 3> m_to{};
     QCheckBox* m_varySizes = nullptr;
+    QCheckBox* m_holdsOnly = nullptr;
+    NumberBox* m_holds = nullptr;
     QPushButton* m_find = nullptr;
     QPushButton* m_stop = nullptr;
     QPushButton* m_around = nullptr;

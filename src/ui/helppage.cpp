@@ -26,12 +26,13 @@ pick; 0.5 two.</dd>
 (together 100) and a color from the 64-color palette.</dd>
 <dt>Shwoosh</dt><dd>How much each repeat grows over the one before, in percent of the first. With
 no shwoosh every repeat is as long as the first; with a shwoosh the colors drift a little further
-each pick, and the pattern turns into diagonals and waves. Below 0 the repeats shrink.</dd>
+each pick, and the pattern turns into zigzags and waves. Below 0 the repeats shrink.</dd>
 </dl>
 <h3>How repeats pool</h3>
 <p>When a repeat is as long as a pick, or a whole fraction of it, each color comes back to the same
 place pick after pick and the colors <b>pool</b> into stripes and blocks. A repeat a little longer
-or shorter moves each color along by the difference every pick, so the blocks lean into diagonals;
+or shorter moves each color along by the difference every pick, one way on the picks laid one
+way and back on the picks laid back, so the blocks lean into zigzags (argyle, diamonds);
 the shwoosh makes that drift grow as the rug is woven. The summary under the rug states how many
 repeats the rug takes and the banner they are cut from; the cutting plan tells how to piece it.</p>
 <h3>The workbench</h3>
@@ -49,6 +50,16 @@ wheel or Ctrl+=, out with Ctrl+-, and back to the whole rug with Ctrl+0; drag to
 rug. The variations tab shows the design with neighbouring shwooshes and ratios side by side;
 the steps between them are set above the grid, and a click takes a variation's values as one
 step that Undo takes back.</p>
+<h3>Finding a look</h3>
+<p>The Find tab searches designs like yours for a look, measured as the eye sees it at the rug's
+scale: <b>stacked</b> (colors landing in place: columns, blocks, checks), <b>zigzag</b> (steep lines
+that lean one way on the picks laid one way and back on the picks laid back: argyle, diamonds,
+chevrons), <b>bands</b> and <b>hit-and-miss</b> (colors spread evenly, nothing that repeats a few
+picks on). A strip laid back and forth cannot make a diagonal that marches one way. The results
+come strongest first, their values as you would set them, each saying how far strips may come out
+long or short while the look holds (fragile under 1%); "Only looks that hold while strips drift"
+leaves out the others. When no design in the ranges shows the look, that is said, with the
+nearest.</p>
 <h3>The woven look</h3>
 <p>View &gt; Woven look shows the rug as cloth: each pick a band of folded fabric, the warp between
 the picks, loops at the selvedges and lumps at the seams. Zoom in until a pick is a few pixels

@@ -121,7 +121,7 @@ Workbench::Workbench(DesignDocument& document, QWidget* parent)
                                                 "or Ctrl+=, Ctrl+- and Ctrl+0; drag to pan"));
     m_pictures->setTabToolTip(1, QStringLiteral("The rug with other shwooshes and ratios: click "
                                                 "one to take its values"));
-    m_pictures->setTabToolTip(2, QStringLiteral("Search for a look: columns, diagonals, zigzags, "
+    m_pictures->setTabToolTip(2, QStringLiteral("Search for a look: columns, zigzags (argyle), "
                                                 "bands or hit-and-miss"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -466,23 +466,43 @@ TEST_F(CliTest, FindRanksDesignsForALookAsCsvAndAPictureAndLeavesTheDesignAlone)
     for (std::string line; std::getline(text, line);)
         lines.push_back(line);
     ASSERT_EQ(lines.size(), 5u);
-    EXPECT_EQ(lines[0], "rank,score,share,robustness,shwoosh,ratio,sizes,ppi");
+    EXPECT_EQ(lines[0], "rank,score,share,robustness,tolerance,shwoosh,ratio,sizes,ppi");
     EXPECT_EQ(lines[1].rfind("1,", 0), 0u);
-    // Sizes joined with ";" in their own column: eight columns a row.
+    // Sizes joined with ";" in their own column: nine columns a row; the tolerance in percent,
+    // one of the drifts tried or none.
     for (std::size_t i = 1; i < lines.size(); ++i) {
-        EXPECT_EQ(std::count(lines[i].begin(), lines[i].end(), ','), 7) << lines[i];
+        EXPECT_EQ(std::count(lines[i].begin(), lines[i].end(), ','), 8) << lines[i];
         EXPECT_NE(lines[i].find(';'), std::string::npos) << lines[i];
+        std::stringstream row(lines[i]);
+        std::string field;
+        for (int column = 0; column < 5; ++column)
+            std::getline(row, field, ',');
+        EXPECT_NE(std::string("0 0.5 1 2 3 5 8").find(field), std::string::npos) << lines[i];
     }
     EXPECT_FALSE(QImage(QString::fromStdString((m_dir / "found.png").string())).isNull());
     EXPECT_EQ(ReadBytes(m_dir / "rugdata.txt"), before);
 
     const Outcome text2 = Run({"find", "--look", "hit-and-miss", "--top", "2"});
     ASSERT_EQ(text2.status, 0) << text2.err;
-    EXPECT_EQ(text2.out.rfind("1. hit-and-miss ", 0), 0u) << text2.out;
+    EXPECT_NE(text2.out.find("1. hit-and-miss "), std::string::npos) << text2.out;
+    EXPECT_NE(text2.out.find("% of the rug, "), std::string::npos) << text2.out;
+    // A look no design in the ranges shows is said so, with the nearest.
+    WriteBytes(m_dir / "plain.txt",
+               "W\n20\nL\n36\nP\n4\nS\n1.5\nR\n1\nN\n2\nZ\n50,50\nC\n9,25\nH\n0\n");
+    const Outcome none = Run({"find", "--design", "plain.txt", "--look", "bands", "--vary", "ratio",
+                              "--ratio", "1:1.01", "--top", "1"});
+    ASSERT_EQ(none.status, 0) << none.err;
+    EXPECT_EQ(none.out.rfind("no design in these ranges shows bands; the nearest:\n1. bands 0.00 "
+                             "over 0% of the rug, too faint to hold, ",
+                             0),
+              0u)
+        << none.out;
 
     // clang-format off
     const struct { std::vector<std::string> args; const char* said; } wrong[] = {
-        {{"find"}, "--look is stacked, diagonal, zigzag, bands or hit-and-miss"},
+        {{"find"}, "--look is stacked, zigzag, bands or hit-and-miss"},
+        {{"find", "--look", "diagonal"}, "cannot march one way: lines that lean and turn back are --look zigzag"},
+        {{"find", "--look", "bands", "--holds", "9"}, "--holds takes a percent from 0 to 8"},
         {{"find", "--look", "plaid"}, "--look is stacked"},
         {{"find", "--look", "bands", "--vary", "colors"}, "--vary lists shwoosh, ratio, sizes or ppi"},
         {{"find", "--look", "bands", "--ratio", "2:1"}, "--ratio takes two numbers, A:B"},

@@ -4,24 +4,26 @@
 #include "engine/preparedrug.h"
 #include "support/designs.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
 
-std::array<LookScore, 5> Scores(RugDesign design) {
+LookScores Scores(RugDesign design) {
     const auto grid = ReadPickGrid(design, PrepareRug(design));
     EXPECT_TRUE(grid);
-    return grid ? ScoreLooks(*grid) : std::array<LookScore, 5>{};
+    return grid ? ScoreLooks(*grid) : LookScores{};
 }
 
-// The 20 inch wide example rug of two segments of 50, red and blue, with no shwoosh.
+// The 20 inch wide example rug of two segments of 50, red and blue, with no shwoosh, at 4 picks
+// an inch: a pick is 0.25 in high and lays 20 in of strip, two picks 40 in.
 RugDesign WithRatio(double ratio) {
     RugDesign design = ExampleRug();
     design.RepeatRatio = DesignValue::Number(ratio);
     return design;
 }
 
-double Of(const std::array<LookScore, 5>& scores, Look look) {
+double Of(const LookScores& scores, Look look) {
     return scores[static_cast<int>(look)].score;
 }
 
@@ -34,17 +36,19 @@ TEST(Looks, DesignsBuiltForALookShowItFirstAndTheOthersLittle) {
         {Look::Stacked, 1},
         // A repeat two picks long: one pick is the red half of it, the next the blue half.
         {Look::Bands, 2},
-        // A repeat a tenth longer than a pick: the color change moves a fifth of the width every
-        // two picks, rightwards on the picks laid one way and leftwards on those laid back,
-        // which is argyle.
-        {Look::Zigzag, 1.1},
-        // A repeat a quarter longer: the changes land all over, pick after pick.
+        // A repeat of 20.25 in: two picks lay 40 in, the color change comes 0.5 in earlier every
+        // two picks, 0.25 in (one pick height) a pick, one way on the picks laid one way and the
+        // other way on those laid back: steep lines that turn back, argyle.
+        {Look::Zigzag, 1.0125},
+        // A repeat of 25 in: two picks move the change 15 in, four picks 5 in (1.25 in, five pick
+        // heights, a pick), eight picks 10 in: no line the eye can follow, nothing in place.
         {Look::HitAndMiss, 1.25},
     };
     // clang-format on
     for (const auto& b : built) {
         SCOPED_TRACE(LookName(b.look));
         const auto scores = Scores(WithRatio(b.ratio));
+        EXPECT_GT(Of(scores, b.look), kLookShows);
         for (Look other : kLooks) {
             if (other != b.look) {
                 EXPECT_GT(Of(scores, b.look), Of(scores, other)) << LookName(other);
@@ -53,7 +57,7 @@ TEST(Looks, DesignsBuiltForALookShowItFirstAndTheOthersLittle) {
         // Its look is little seen in the designs built for the others.
         for (const auto& o : built) {
             if (o.look != b.look) {
-                EXPECT_LT(Of(Scores(WithRatio(o.ratio)), b.look), 0.45) << LookName(o.look);
+                EXPECT_LT(Of(Scores(WithRatio(o.ratio)), b.look), 0.3) << LookName(o.look);
             }
         }
     }
@@ -63,30 +67,47 @@ TEST(Looks, DesignsBuiltForALookShowItFirstAndTheOthersLittle) {
     EXPECT_EQ(Scores(WithRatio(2))[static_cast<int>(Look::Bands)].share, 1);
 }
 
-TEST(Looks, ColorsMovingOnTheSameWayEveryPickAreDiagonal) {
-    // A strip laid back and forth mirrors each pick in the one before, so its changes lean one
-    // way on the picks laid one way and the other way on the picks laid back (zigzags); stripes
-    // that move on the same way every pick are read from picks made to show them.
-    PickGrid grid;
-    grid.columns = kLookColumns;
-    grid.colorCount = 3;
-    grid.palette = {kBlack, 0xFF0000, 0x0000FF};
-    for (long pick = 0; pick < 40; ++pick) {
-        grid.picks.push_back(pick);
-        for (int c = 0; c < grid.columns; ++c)
-            grid.colors.push_back(static_cast<PickGrid::Color>(((c + 3 * pick) / 8) % 3));
+TEST(Looks, AZigzagIsALineSteepEnoughToBeSeen) {
+    // clang-format off
+    const struct { double ratio; bool zigzag; } cases[] = {
+        // Two picks lay 40 in; the repeat is 20 in times the ratio. The color change moves
+        // 40 - 2 x repeat every two picks (or 40 - repeat when that is nearer):
+        {1.005,  true},  // 0.2 in each two picks: 0.1 in a pick, under half a pick height
+        {1.025,  true},  // 1 in each two picks: 0.5 in a pick, two pick heights
+        {0.9825, true},  // 0.7 in the other way: 0.35 in a pick
+        {1.05,   false}, // 2 in each two picks: 1 in a pick, four pick heights, too flat
+        {1.0917, false}, // 3.67 in each two picks: 1.83 in a pick, seven pick heights: dashes
+        {1.1,    false}, // 4 in each two picks: 2 in a pick
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ratio);
+        const double zigzag = Of(Scores(WithRatio(c.ratio)), Look::Zigzag);
+        if (c.zigzag)
+            EXPECT_GT(zigzag, 0.8);
+        else
+            EXPECT_LT(zigzag, 0.1);
     }
-    const auto scores = ScoreLooks(grid);
-    EXPECT_GT(Of(scores, Look::Diagonal), 0.9);
-    for (Look other : {Look::Stacked, Look::Zigzag, Look::Bands, Look::HitAndMiss})
-        EXPECT_LT(Of(scores, other), 0.3) << LookName(other);
+}
+
+TEST(Looks, ColumnsThatComeRoundEveryFewPicksAreStructureNotHitAndMiss) {
+    // Three segments (25, 25, 50) at ratio 0.8: a 16 in repeat, two picks lay 40 in = 2.5
+    // repeats, four picks exactly 5: the colors stand where they stood four picks before.
+    RugDesign design = WithRatio(0.8);
+    SetSegments(design, {25, 25, 50}, {9, 25, 64});
+    const auto scores = Scores(design);
+    EXPECT_LT(Of(scores, Look::HitAndMiss), 0.1);
+    EXPECT_GT(Of(scores, Look::Stacked), Of(scores, Look::HitAndMiss));
+    // Strips landing all over (ratio 1.25, as above) are hit-and-miss, and not stacked.
+    EXPECT_GT(Of(Scores(WithRatio(1.25)), Look::HitAndMiss), 0.5);
 }
 
 TEST(Looks, AShwooshThatMakesALookComeAndGoSaysOverHowMuchOfTheRugItHolds) {
-    // Repeats that grow a fifth of a percent each: argyle near the start, where the repeats are
-    // a little longer than a pick, comes apart into hit-and-miss as they grow.
-    RugDesign design = WithRatio(1);
-    design.Shwoosh = DesignValue::Number(0.2);
+    // Repeats of 19.6 in that grow a tenth of a percent each: argyle near the start, where the
+    // change moves 0.4 in each two picks, comes apart into hit-and-miss as they grow past 21 in
+    // (2 in each two picks, too flat a line) some 70 repeats on.
+    RugDesign design = WithRatio(0.98);
+    design.Shwoosh = DesignValue::Number(0.1);
     const auto scores = Scores(design);
     for (Look look : {Look::Zigzag, Look::HitAndMiss}) {
         EXPECT_GT(scores[static_cast<int>(look)].share, 0.25) << LookName(look);
@@ -111,10 +132,9 @@ TEST(Looks, RobustnessIsLowForALookThatNeedsAnExactRatio) {
     ASSERT_TRUE(bands);
     EXPECT_EQ(bands->look.score, 1);
     EXPECT_LT(bands->robustness, 0.6);
-    const auto argyle = ScoreFound(WithRatio(1.1), Look::Zigzag, ValuesOf(WithRatio(1.1)));
+    const auto argyle = ScoreFound(WithRatio(1.0125), Look::Zigzag, ValuesOf(WithRatio(1.0125)));
     ASSERT_TRUE(argyle);
-    EXPECT_GT(argyle->robustness, 0.9);
-    EXPECT_GT(argyle->rank, bands->rank - 0.2);
+    EXPECT_GT(argyle->robustness, 0.8);
 }
 
 TEST(Looks, TheDriftALookToleratesAgreesWithItsRobustness) {
@@ -124,7 +144,7 @@ TEST(Looks, TheDriftALookToleratesAgreesWithItsRobustness) {
     EXPECT_EQ(bands->look, Look::Bands);
     EXPECT_EQ(bands->score, 1);
     EXPECT_LT(bands->drift, 0.02);
-    const auto argyle = ToleranceOf(WithRatio(1.1));
+    const auto argyle = ToleranceOf(WithRatio(1.0125));
     ASSERT_TRUE(argyle);
     EXPECT_EQ(argyle->look, Look::Zigzag);
     EXPECT_GE(argyle->drift, 0.02);
@@ -143,9 +163,9 @@ TEST(Finder, ASearchFindsAtLeastTheStartAndAnswersTheSameTwice) {
         ASSERT_FALSE(found.empty());
         EXPECT_LE(found.size(), 6u);
         const auto own = ScoreFound(start, look, ValuesOf(start));
-        EXPECT_GE(found.front().rank, own->rank);
+        EXPECT_GE(found.front().look.score, own->look.score);
         for (std::size_t i = 1; i < found.size(); ++i)
-            EXPECT_GE(found[i - 1].rank, found[i].rank);
+            EXPECT_GE(found[i - 1].look.score, found[i].look.score);
         // Sizes stay whole percents totalling 100, within the ranges asked.
         for (const FoundDesign& result : found) {
             double total = 0;
@@ -159,9 +179,68 @@ TEST(Finder, ASearchFindsAtLeastTheStartAndAnswersTheSameTwice) {
         ASSERT_EQ(again.size(), found.size());
         for (std::size_t i = 0; i < found.size(); ++i) {
             EXPECT_EQ(again[i].values, found[i].values);
-            EXPECT_EQ(again[i].rank, found[i].rank);
+            EXPECT_EQ(again[i].look.score, found[i].look.score);
+            EXPECT_EQ(again[i].tolerance, found[i].tolerance);
         }
     }
+}
+
+TEST(Finder, TheStrongestZigzagIsASteepArgyleAndSaidFragileWhenItIs) {
+    // Around the example rug (ratio 1, a tenth either side): the argyles lie within 2.5% of 1
+    // (see AZigzagIsALineSteepEnoughToBeSeen); 1.09, whose lines lie nearly flat, is not first.
+    const RugDesign start = WithRatio(1);
+    const auto found = FindLook(start, QuestionAround(start, Look::Zigzag));
+    ASSERT_FALSE(found.empty());
+    EXPECT_LE(std::abs(found.front().values.ratio - 1), 0.025);
+    EXPECT_GT(found.front().look.score, 0.9);
+    // It breaks with strips 1% off: the weaver is told it is fragile, and how much a pick.
+    EXPECT_LT(found.front().tolerance, kFragileBelow);
+    EXPECT_NE(DriftText(found.front().tolerance, 20).find("fragile"), std::string::npos);
+    EXPECT_EQ(DriftText(0.005, 20), "holds while strips come within 0.5% (0.1 in a pick); fragile");
+    EXPECT_EQ(DriftText(0.02, 20), "holds while strips come within 2% (0.4 in a pick)");
+    // Asked for looks that hold within 1%, only such are given.
+    FindQuestion holding = QuestionAround(start, Look::Zigzag);
+    holding.holdsWithin = 0.01;
+    for (const FoundDesign& result : FindLook(start, holding))
+        EXPECT_GE(result.tolerance, 0.01);
+}
+
+TEST(Finder, ResultsAreDistinctWithinTheRangesAndAsAWeaverSetsThem) {
+    RugDesign start = WithRatio(0.8);
+    SetSegments(start, {25, 25, 50}, {9, 25, 64});
+    for (Look look : kLooks) {
+        SCOPED_TRACE(LookName(look));
+        FindQuestion question = QuestionAround(start, look);
+        question.varySizes = true;
+        question.varyPpi = true;
+        question.ratio = {0.7777, 0.8333};
+        question.top = 12;
+        const auto found = FindLook(start, question);
+        for (std::size_t i = 0; i < found.size(); ++i) {
+            const FoundValues& v = found[i].values;
+            EXPECT_EQ(std::round(v.ratio * 1000), v.ratio * 1000);
+            EXPECT_EQ(std::round(v.shwoosh * 10) / 10, v.shwoosh);
+            EXPECT_EQ(std::round(v.ppi * 10) / 10, v.ppi);
+            for (double size : v.sizes)
+                EXPECT_EQ(std::round(size), size);
+            EXPECT_GE(v.ratio, question.ratio.from);
+            EXPECT_LE(v.ratio, question.ratio.to);
+            EXPECT_GE(v.shwoosh, question.shwoosh.from);
+            EXPECT_LE(v.shwoosh, question.shwoosh.to);
+            for (std::size_t j = 0; j < i; ++j)
+                EXPECT_NE(found[j].values, v) << i << " repeats " << j;
+        }
+        // Columns coming round every four picks are never the best hit-and-miss.
+        if (look == Look::HitAndMiss && !found.empty()) {
+            EXPECT_NE(found.front().values.ratio, 0.8);
+        }
+    }
+    // Rounded inwards at the ends; a range with no setting in it gives nothing.
+    FindQuestion narrow = QuestionAround(start, Look::Stacked);
+    narrow.ratio = {0.80001, 0.80049};
+    EXPECT_EQ(AsWeaverSets(ValuesOf(start), narrow), std::nullopt);
+    narrow.ratio = {0.7996, 0.8004};
+    EXPECT_EQ(AsWeaverSets({0, 0.79949, 4, {25, 25, 50}}, narrow)->ratio, 0.8);
 }
 
 TEST(Finder, AStoppedSearchEndsWithWhatItHas) {
@@ -179,6 +258,8 @@ TEST(Finder, LooksAreNamedAsTheWeaverTypesThem) {
         EXPECT_EQ(LookNamed(LookName(look)), look);
     EXPECT_EQ(LookNamed("hit-and-miss"), Look::HitAndMiss);
     EXPECT_EQ(LookNamed("plaid"), std::nullopt);
+    // Back-and-forth laying makes no diagonal: there is no such look to ask for.
+    EXPECT_EQ(LookNamed("diagonal"), std::nullopt);
 }
 
 } // namespace

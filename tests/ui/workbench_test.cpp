@@ -24,6 +24,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTabWidget>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
@@ -561,6 +562,10 @@ TEST_F(WorkbenchTest, TheColorPopupChoosesWithTheKeyboardAndEscapeKeepsTheColor)
 }
 
 TEST_F(WorkbenchTest, AFoundDesignIsTakenAsOneStepAndTheVariationsStandAroundIt) {
+    // On a large screen, the Find tab shown: its results as large as the pane allows.
+    window->resize(1920, 1080);
+    window->findChild<QTabWidget*>("RugPictures")->setCurrentIndex(2);
+    QTest::qWait(50);
     FindPanel& finder = window->WorkbenchPanel().Finder();
     const DesignValues before = DesignValues::Of(window->Design());
     finder.SetLook(Look::Zigzag);
@@ -577,6 +582,17 @@ TEST_F(WorkbenchTest, AFoundDesignIsTakenAsOneStepAndTheVariationsStandAroundIt)
         if (cell->accessibleName().startsWith(QStringLiteral("Take found design 1, ")))
             first = cell;
     ASSERT_NE(first, nullptr);
+    // Twice the 110 by 140 pictures of before, at the least; the look in words and how far
+    // strips may drift while it holds.
+    EXPECT_GE(first->iconSize().width() * first->iconSize().height(), 2 * 110 * 140);
+    EXPECT_TRUE(first->text().startsWith("1. zigzag 0.")) << first->text().toStdString();
+    // Around this design (shwoosh 5, 2 to 8 tried) no zigzag shows: that is said, and the
+    // nearest shown without a tolerance it does not have.
+    EXPECT_LT(finder.Results().front().look.score, kLookShows);
+    EXPECT_TRUE(first->text().endsWith("\ntoo faint to hold")) << first->text().toStdString();
+    EXPECT_EQ(Control<QLabel>("Search result")->text(),
+              "No design in these ranges shows zigzag; the nearest are below.");
+    EXPECT_TRUE(first->toolTip().contains("diamonds, argyle")) << first->toolTip().toStdString();
     first->click();
     EXPECT_EQ(ValuesOf(window->Design()), best);
     WaitUntilSaved();

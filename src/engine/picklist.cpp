@@ -36,6 +36,7 @@ public:
         PickLine line;
         line.number = m_pick;
         line.strip = StripOf(m_piece);
+        std::size_t joinsWoven = 0;
         for (std::size_t i = 0; i < count; ++i) {
             const PickPiece& piece = pieces[i];
             if (i > 0) {
@@ -46,9 +47,21 @@ public:
                 continue;
             line.rightward = piece.x2 > piece.x1;
             AddStretch(line, piece);
+            joinsWoven = line.joins.size();
         }
+        // Joins at the pick's far end, before pieces of nothing: they are sewn for the pick
+        // after, and the rug's last pick has none.
+        m_joinsForNext = line.joins.size() - joinsWoven;
         if (m_pick >= m_first && !line.stretches.empty())
             lines.push_back(std::move(line));
+    }
+
+    // The trace is done: the rug's last pick needs no strip sewn on at its end.
+    void EndOfRug() {
+        if (lines.empty() || lines.back().number != m_pick)
+            return;
+        auto& joins = lines.back().joins;
+        joins.resize(joins.size() - std::min(m_joinsForNext, joins.size()));
     }
 
     std::vector<PickLine> lines;
@@ -84,6 +97,7 @@ private:
     long m_last;
     long m_pick = 0;
     long m_piece = 0; // the strip's pieces counted from 0, halves of a segment each one
+    std::size_t m_joinsForNext = 0;
     std::map<Rgb, int> m_numbers;
     std::vector<bool> m_bandStarts; // by segment, from 1
     long m_piecesPerSegment;
@@ -115,5 +129,6 @@ std::optional<std::vector<PickLine>> ListPicks(RugDesign& design, long first, lo
         fault = trace.fault->text;
         return std::nullopt;
     }
+    lister.EndOfRug();
     return std::move(lister.lines);
 }

@@ -1,4 +1,5 @@
 // The rug pick by pick for the loom, held to the trace's own pieces.
+#include "engine/cuttingplan.h"
 #include "engine/picklist.h"
 #include "engine/picktrace.h"
 #include "support/designs.h"
@@ -161,6 +162,23 @@ TEST(PickList, AStripEndingOnTheSelvedgeIsJoinedThereAndTheNextPickLaysTheNextSt
     EXPECT_EQ(second.joins[0].at, 10);
     EXPECT_EQ(second.joins[1].at, 0);
     EXPECT_EQ(second.joins[1].strip, 3);
+
+    // The rug's last pick, 144, ends where strip 144 ends: no strip 145 is sewn on after it,
+    // and the last strip sewn on is the cutting plan's last.
+    const auto all = ListPicks(design, 1, 1'000'000, fault);
+    ASSERT_TRUE(all);
+    const PickLine& last = all->back();
+    EXPECT_EQ(last.number, 144);
+    ASSERT_EQ(last.joins.size(), 1u);
+    EXPECT_FALSE(last.joins[0].stripEnd);
+    int lastSewn = 0;
+    for (const PickLine& line : *all)
+        for (const PickJoin& join : line.joins)
+            lastSewn = std::max(lastSewn, join.strip);
+    std::string problem;
+    const auto plan = MakeCuttingPlan(design, PlanOptions{}, problem);
+    ASSERT_TRUE(plan) << problem;
+    EXPECT_EQ(lastSewn, plan->stripCount);
 }
 
 } // namespace

@@ -29,6 +29,18 @@ constexpr const char* kExitCodes = "Exit codes: 0 done; 1 the design cannot be r
                                    "the output cannot be written; 2 a mistake in the command "
                                    "line.\n";
 
+QCommandLineOption OverlapOption() {
+    return Valued("overlap", "the overlap of --join overlap, in the units (1 in)", "L");
+}
+
+// How strips are joined, for the commands that cut them.
+QCommandLineOption JoinOption() {
+    return Valued("join",
+                  "how strips are joined: bias (sewn on the bias, the default), overlap "
+                  "or slit",
+                  "HOW");
+}
+
 } // namespace
 
 const std::vector<CommandSpec>& Commands() {
@@ -83,20 +95,30 @@ const std::vector<CommandSpec>& Commands() {
           Valued("units", "in (the default) or cm", "UNITS"),
           Flag("csv", "as CSV: the stretches only, one row each")}},
         {"instructions",
-         "--out PATH [--units in|cm] [--every N] [--paper a4|letter] [--design PATH]",
+         "--out PATH [--units in|cm] [--every N] [--paper a4|letter] [--join bias|overlap|slit] "
+         "[--overlap L] [--design PATH]",
          "a booklet in large type to follow at the loom, as a PDF: the picks a page at a time "
          "with a picture of them, their measures, joins and strips, and a checkpoint every N "
          "picks",
          {DesignOption(), Valued("out", "the booklet to write; - writes standard output", "PATH"),
           Valued("units", "in (the default) or cm", "UNITS"),
           Valued("every", "picks from one checkpoint to the next (12)", "N"),
-          Valued("paper", "a4 or letter (the locale's paper)", "PAPER")}},
+          Valued("paper", "a4 or letter (the locale's paper)", "PAPER"), JoinOption(),
+          OverlapOption()}},
         {"plan",
-         "[--csv] [--fabric-width W] [--seam S] [--units in|cm] [--design PATH]",
-         "how to piece the banner, and the fabric to buy",
+         "[--csv] [--fabric-width W] [--seam S] [--join bias|overlap|slit] [--overlap L] "
+         "[--units in|cm] [--design PATH]",
+         "how to piece the banner, and the fabric to buy; strips cut for the loom file's take-up "
+         "and their joins",
          {DesignOption(), Flag("csv", "as CSV"),
           Valued("fabric-width", "the fabric's width, in the units (45 in)", "W"),
-          Valued("seam", "the seam allowance, in the units (0.25 in)", "S"),
+          Valued("seam", "the seam allowance, in the units (0.25 in)", "S"), JoinOption(),
+          OverlapOption(), Valued("units", "in (the default) or cm", "UNITS")}},
+        {"calibrate",
+         "--picks N --used L [--units in|cm] [--design PATH]",
+         "the loom's take-up from a sample: N picks woven used L of strip; kept in the loom file",
+         {DesignOption(), Valued("picks", "the picks of the sample", "N"),
+          Valued("used", "the strip they used, in the units", "L"),
           Valued("units", "in (the default) or cm", "UNITS")}},
     };
     return commands;

@@ -9,10 +9,13 @@
 #include "engine/loominstructions.h"
 #include "engine/picklist.h"
 #include "engine/planreport.h"
+#include "model/atomicfile.h"
 #include "model/designfile.h"
 #include "model/displaytext.h"
 #include "model/fabrics.h"
+#include "model/loomsettings.h"
 #include "model/palette.h"
+#include "model/seenfile.h"
 #include "output/imageexport.h"
 #include "output/loombooklet.h"
 #include "output/variationsexport.h"
@@ -503,6 +506,29 @@ int Picks(const QCommandLineParser& parser) {
     return 0;
 }
 
+// How strips are cut: the loom file's take-up, and --join (with --overlap) as given.
+PlanOptions CutOptions(const QCommandLineParser& parser, PlanUnits units, const char* command) {
+    const double perInch = units == PlanUnits::Centimeters ? 2.54 : 1;
+    PlanOptions options;
+    options.takeUp = LoadLoom(parser).takeUp;
+    const std::string join = Value(parser, "join", "bias");
+    if (join == "bias")
+        options.join = JoinMethod::Bias;
+    else if (join == "overlap")
+        options.join = JoinMethod::Overlap;
+    else if (join == "slit")
+        options.join = JoinMethod::Slit;
+    else
+        throw UsageError{"--join is bias, overlap or slit", command};
+    if (parser.isSet(QStringLiteral("overlap"))) {
+        const double overlap = NumberOption(parser, "overlap", 0, command) / perInch;
+        if (!(overlap >= 0 && overlap <= 12))
+            throw UsageError{"--overlap takes a length from 0 to 12 in", command};
+        options.overlap = overlap;
+    }
+    return options;
+}
+
 int Instructions(const QCommandLineParser& parser) {
     if (!parser.isSet(QStringLiteral("out")))
         throw UsageError{"--out names the booklet to write", "instructions"};
@@ -515,7 +541,8 @@ int Instructions(const QCommandLineParser& parser) {
         throw UsageError{"--paper is a4 or letter", "instructions"};
     RugDesign design = LoadDesign(parser, &options.fabrics);
     std::string fault;
-    const auto instructions = MakeLoomInstructions(design, options.every, fault);
+    const auto instructions = MakeLoomInstructions(
+        design, options.every, fault, nullptr, CutOptions(parser, options.units, "instructions"));
     if (!instructions)
         throw Failure{fault};
     const std::string path = Value(parser, "design", kDesignFileName);
@@ -534,7 +561,7 @@ int Instructions(const QCommandLineParser& parser) {
 int Plan(const QCommandLineParser& parser) {
     const PlanUnits units = UnitsOption(parser, "plan");
     const double perInch = units == PlanUnits::Centimeters ? 2.54 : 1;
-    PlanOptions options;
+    PlanOptions options = CutOptions(parser, units, "plan");
     options.fabricWidth =
         NumberOption(parser, "fabric-width", options.fabricWidth * perInch, "plan") / perInch;
     options.seam = NumberOption(parser, "seam", options.seam * perInch, "plan") / perInch;
@@ -546,6 +573,50 @@ int Plan(const QCommandLineParser& parser) {
         throw Failure{problem};
     std::cout << (parser.isSet(QStringLiteral("csv")) ? PlanCsv(*plan, units)
                                                       : PlanText(*plan, units));
+    return 0;
+}
+
+int Calibrate(const QCommandLineParser& parser) {
+    const PlanUnits units = UnitsOption(parser, "calibrate");
+    const double perInch = units == PlanUnits::Centimeters ? 2.54 : 1;
+    if (!parser.isSet(QStringLiteral("picks")) || !parser.isSet(QStringLiteral("used")))
+        throw UsageError{"calibrate needs --picks N and --used L", "calibrate"};
+    const long picks = PickOption(parser, "picks", 1, "calibrate", "a count of picks");
+    const double used = NumberOption(parser, "used", 0, "calibrate") / perInch;
+    const std::string path = Value(parser, "design", kDesignFileName);
+    if (path == kStandardStream)
+        throw UsageError{"calibrate keeps the take-up in the loom file beside a design file",
+                         "calibrate"};
+    RugDesign design = LoadDesign(parser);
+    const PreparedRug rug = PrepareRug(design);
+    if (rug.fault)
+        throw Failure{rug.fault->text};
+    std::string problem;
+    const auto takeUp = TakeUpOfSample(picks, used, rug.numbers.RugWidth, problem);
+    if (!takeUp)
+        throw UsageError{problem, "calibrate"};
+    LoomSettings loom = LoadLoom(parser);
+    const double before = loom.takeUp;
+    loom.takeUp = std::round(*takeUp * 1000) / 1000; // to a tenth of a percent
+    // The loom file keeps the weaver's comments, as the window's edits do.
+    const std::filesystem::path file = LoomFileFor(path);
+    const std::string basis = FileBytesNow(file).value_or(std::string());
+    if (auto failure = ReplaceFileAtomically(file, LoomFileTextOver(basis, loom)))
+        throw Failure{"cannot write " + ShownPath(file) + ": " + *failure};
+    // What it changes, beside how much the look lets strips drift.
+    const double change = (1 + loom.takeUp) / (1 + before) - 1;
+    std::cout << "take-up " << Amount(loom.takeUp * 100, 1) << "% (it was "
+              << Amount(before * 100, 1) << "%): each strip is cut "
+              << PlanLength(rug.schedule.FirstRepeat * (1 + loom.takeUp), units) << " for a "
+              << PlanLength(rug.schedule.FirstRepeat, units) << " repeat, before its join.\n";
+    if (const auto tolerance = ToleranceOf(design)) {
+        const bool breaks = std::abs(change) > tolerance->drift;
+        std::cout << "Strips cut for the old take-up would come out "
+                  << Amount(std::abs(change) * 100, 1) << "% " << (change > 0 ? "short" : "long")
+                  << "; the " << LookName(tolerance->look) << " look holds within "
+                  << Amount(tolerance->drift * 100, 1) << "%"
+                  << (breaks ? ": cut them again from the new plan.\n" : ": they will do.\n");
+    }
     return 0;
 }
 
@@ -587,6 +658,8 @@ int Run(const QStringList& arguments) {
         return Picks(parser);
     if (name == "instructions")
         return Instructions(parser);
+    if (name == "calibrate")
+        return Calibrate(parser);
     return Plan(parser);
 }
 

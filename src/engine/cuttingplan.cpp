@@ -11,6 +11,8 @@ namespace {
 
 // More pieces of one band than this would mean a fabric far too narrow to plan with.
 constexpr int kMostPiecesPerBand = 1000;
+// Past this, an overlap is a mistake, not a weaver's.
+constexpr double kMostOverlap = 12;
 
 // A length for the plan's advice, in inches: "0.6 in".
 std::string Inches(double inches) {
@@ -151,6 +153,34 @@ std::vector<Piece> PiecesOf(PlanBand& band, long long strips, double stripWidth,
 
 } // namespace
 
+double JoinAllowance(const PlanOptions& options, double stripWidth) {
+    switch (options.join) {
+    case JoinMethod::Bias:
+        return stripWidth;
+    case JoinMethod::Overlap:
+        return options.overlap;
+    case JoinMethod::Slit:
+        return kSlitJoinLength;
+    }
+    return 0;
+}
+
+std::string JoinMethodName(const PlanOptions& options) {
+    switch (options.join) {
+    case JoinMethod::Bias:
+        return "sewn on the bias";
+    case JoinMethod::Overlap:
+        return "overlapped " + Inches(options.overlap);
+    case JoinMethod::Slit:
+        return "slit and looped";
+    }
+    return {};
+}
+
+double CutStripLength(double repeat, const PlanOptions& options, double stripWidth) {
+    return repeat * (1 + options.takeUp) + JoinAllowance(options, stripWidth);
+}
+
 bool BeginsBand(const RugDesign& design, int segment) {
     return segment == 1 ||
            ColorOf(design.ColorNumbers[segment]) != ColorOf(design.ColorNumbers[segment - 1]);
@@ -171,6 +201,11 @@ std::optional<CuttingPlan> BuildPlan(const RugDesign& design, const PlanOptions&
         problem = "The fabric must be wider than two seam allowances, and the seam not below 0";
         return std::nullopt;
     }
+    if (!(options.takeUp >= 0 && options.takeUp <= kMostTakeUp) ||
+        !(options.overlap >= 0 && options.overlap <= kMostOverlap)) {
+        problem = "The take-up must be from 0 to 50%, and an overlap from 0 to 12 in";
+        return std::nullopt;
+    }
 
     const RugNumbers& n = rug.numbers;
     const Repeats repeats = RepeatsOf(rug, stripsListed);
@@ -182,7 +217,11 @@ std::optional<CuttingPlan> BuildPlan(const RugDesign& design, const PlanOptions&
     plan.bannerLength = n.StripWidth * static_cast<double>(repeats.count);
     plan.firstRepeat = rug.schedule.FirstRepeat;
     plan.lastRepeat = repeats.last;
+    plan.firstStrip = CutStripLength(plan.firstRepeat, options, n.StripWidth);
+    plan.lastStrip = CutStripLength(plan.lastRepeat, options, n.StripWidth);
     plan.options = options;
+    const double stretch = 1 + options.takeUp;
+    const double allowance = JoinAllowance(options, n.StripWidth);
     plan.bands = Bands(design);
     std::vector<double> shares;
     for (const PlanBand& band : plan.bands)
@@ -191,10 +230,16 @@ std::optional<CuttingPlan> BuildPlan(const RugDesign& design, const PlanOptions&
     for (std::size_t b = 0; b < plan.bands.size(); ++b) {
         PlanBand& band = plan.bands[b];
         const double share = shares[b];
-        band.firstWidth = (share * plan.firstRepeat) / 100;
-        band.lastWidth = (share * plan.lastRepeat) / 100;
+        // The strip's ends, where the join's allowance goes: the first band's start and the
+        // last band's end.
+        const double ends =
+            ((b == 0 ? 1 : 0) + (b + 1 == plan.bands.size() ? 1 : 0)) * allowance / 2;
+        band.firstWidth = (share * plan.firstRepeat * stretch) / 100 + ends;
+        band.lastWidth = (share * plan.lastRepeat * stretch) / 100 + ends;
         band.length = plan.bannerLength;
-        band.area = (share * repeats.sum) / 100 * plan.stripWidth;
+        band.area =
+            ((share * repeats.sum * stretch) / 100 + ends * static_cast<double>(repeats.count)) *
+            plan.stripWidth;
         const int joinedEdges = (b > 0) + (b + 1 < plan.bands.size());
         band.cutWidth = std::max(band.firstWidth, band.lastWidth) + joinedEdges * options.seam;
         band.fabric = FabricName(fabrics, band.color);
@@ -252,11 +297,12 @@ std::optional<CuttingPlan> BuildPlan(const RugDesign& design, const PlanOptions&
 
     plan.strips.reserve(repeats.listed.size());
     for (double repeat : repeats.listed) {
-        PlanStrip strip{repeat, {}};
+        PlanStrip strip{CutStripLength(repeat, options, n.StripWidth), {}};
+        // The first color starts at the strip's end, its join's allowance before the repeat.
         double position = 0;
         for (std::size_t b = 0; b < plan.bands.size(); ++b) {
             strip.colorStarts.emplace_back(plan.bands[b].color, position);
-            position += (shares[b] * repeat) / 100;
+            position += (shares[b] * repeat * stretch) / 100 + (b == 0 ? allowance / 2 : 0);
         }
         plan.strips.push_back(std::move(strip));
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/fabrics.h"
+#include "model/loomsettings.h"
 #include "model/palette.h"
 #include "model/rugdesign.h"
 
@@ -12,22 +13,48 @@
 // How to piece the banner the rug's strips are cut from, and how much of each fabric to buy.
 //
 // Each repeat is one strip, StripWidth wide, cut across the banner; along a strip the segments
-// follow in order. So the banner is pieced from one band per segment, side by side, each as long
+// follow in order, each its share of the repeat and the take-up, the first and the last band also
+// half of the join's allowance at their end, so that the strips sewn end to end weave the repeat
+// drawn. So the banner is pieced from one band per segment, side by side, each as long
 // as the banner and as wide as its share of each repeat: a rectangle without a shwoosh, a band
 // that widens (or narrows) evenly with one. Adjacent segments of one color make one band, so
 // the plan of a design does not depend on how its segments are divided. Lengths are inches.
 
-struct PlanOptions {
-    double fabricWidth = 45; // the width of the fabric bought
-    double seam = 0.25;      // the allowance on each edge where two bands are sewn together
+// How one strip is joined to the next, each taking its own length of strip.
+enum class JoinMethod {
+    Bias,    // sewn on the bias: the ends overlap in a square the strip's width, sewn across it
+    Overlap, // the ends overlapped in the shed, `overlap` long, and woven double
+    Slit,    // slit-and-loop: a slit near each end, one end looped through the other
 };
+
+// A weaver's usual overlap, and what a slit-and-loop join takes: an inch at each end.
+inline constexpr double kUsualOverlap = 1;
+inline constexpr double kSlitJoinLength = 2;
+
+struct PlanOptions {
+    double fabricWidth = 45;      // the width of the fabric bought
+    double seam = 0.25;           // the allowance on each edge where two bands are sewn together
+    double takeUp = kUsualTakeUp; // strip a pick takes beyond the rug's width, a share of it
+    JoinMethod join = JoinMethod::Bias;
+    double overlap = kUsualOverlap; // the overlap of JoinMethod::Overlap
+};
+
+// The length of strip one join takes.
+double JoinAllowance(const PlanOptions& options, double stripWidth);
+
+// "sewn on the bias", "overlapped 1 in", "slit and looped".
+std::string JoinMethodName(const PlanOptions& options);
+
+// The strip a weaver cuts for a repeat of `repeat` inches in the drawing: the repeat and the
+// take-up, and the join's allowance.
+double CutStripLength(double repeat, const PlanOptions& options, double stripWidth);
 
 struct PlanBand {
     int firstSegment = 0; // the design's segments the band is made of
     int lastSegment = 0;
     int color = 0;         // palette number
     Rgb rgb = kBlack;      // the color it shows
-    double firstWidth = 0; // across the banner at the first strip
+    double firstWidth = 0; // across the banner at the first strip, take-up and joins included
     double lastWidth = 0;  // and at the last
     double length = 0;     // the banner's length
     double area = 0;       // the band's own area, without seams
@@ -56,7 +83,7 @@ struct PlanColor {
 };
 
 struct PlanStrip {
-    double length = 0;
+    double length = 0; // as cut: CutStripLength
     // Where each color starts along the strip, from its first end: one start for each band, in
     // the bands' order.
     std::vector<std::pair<int, double>> colorStarts;
@@ -69,7 +96,9 @@ struct CuttingPlan {
     double stripWidth = 0;
     double bannerLength = 0;
     double firstRepeat = 0;
-    double lastRepeat = 0; // the length of the last strip
+    double lastRepeat = 0; // the length of the last repeat, in the drawing
+    double firstStrip = 0; // the strips cut for them: CutStripLength
+    double lastStrip = 0;
     PlanOptions options;
     std::vector<PlanBand> bands;   // side by side, in segment order
     std::vector<PlanColor> colors; // in the order the colors first appear

@@ -15,25 +15,51 @@ std::string Called(const PickStretch& stretch, const Fabrics& fabrics) {
                : "color " + RgbText(stretch.color);
 }
 
-Checkpoint CheckpointAfter(const PickLine& line, const LoomInstructions& instructions,
-                           long picksSince) {
+Checkpoint CheckpointAfter(const PickLine& line, const LoomInstructions& instructions, long every) {
     Checkpoint checkpoint{line.number, static_cast<double>(line.number) * instructions.pickHeight,
                           std::nullopt, std::nullopt, false};
+    checkpoint.picksToNext = every;
     for (const PickStretch& stretch : line.stretches)
         if (stretch.from > 0 &&
             (!checkpoint.block ||
              stretch.to - stretch.from > checkpoint.block->to - checkpoint.block->from))
             checkpoint.block = stretch;
-    if (instructions.tolerance && instructions.tolerance->drift > 0)
-        checkpoint.leeway =
-            instructions.tolerance->drift * static_cast<double>(picksSince) * instructions.rugWidth;
+    if (checkpoint.block) {
+        // Named with its place among the stretches of its color, counted from the left.
+        checkpoint.ofColor = 0;
+        for (const PickStretch& stretch : line.stretches)
+            if (stretch.color == checkpoint.block->color) {
+                ++checkpoint.ofColor;
+                if (stretch.from < checkpoint.block->from)
+                    ++checkpoint.ordinal;
+            }
+    }
+    if (instructions.tolerance && instructions.tolerance->drift > 0) {
+        // Every pick laid so far lays the rug's width of strip, and every inch of it may be off.
+        const double laid = static_cast<double>(line.number) * instructions.rugWidth;
+        checkpoint.leeway = instructions.tolerance->drift * laid;
+        const double repeat = instructions.firstRepeat + (line.strip - 1) * instructions.growth;
+        checkpoint.anywhere = *checkpoint.leeway >= std::min(repeat, instructions.rugWidth) / 2;
+    }
     return checkpoint;
+}
+
+const char* Ordinal(int n) {
+    constexpr const char* kOrdinals[] = {"first", "second",  "third",  "fourth", "fifth",
+                                         "sixth", "seventh", "eighth", "ninth",  "tenth"};
+    return n >= 1 && n <= 10 ? kOrdinals[n - 1] : "next";
 }
 
 } // namespace
 
+double StripToCut(const LoomInstructions& instructions, int strip) {
+    return CutStripLength(instructions.firstRepeat + (strip - 1) * instructions.growth,
+                          instructions.cut, instructions.stripWidth);
+}
+
 std::optional<LoomInstructions> MakeLoomInstructions(RugDesign& design, long every,
-                                                     std::string& fault, const DrawingStop* stop) {
+                                                     std::string& fault, const DrawingStop* stop,
+                                                     const PlanOptions& cut) {
     auto picks = ListPicks(design, 1, std::numeric_limits<long>::max(), fault, stop);
     if (!picks)
         return std::nullopt;
@@ -49,6 +75,8 @@ std::optional<LoomInstructions> MakeLoomInstructions(RugDesign& design, long eve
     instructions.pickHeight = rug.schedule.PickHeight;
     instructions.firstRepeat = rug.schedule.FirstRepeat;
     instructions.growth = rug.growthStep;
+    instructions.cut = cut;
+    instructions.stripWidth = rug.numbers.StripWidth;
     const long count = static_cast<long>(instructions.picks.size());
     every = std::max(1L, every); // a spacing under one pick would never move on
     for (long pick = every; pick <= count; pick += every)
@@ -99,14 +127,31 @@ std::string CheckpointText(const Checkpoint& checkpoint, PlanUnits units, const 
                        std::to_string(checkpoint.pick) + "): ";
     if (!checkpoint.block)
         return text + "the pick is one color across";
-    text += "the " + Called(*checkpoint.block, fabrics) + " block's left edge " +
-            PlanLength(checkpoint.block->from, units) + " from the left selvedge";
+    text += checkpoint.ofColor > 1
+                ? std::string("the ") + Ordinal(checkpoint.ordinal) + " " +
+                      Called(*checkpoint.block, fabrics) + " block from the left: its left edge "
+                : "the " + Called(*checkpoint.block, fabrics) + " block's left edge ";
+    text += PlanLength(checkpoint.block->from, units) + " from the left selvedge";
     if (checkpoint.anywhere)
         return text + "; the look holds wherever it falls";
     if (!checkpoint.leeway)
         return text + "; the look tolerates almost no drift";
     return text + "; the look holds while it is within " + PlanLength(*checkpoint.leeway, units) +
            " of that";
+}
+
+std::string BackOnPlanText(const Checkpoint& checkpoint, PlanUnits units) {
+    if (!checkpoint.block || checkpoint.anywhere)
+        return {};
+    const long picks = std::max(1L, checkpoint.picksToNext);
+    return "Off by more, the strips are coming out long or short. Where the color comes later "
+           "than the mark along the pick, they run long: lay the next " +
+           std::to_string(picks) +
+           " picks with a little more arc (looser); where it comes early, a little less "
+           "(tighter): 1/" +
+           std::to_string(picks) + " of the difference a pick, " +
+           PlanLength(checkpoint.leeway.value_or(0) / static_cast<double>(picks), units) +
+           " a pick at the limit. Or move the strip's fold to put the edge back on its mark.";
 }
 
 std::string ToleranceText(const LoomTolerance& tolerance, double firstRepeat, PlanUnits units) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cuttingplan.h"
 #include "finder.h"
 #include "model/fabrics.h"
 #include "picklist.h"
@@ -24,11 +25,18 @@ struct Checkpoint {
     // measured; nothing when the pick is one color across.
     std::optional<PickStretch> block;
     // How far from the plan the edge may stand, in inches, while the look holds: the strip laid
-    // since the checkpoint before, times the drift the look tolerates. Nothing when the look
-    // tolerates less than the least drift tried.
+    // from the first pick, times the drift the look tolerates (an edge carries every strip's
+    // error since the rug began). Nothing when the look tolerates less than the least drift tried.
     std::optional<double> leeway;
-    // The leeway reaches half the rug's width: the look does not hang on where the edge falls.
+    // The leeway reaches half a repeat, or half the rug's width: an edge so far off is as near
+    // another of its kind, and the look does not hang on where it falls.
     bool anywhere = false;
+    // Which of the pick's stretches of the block's color it is, from the left, and how many
+    // there are: "the second color 9 block from the left" where there are more.
+    int ordinal = 1;
+    int ofColor = 1;
+    // The picks to the next checkpoint, over which an edge found off is brought back.
+    long picksToNext = 0;
 };
 
 struct LoomInstructions {
@@ -37,9 +45,15 @@ struct LoomInstructions {
     std::optional<LoomTolerance> tolerance; // nothing when the work was stopped
     double rugWidth = 0;
     double pickHeight = 0;
-    double firstRepeat = 0; // the first strip's length; each next one grows by `growth`
+    double firstRepeat = 0; // the first strip's repeat; each next one grows by `growth`
     double growth = 0;
+    // How the strips are cut for their repeats: take-up and join (CutStripLength).
+    PlanOptions cut;
+    double stripWidth = 0;
 };
+
+// The length strip `strip` (from 1) is cut to.
+double StripToCut(const LoomInstructions& instructions, int strip);
 
 // The instructions of the design with a checkpoint every `every` picks (from 1). Nothing, with the
 // reason in `fault`, when the rug cannot be drawn.
@@ -47,7 +61,8 @@ struct LoomInstructions {
 // when asked: nothing then, "stopped" the fault.
 std::optional<LoomInstructions> MakeLoomInstructions(RugDesign& design, long every,
                                                      std::string& fault,
-                                                     const DrawingStop* stop = nullptr);
+                                                     const DrawingStop* stop = nullptr,
+                                                     const PlanOptions& cut = {});
 
 // "color 9 (blue denim) from 0 to 10 in".
 std::string StretchText(const PickStretch& stretch, PlanUnits units, const Fabrics& fabrics);
@@ -67,6 +82,11 @@ std::string JoinsText(const PickLine& pick, PlanUnits units, std::size_t most = 
 // "at 3 in (pick 12): the color 9 block's left edge 4.5 in from the left selvedge; the look holds
 // while it is within 0.48 in of that".
 std::string CheckpointText(const Checkpoint& checkpoint, PlanUnits units, const Fabrics& fabrics);
+
+// What to do when the edge stands further off than the leeway: "Off by more, the strips are
+// coming out long or short: over the next 12 picks, ..."; empty where the look holds wherever the
+// edge falls, or there is no edge.
+std::string BackOnPlanText(const Checkpoint& checkpoint, PlanUnits units);
 
 // "The stacked look holds while every strip comes out within 1% (0.2 in) of its planned length."
 std::string ToleranceText(const LoomTolerance& tolerance, double firstRepeat, PlanUnits units);

@@ -29,7 +29,7 @@ void DrawCuttingPlan(const CuttingPlan& plan, DrawingSurface& page, PlanUnits un
              " wide, cut across a banner " + FabricLength(plan.bannerLength, units) + " long");
 
     // The banner, its length down the page and each strip across it, to one scale.
-    const double widest = std::max(plan.firstRepeat, plan.lastRepeat);
+    const double widest = std::max(plan.firstStrip, plan.lastStrip);
     const double scale = std::min(kBannerMostWidth / widest, kBannerMostHeight / plan.bannerLength);
     const double stripHeight = plan.stripWidth * scale;
     for (std::size_t k = 0; k < plan.strips.size(); ++k) {
@@ -56,15 +56,17 @@ void DrawCuttingPlan(const CuttingPlan& plan, DrawingSurface& page, PlanUnits un
         MoveTo(page, static_cast<float>(kLeft + start * scale), kBannerTop - 250);
         PrintLine(page, {std::to_string(b + 1)});
     }
-    Line(page, kBannerTop - 500, length(plan.firstRepeat) + " at the first strip");
-    Line(page, bannerBottom + 50, length(plan.lastRepeat) + " at the last strip");
+    Line(page, kBannerTop - 500, length(plan.firstStrip) + " at the first strip");
+    Line(page, bannerBottom + 50, length(plan.lastStrip) + " at the last strip");
     MoveTo(page, static_cast<float>(kLeft + widest * scale + 150),
            static_cast<float>((kBannerTop + bannerBottom) / 2));
     PrintLine(page, {length(plan.bannerLength) + " long"});
 
-    // The tables.
+    // The tables, after what a strip is cut for.
     page.SetFontSize(10);
     float y = bannerBottom + 500;
+    Line(page, y, StripAllowanceText(plan, units));
+    y += 2 * kRowHeight;
     Line(page, y, "Bands, side by side in segment order:");
     for (std::size_t b = 0; b < plan.bands.size(); ++b) {
         const PlanBand& band = plan.bands[b];

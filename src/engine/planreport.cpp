@@ -109,13 +109,20 @@ std::string ColorCalled(int color, const std::string& fabric) {
     return fabric.empty() ? called : called + " (" + fabric + ")";
 }
 
+std::string StripAllowanceText(const CuttingPlan& plan, PlanUnits units) {
+    const PlanOptions& o = plan.options;
+    return "Each strip: its repeat, " + Amount(o.takeUp * 100, 1) + "% for take-up and " +
+           PlanLength(JoinAllowance(o, plan.stripWidth), units) + " for its join (" +
+           JoinMethodName(o) + ").";
+}
+
 std::string PlanText(const CuttingPlan& plan, PlanUnits units) {
     auto length = [units](double inches) { return PlanLength(inches, units); };
     std::string text = "Cutting plan\n";
     text += std::to_string(plan.stripCount) + " strips, each " + length(plan.stripWidth) +
             " wide, cut across a banner " + FabricLength(plan.bannerLength, units) + " long, " +
-            length(plan.firstRepeat) + " wide at the first strip and " + length(plan.lastRepeat) +
-            " at the last.\n";
+            length(plan.firstStrip) + " wide at the first strip and " + length(plan.lastStrip) +
+            " at the last.\n" + StripAllowanceText(plan, units) + "\n";
     if (plan.stripCount > plan.summaryRepeatCount)
         text += "The rug takes " + std::to_string(plan.stripCount) +
                 " repeats; the summary under the rug counts to " +

@@ -7,6 +7,11 @@
 // Units the plan is told in: inches, or centimeters (2.54 to the inch).
 enum class PlanUnits { Inches, Centimeters };
 
+// "Each strip: its repeat, 10% for take-up and 1.5 in for its join (sewn on the bias)." The
+// take-up: a pick goes over and under the warp and turns at the selvedges, so it takes more
+// strip than the rug is wide.
+std::string StripAllowanceText(const CuttingPlan& plan, PlanUnits units);
+
 // The plan as lines of text: the banner, its bands, the fabric per color and every strip.
 std::string PlanText(const CuttingPlan& plan, PlanUnits units);
 

@@ -27,6 +27,10 @@ std::string SettLine(const LoomSettings& loom) {
     return "sett " + Number(loom.endsPerInch) + "\n";
 }
 
+std::string TakeUpLine(const LoomSettings& loom) {
+    return "take-up " + Number(loom.takeUp * 100) + "\n";
+}
+
 } // namespace
 
 fs::path LoomFileFor(const fs::path& designFile) {
@@ -37,7 +41,8 @@ fs::path LoomFileFor(const fs::path& designFile) {
 
 std::string LoomFileText(const LoomSettings& loom) {
     return "# Tavorin loom: the warp's color (#RRGGBB) and its ends per inch (sett)\n" +
-           WarpLine(loom) + SettLine(loom);
+           WarpLine(loom) + SettLine(loom) +
+           (loom.takeUp != kUsualTakeUp ? TakeUpLine(loom) : std::string());
 }
 
 std::string LoomFileTextOver(std::string_view basis, const LoomSettings& loom) {
@@ -48,6 +53,7 @@ std::string LoomFileTextOver(std::string_view basis, const LoomSettings& loom) {
     std::string text;
     bool warpWritten = false;
     bool settWritten = false;
+    bool takeUpWritten = false;
     while (!basis.empty()) {
         const auto end = std::min(basis.find('\n'), basis.size());
         const std::string_view line = basis.substr(0, std::min(end + 1, basis.size()));
@@ -58,6 +64,8 @@ std::string LoomFileTextOver(std::string_view basis, const LoomSettings& loom) {
             text += WarpLine(loom);
         } else if (key == "sett" && loom.endsPerInch != before.endsPerInch) {
             text += SettLine(loom);
+        } else if (key == "take-up" && loom.takeUp != before.takeUp) {
+            text += TakeUpLine(loom);
         } else {
             text += line;
             if (line.back() != '\n')
@@ -65,11 +73,14 @@ std::string LoomFileTextOver(std::string_view basis, const LoomSettings& loom) {
         }
         warpWritten = warpWritten || key == "warp";
         settWritten = settWritten || key == "sett";
+        takeUpWritten = takeUpWritten || key == "take-up";
     }
     if (!warpWritten && loom.warp != before.warp)
         text += WarpLine(loom);
     if (!settWritten && loom.endsPerInch != before.endsPerInch)
         text += SettLine(loom);
+    if (!takeUpWritten && loom.takeUp != before.takeUp)
+        text += TakeUpLine(loom);
     return text;
 }
 
@@ -79,6 +90,7 @@ std::optional<DesignFileError> ParseLoomFileText(std::string_view text, LoomSett
     LoomSettings read;
     bool warpSeen = false;
     bool settSeen = false;
+    bool takeUpSeen = false;
     int number = 0;
     while (!text.empty()) {
         const auto end = text.find('\n');
@@ -113,9 +125,18 @@ std::optional<DesignFileError> ParseLoomFileText(std::string_view text, LoomSett
                 return DesignFileError{file, number, "the sett is given twice"};
             read.endsPerInch = *sett;
             settSeen = true;
+        } else if (key == "take-up") {
+            const auto percent = ParseDecimalNumber(value);
+            if (!percent || !(*percent >= 0 && *percent <= kMostTakeUp * 100))
+                return DesignFileError{file, number, "the take-up must be a percent from 0 to 50"};
+            if (takeUpSeen)
+                return DesignFileError{file, number, "the take-up is given twice"};
+            read.takeUp = *percent / 100;
+            takeUpSeen = true;
         } else {
             return DesignFileError{file, number,
-                                   "is no loom setting: a line is \"warp #RRGGBB\" or \"sett N\""};
+                                   "is no loom setting: a line is \"warp #RRGGBB\", \"sett N\" "
+                                   "or \"take-up P\""};
         }
     }
     loom = read;
@@ -131,6 +152,24 @@ std::optional<DesignFileError> ReadLoomFile(LoomSettings& loom, const fs::path& 
     return ReadFileWith(file, "loom file", [&](std::string_view bytes) {
         return ParseLoomFileText(bytes, loom, file);
     });
+}
+
+std::optional<double> TakeUpOfSample(long picks, double stripUsed, double width,
+                                     std::string& problem) {
+    if (picks < 1 || !(width > 0) || !std::isfinite(stripUsed)) {
+        problem = "a sample needs at least one pick, of a rug of some width";
+        return std::nullopt;
+    }
+    const double laid = static_cast<double>(picks) * width;
+    const double takeUp = stripUsed / laid - 1;
+    if (!(takeUp >= 0 && takeUp <= kMostTakeUp)) {
+        problem = Number(static_cast<double>(picks)) + " picks across " + Number(width) +
+                  " in take from " + Number(laid) + " in of strip (no take-up) to " +
+                  Number(laid * (1 + kMostTakeUp)) + " in (half as much again); " +
+                  Number(stripUsed) + " in is no sample of them";
+        return std::nullopt;
+    }
+    return takeUp;
 }
 
 bool IsSensibleSett(double endsPerInch) {

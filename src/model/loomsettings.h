@@ -17,9 +17,17 @@ inline constexpr double kMostEndsPerInch = 100;
 // Whether a sett is one a loom can hold: 1 to 100 ends per inch.
 bool IsSensibleSett(double endsPerInch);
 
+// A pick takes more strip than the rug is wide: it goes over and under the warp and turns at the
+// selvedges. Weavers measure about a tenth more; a sample woven and measured tells the loom's own.
+inline constexpr double kUsualTakeUp = 0.10;
+inline constexpr double kMostTakeUp = 0.5;
+
 struct LoomSettings {
     Rgb warp = kNaturalWarp;
     double endsPerInch = 12;
+    // The strip a pick takes beyond the rug's width, a share of it: the cutting plan cuts each
+    // strip so much longer than its repeat. Written "take-up 10" (percent) when not the usual.
+    double takeUp = kUsualTakeUp;
 
     friend bool operator==(const LoomSettings&, const LoomSettings&) = default;
 };
@@ -36,8 +44,15 @@ std::string LoomFileText(const LoomSettings& loom);
 // written anew in its place (or added at the end). A basis that does not read gives LoomFileText.
 std::string LoomFileTextOver(std::string_view basis, const LoomSettings& loom);
 
+// The take-up a sample woven at the loom shows: `picks` picks that used `stripUsed` inches of
+// strip on a rug `width` inches wide. Nothing, with the reason, when it is no take-up a loom has
+// (under 0 or over 50%).
+std::optional<double> TakeUpOfSample(long picks, double stripUsed, double width,
+                                     std::string& problem);
+
 // Reads loom file bytes, all or nothing: on a fault (a line that is no setting, a color that is
-// not #RRGGBB, a sett that is no number from 1 to 100, a setting given twice) `loom` is
+// not #RRGGBB, a sett that is no number from 1 to 100, a take-up not from 0 to 50, a setting
+// given twice) `loom` is
 // left as it is and the fault names its line. A setting not given keeps its default; blank lines
 // and lines starting with # are passed over.
 std::optional<DesignFileError> ParseLoomFileText(std::string_view text, LoomSettings& loom,

@@ -140,17 +140,13 @@ int LastStripOf(const PickLine& pick) {
     return strip;
 }
 
-double StripLength(const LoomInstructions& instructions, int strip) {
-    return instructions.firstRepeat + (strip - 1) * instructions.growth;
-}
-
 QString StripsToHaveReady(const LoomInstructions& instructions, int first, int last,
                           PlanUnits units) {
     QStringList strips;
     constexpr int kMostNamed = 6;
     for (int strip = first; strip <= last && strip < first + kMostNamed; ++strip)
         strips << QStringLiteral("%1 (%2)").arg(strip).arg(
-            Text(PlanLength(StripLength(instructions, strip), units)));
+            Text(PlanLength(StripToCut(instructions, strip), units)));
     if (last >= first + kMostNamed)
         strips << QStringLiteral("and on to %1").arg(last);
     return QStringLiteral("Strips to have ready: ") + strips.join(QStringLiteral(", "));
@@ -170,14 +166,17 @@ QString PickText(const PickLine& pick, const BookletOptions& options) {
 void WriteOpening(Flow& flow, const LoomInstructions& instructions, const BookletOptions& options) {
     flow.Paragraph(QStringLiteral("At the loom: ") + Text(options.title), Font(24, true));
     const int strips = LastStripOf(instructions.picks.back());
-    flow.Paragraph(QStringLiteral("%1 picks, laid from the bottom left corner; %2 strips, the "
-                                  "first %3 long, each next one %4 longer. Measures are from the "
-                                  "left selvedge.")
-                       .arg(instructions.picks.size())
-                       .arg(strips)
-                       .arg(Text(PlanLength(instructions.firstRepeat, options.units)))
-                       .arg(Text(PlanLength(instructions.growth, options.units))),
-                   Font(kBodyPoints));
+    flow.Paragraph(
+        QStringLiteral("%1 picks, laid from the bottom left corner; %2 strips, the "
+                       "first cut %3 long for a %4 repeat, each next one %5 longer. "
+                       "Measures are from the left selvedge.")
+            .arg(instructions.picks.size())
+            .arg(strips)
+            .arg(Text(PlanLength(StripToCut(instructions, 1), options.units)))
+            .arg(Text(PlanLength(instructions.firstRepeat, options.units)))
+            .arg(Text(PlanLength(StripToCut(instructions, 2) - StripToCut(instructions, 1),
+                                 options.units))),
+        Font(kBodyPoints));
     if (instructions.tolerance)
         flow.Paragraph(
             Text(ToleranceText(*instructions.tolerance, instructions.firstRepeat, options.units)),
@@ -208,10 +207,14 @@ void WriteStretch(QPainter& painter, Flow& flow, const LoomInstructions& instruc
         const auto checkpoint = std::lower_bound(
             instructions.checkpoints.begin(), instructions.checkpoints.end(), pick.number,
             [](const Checkpoint& c, long number) { return c.pick < number; });
-        if (checkpoint != instructions.checkpoints.end() && checkpoint->pick == pick.number)
+        if (checkpoint != instructions.checkpoints.end() && checkpoint->pick == pick.number) {
             flow.Paragraph(QStringLiteral("Checkpoint ") +
                                Text(CheckpointText(*checkpoint, options.units, options.fabrics)),
                            Font(kBodyPoints, true));
+            const std::string back = BackOnPlanText(*checkpoint, options.units);
+            if (!back.empty())
+                flow.Paragraph(Text(back), Font(kBodyPoints));
+        }
     }
 }
 

@@ -76,7 +76,7 @@ private:
 };
 
 AtLoomView::AtLoomView(RugDesign design, std::filesystem::path designFile, Fabrics fabrics,
-                       PlanUnits units, Notice* notice, QWidget* parent)
+                       PlanUnits units, Notice* notice, QWidget* parent, const PlanOptions& cut)
     : QDialog(parent), m_designFile(std::move(designFile)), m_kept(m_designFile), m_notice(notice),
       m_fabrics(std::move(fabrics)), m_units(units) {
     setWindowTitle(QStringLiteral("At the loom"));
@@ -91,7 +91,7 @@ AtLoomView::AtLoomView(RugDesign design, std::filesystem::path designFile, Fabri
             RunLongWork(parent, QStringLiteral("Laying the picks for the loom..."), picks,
                         [&](const DrawingStop& stop) -> std::optional<std::string> {
                             m_instructions =
-                                MakeLoomInstructions(design, kCheckpointPicks, fault, &stop);
+                                MakeLoomInstructions(design, kCheckpointPicks, fault, &stop, cut);
                             return std::nullopt;
                         }))
         fault = *stopped;
@@ -263,9 +263,12 @@ QString AtLoomView::NextCheckpoint() const {
                                    [this](const Checkpoint& c) { return c.pick >= m_pick; });
     if (next == checkpoints.end())
         return QStringLiteral("No checkpoint left to weave");
-    return (next->pick == m_pick ? QStringLiteral("Checkpoint ")
-                                 : QStringLiteral("Next checkpoint ")) +
-           Text(CheckpointText(*next, m_units, m_fabrics));
+    if (next->pick != m_pick)
+        return QStringLiteral("Next checkpoint ") + Text(CheckpointText(*next, m_units, m_fabrics));
+    // At the checkpoint itself, what to do when the edge is off.
+    const std::string back = BackOnPlanText(*next, m_units);
+    return QStringLiteral("Checkpoint ") + Text(CheckpointText(*next, m_units, m_fabrics)) +
+           (back.empty() ? QString() : QStringLiteral("\n") + Text(back));
 }
 
 void AtLoomView::ShowPick() {

@@ -26,8 +26,9 @@ class AtLoomView final : public QDialog {
     Q_OBJECT
 
 public:
+    // The strips to have ready are cut as `cut` says (take-up and join).
     AtLoomView(RugDesign design, std::filesystem::path designFile, Fabrics fabrics, PlanUnits units,
-               Notice* notice = nullptr, QWidget* parent = nullptr);
+               Notice* notice = nullptr, QWidget* parent = nullptr, const PlanOptions& cut = {});
 
     long Pick() const { return m_pick; }
     long PickCount() const;

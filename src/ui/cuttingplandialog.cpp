@@ -22,12 +22,18 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <iterator>
 
 namespace {
 
 const QString kUnitsKey = QStringLiteral("cuttingPlan/units");
 const QString kWidthKey = QStringLiteral("cuttingPlan/fabricWidthInches");
 const QString kSeamKey = QStringLiteral("cuttingPlan/seamInches");
+const QString kJoinKey = QStringLiteral("cuttingPlan/join");
+
+// The join methods in the order the list shows them, with the names the settings keep.
+constexpr JoinMethod kJoins[] = {JoinMethod::Bias, JoinMethod::Overlap, JoinMethod::Slit};
+constexpr const char* kJoinKeys[] = {"bias", "overlap", "slit"};
 
 double PerInch(PlanUnits units) {
     return units == PlanUnits::Centimeters ? 2.54 : 1;
@@ -35,10 +41,15 @@ double PerInch(PlanUnits units) {
 
 } // namespace
 
-PlanOptions CuttingPlanDialog::RememberedOptions(QSettings& settings) {
+PlanOptions CuttingPlanDialog::RememberedOptions(QSettings& settings, const LoomSettings& loom) {
     PlanOptions options;
     options.fabricWidth = settings.value(kWidthKey, options.fabricWidth).toDouble();
     options.seam = settings.value(kSeamKey, options.seam).toDouble();
+    const QString join = settings.value(kJoinKey).toString();
+    for (std::size_t i = 0; i < std::size(kJoins); ++i)
+        if (join == QLatin1String(kJoinKeys[i]))
+            options.join = kJoins[i];
+    options.takeUp = loom.takeUp;
     return options;
 }
 
@@ -49,16 +60,20 @@ PlanUnits CuttingPlanDialog::RememberedUnits(QSettings& settings) {
 
 CuttingPlanDialog::CuttingPlanDialog(const RugDesign& design, const Fabrics& fabrics,
                                      QSettings& settings, PrinterChooser& printers, Notice& notice,
-                                     QWidget* parent)
-    : QDialog(parent), m_design(design), m_fabrics(fabrics), m_settings(settings),
-      m_printers(printers), m_notice(notice) {
+                                     QWidget* parent, const LoomSettings& loom)
+    : QDialog(parent), m_design(design), m_fabrics(fabrics), m_takeUp(loom.takeUp),
+      m_settings(settings), m_printers(printers), m_notice(notice) {
     setWindowTitle(QStringLiteral("Cutting plan"));
     setObjectName(QStringLiteral("CuttingPlan"));
     std::string problem;
-    if (auto plan = MakeCuttingPlan(design, RememberedOptions(settings), problem, fabrics))
+    if (auto plan = MakeCuttingPlan(design, RememberedOptions(settings, loom), problem, fabrics)) {
         m_plan = std::move(*plan);
-    else if (auto standard = MakeCuttingPlan(design, PlanOptions{}, problem, fabrics))
-        m_plan = std::move(*standard);
+    } else {
+        PlanOptions standard;
+        standard.takeUp = loom.takeUp;
+        if (auto plan = MakeCuttingPlan(design, standard, problem, fabrics))
+            m_plan = std::move(*plan);
+    }
 
     m_units = new QComboBox(this);
     m_units->setObjectName(QStringLiteral("Units"));
@@ -85,6 +100,17 @@ CuttingPlanDialog::CuttingPlanDialog(const RugDesign& design, const Fabrics& fab
     m_width = spin("FabricWidth", "Width of the fabric bought");
     m_seam = spin("Seam", "Seam allowance on each sewn edge");
     m_seam->setSingleStep(0.125);
+    m_join = new QComboBox(this);
+    m_join->setObjectName(QStringLiteral("Join"));
+    m_join->setAccessibleName(QStringLiteral("How strips are joined"));
+    m_join->setToolTip(QStringLiteral("Each join takes its own length of strip, which every strip "
+                                      "is cut longer by"));
+    for (JoinMethod join : kJoins) {
+        PlanOptions shown;
+        shown.join = join;
+        m_join->addItem(QString::fromStdString(JoinMethodName(shown)));
+    }
+    connect(m_join, &QComboBox::currentIndexChanged, this, &CuttingPlanDialog::OptionsChanged);
     m_problem = new QLabel(this);
     m_problem->setStyleSheet(QStringLiteral("color: rgb(192, 0, 0);"));
     m_problem->setWordWrap(true);
@@ -131,6 +157,8 @@ CuttingPlanDialog::CuttingPlanDialog(const RugDesign& design, const Fabrics& fab
     top->addWidget(m_width);
     top->addWidget(new QLabel(QStringLiteral("Seam:"), this));
     top->addWidget(m_seam);
+    top->addWidget(new QLabel(QStringLiteral("Joins:"), this));
+    top->addWidget(m_join);
     top->addStretch();
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
@@ -171,6 +199,13 @@ void CuttingPlanDialog::ShowOptions() {
         Units() == PlanUnits::Centimeters ? QStringLiteral(" cm") : QStringLiteral(" in");
     m_width->setSuffix(unit);
     m_seam->setSuffix(unit);
+    {
+        // First, so that a fabric set below is planned with the join shown.
+        const QSignalBlocker quiet(m_join);
+        for (std::size_t i = 0; i < std::size(kJoins); ++i)
+            if (kJoins[i] == m_plan.options.join)
+                m_join->setCurrentIndex(static_cast<int>(i));
+    }
     m_width->setValue(m_plan.options.fabricWidth * PerInch(Units()));
     m_seam->setValue(m_plan.options.seam * PerInch(Units()));
 }
@@ -179,6 +214,8 @@ void CuttingPlanDialog::OptionsChanged() {
     PlanOptions options;
     options.fabricWidth = m_width->value() / PerInch(Units());
     options.seam = m_seam->value() / PerInch(Units());
+    options.join = kJoins[std::max(0, m_join->currentIndex())];
+    options.takeUp = m_takeUp;
     std::string problem;
     auto plan = MakeCuttingPlan(m_design, options, problem, m_fabrics);
     m_problem->setText(QString::fromStdString(problem));
@@ -188,6 +225,7 @@ void CuttingPlanDialog::OptionsChanged() {
     m_plan = std::move(*plan);
     m_settings.setValue(kWidthKey, options.fabricWidth);
     m_settings.setValue(kSeamKey, options.seam);
+    m_settings.setValue(kJoinKey, QLatin1String(kJoinKeys[m_join->currentIndex()]));
     Redraw();
 }
 

@@ -22,13 +22,15 @@ class CuttingPlanDialog final : public QDialog {
     Q_OBJECT
 
 public:
-    // The plan of `design`, its colors named after `fabrics`; a design that has none (see
-    // MakeCuttingPlan) is not given to it.
+    // The plan of `design`, its colors named after `fabrics`, its strips cut for the take-up of
+    // `loom`; a design that has none (see MakeCuttingPlan) is not given to it.
     CuttingPlanDialog(const RugDesign& design, const Fabrics& fabrics, QSettings& settings,
-                      PrinterChooser& printers, Notice& notice, QWidget* parent = nullptr);
+                      PrinterChooser& printers, Notice& notice, QWidget* parent = nullptr,
+                      const LoomSettings& loom = {});
 
-    // The options the weaver set last, or the defaults.
-    static PlanOptions RememberedOptions(QSettings& settings);
+    // The options the weaver set last (fabric, seam, join), or the defaults, with the loom's
+    // take-up.
+    static PlanOptions RememberedOptions(QSettings& settings, const LoomSettings& loom = {});
     // The units the weaver chose last: the plan's, which the loom's instructions follow too.
     static PlanUnits RememberedUnits(QSettings& settings);
 
@@ -54,6 +56,7 @@ private:
     // Copies: the plan is made anew from them whenever the fabric is set.
     const RugDesign m_design;
     const Fabrics m_fabrics;
+    const double m_takeUp;
     CuttingPlan m_plan;
     QSettings& m_settings;
     PrinterChooser& m_printers;
@@ -61,6 +64,7 @@ private:
     QComboBox* m_units = nullptr;
     QDoubleSpinBox* m_width = nullptr;
     QDoubleSpinBox* m_seam = nullptr;
+    QComboBox* m_join = nullptr;
     QLabel* m_problem = nullptr;
     QLabel* m_page = nullptr;
     QTableWidget* m_strips = nullptr;

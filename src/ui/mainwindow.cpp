@@ -309,7 +309,8 @@ void MainWindow::BuildMenus() {
     loom->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
     connect(loom, &QAction::triggered, this, [this] {
         AtLoomView atLoom(Design(), m_document->File(), m_document->FabricsOf(),
-                          CuttingPlanDialog::RememberedUnits(*m_settings), m_notice, this);
+                          CuttingPlanDialog::RememberedUnits(*m_settings), m_notice, this,
+                          CuttingPlanDialog::RememberedOptions(*m_settings, m_document->Loom()));
         atLoom.exec();
     });
     QAction* plan = view->addAction(QStringLiteral("Cutting plan"));
@@ -867,12 +868,16 @@ void MainWindow::CuttingPlanCommand() {
     std::string problem;
     // The standard fabric is tried too: a plan whose remembered fabric is too narrow for this
     // design still opens, for the fabric to be set.
-    if (!MakeCuttingPlan(Design(), CuttingPlanDialog::RememberedOptions(*m_settings), problem) &&
-        !MakeCuttingPlan(Design(), PlanOptions{}, problem)) {
+    const PlanOptions remembered =
+        CuttingPlanDialog::RememberedOptions(*m_settings, m_document->Loom());
+    PlanOptions standard;
+    standard.takeUp = remembered.takeUp;
+    if (!MakeCuttingPlan(Design(), remembered, problem) &&
+        !MakeCuttingPlan(Design(), standard, problem)) {
         m_notice->Tell("Cutting plan", problem);
         return;
     }
     CuttingPlanDialog dialog(Design(), m_document->FabricsOf(), *m_settings, *m_printers,
-                             m_context->notice, this);
+                             m_context->notice, this, m_document->Loom());
     dialog.exec();
 }

@@ -432,7 +432,11 @@ TEST_F(CliTest, InstructionsWriteABookletWhosePagesReadBackThePicksJoinsStripsAn
         words += (words.empty() ? "" : " ") + word;
     for (const std::string expected :
          {"At the loom: rugdata.txt", "144 picks", "59 strips", "Picks 1 to 50", "Picks 51 to 100",
-          "Picks 101 to 144", "Strips to have ready: 1 (50.8 cm), 2 (53.34 cm)",
+          "Picks 101 to 144",
+          // A 20 in repeat, 10% for take-up and the strip's 1.5 in width for its join sewn on
+          // the bias: 23.5 in; the next repeat is an inch longer, 24.6 in.
+          "the first cut 59.69 cm long for a 50.8 cm repeat",
+          "Strips to have ready: 1 (59.69 cm), 2 (62.48 cm)",
           "Pick 1, to the right: color 9 from 0 cm to 25.4 cm; color 25 from 25.4 cm to 50.8 cm. "
           "Joins: seam at 25.4 cm; strip 2 sewn on at 50.8 cm.",
           "Pick 2, to the left: color 9 from 24.13 cm to 50.8 cm", "Pick 144,",
@@ -440,6 +444,7 @@ TEST_F(CliTest, InstructionsWriteABookletWhosePagesReadBackThePicksJoinsStripsAn
         EXPECT_NE(words.find(expected), std::string::npos) << expected;
     EXPECT_EQ(words.find("(pick 150)"), std::string::npos);
     EXPECT_EQ(words.find("Pick 145"), std::string::npos);
+    EXPECT_EQ(words.find("strip 145"), std::string::npos);
     const auto pages = std::count(text.out.begin(), text.out.end(), '\f');
     EXPECT_GE(pages, 3);
 

@@ -10,7 +10,17 @@
 
 namespace {
 
-CuttingPlan PlanOf(const RugDesign& design, PlanOptions options = {}) {
+// The banner's geometry as the drawing has it: strips cut exactly their repeat, with no take-up
+// and joins that take nothing (ends butted). What a weaver cuts is tested on its own below.
+PlanOptions AsDrawn() {
+    PlanOptions options;
+    options.takeUp = 0;
+    options.join = JoinMethod::Overlap;
+    options.overlap = 0;
+    return options;
+}
+
+CuttingPlan PlanOf(const RugDesign& design, PlanOptions options = AsDrawn()) {
     std::string problem;
     const auto plan = MakeCuttingPlan(design, options, problem);
     EXPECT_TRUE(plan.has_value()) << problem;
@@ -106,7 +116,7 @@ TEST(CuttingPlan, FabricIsBoughtByTheLengthsItsPiecesNeed) {
     EXPECT_EQ(plan.colors[0].fabricToBuy, 46);
 
     // A band wider than the fabric is cut in lengthwise pieces, seamed together again.
-    PlanOptions narrow;
+    PlanOptions narrow = AsDrawn();
     narrow.fabricWidth = 20;
     plan = PlanOf(ExampleRug(5), narrow);
     EXPECT_EQ(plan.colors[0].fabricToBuy, 2 * 88.5); // 39.25 wide: two 19.875-inch pieces
@@ -155,7 +165,7 @@ TEST(CuttingPlan, TheFabricsOnHandShowWhatIsShortAndTheLongestRugTheyMake) {
     ASSERT_EQ(ParseFabricFileText("9 - [1 yd] red flannel\n25 - [2 yd, 45 in]\n", fabrics, "f"),
               std::nullopt);
     std::string problem;
-    const auto plan = MakeCuttingPlan(ExampleRug(), {}, problem, fabrics);
+    const auto plan = MakeCuttingPlan(ExampleRug(), AsDrawn(), problem, fabrics);
     ASSERT_TRUE(plan) << problem;
     EXPECT_EQ(plan->colors[0].onHand, 36);
     EXPECT_EQ(plan->colors[0].Shortfall(), 18.5);
@@ -173,7 +183,7 @@ TEST(CuttingPlan, TheFabricsOnHandShowWhatIsShortAndTheLongestRugTheyMake) {
     // A fabric of another width is laid out across its own: 20 in holds one 10.25-inch length,
     // the whole banner's 216 in.
     ASSERT_EQ(ParseFabricFileText("9 - [10 yd, 20 in]\n", fabrics, "f"), std::nullopt);
-    const auto narrow = MakeCuttingPlan(ExampleRug(), {}, problem, fabrics);
+    const auto narrow = MakeCuttingPlan(ExampleRug(), AsDrawn(), problem, fabrics);
     ASSERT_TRUE(narrow) << problem;
     EXPECT_EQ(narrow->colors[0].fabricWidth, 20);
     EXPECT_EQ(narrow->colors[0].fabricToBuy, 216);
@@ -183,10 +193,10 @@ TEST(CuttingPlan, UndrawableDesignGetsTheDesignViewsMessage) {
     RugDesign design = ExampleRug();
     design.PicksPerInch = DesignValue::Number(0);
     std::string problem;
-    EXPECT_FALSE(MakeCuttingPlan(design, {}, problem).has_value());
+    EXPECT_FALSE(MakeCuttingPlan(design, AsDrawn(), problem).has_value());
     EXPECT_EQ(problem, "Cannot draw the rug: picks per inch must be above 0");
 
-    PlanOptions silly;
+    PlanOptions silly = AsDrawn();
     silly.fabricWidth = 0.4;
     EXPECT_FALSE(MakeCuttingPlan(ExampleRug(), silly, problem).has_value());
 }
@@ -195,11 +205,11 @@ TEST(CuttingPlan, HugeFiguresAreRefusedOrStatedInExponentForm) {
     RugDesign huge = ExampleRug();
     huge.RepeatRatio = DesignValue::Number(1e62);
     std::string problem;
-    EXPECT_FALSE(MakeCuttingPlan(huge, {}, problem).has_value());
+    EXPECT_FALSE(MakeCuttingPlan(huge, AsDrawn(), problem).has_value());
     EXPECT_EQ(problem, "The fabric is too narrow for the banner: a band of color 9 would be cut in "
                        "more than 1000 pieces");
 
-    PlanOptions wide;
+    PlanOptions wide = AsDrawn();
     wide.fabricWidth = 1e300;
     const CuttingPlan plan = PlanOf(huge, wide);
     const std::string text = PlanText(plan, PlanUnits::Inches) + PlanCsv(plan, PlanUnits::Inches);
@@ -273,7 +283,7 @@ TEST(PlanReport, TextTellsTheBannerBandsFabricAndStrips) {
 TEST(PlanReport, FabricsAreNamedInTextAndCsv) {
     std::string problem;
     const Fabrics fabrics{{9, {"old \"red\", flannel", std::nullopt}}};
-    const auto plan = MakeCuttingPlan(ExampleRug(), {}, problem, fabrics);
+    const auto plan = MakeCuttingPlan(ExampleRug(), AsDrawn(), problem, fabrics);
     ASSERT_TRUE(plan) << problem;
     const std::string text = PlanText(*plan, PlanUnits::Centimeters);
     for (const char* expected :
@@ -301,7 +311,8 @@ TEST(PlanReport, ANameASpreadsheetWouldRunAsAFormulaIsWrittenAsText) {
     // clang-format on
     for (const auto& c : cases) {
         std::string problem;
-        const auto plan = MakeCuttingPlan(ExampleRug(), {}, problem, {{9, {c.name, std::nullopt}}});
+        const auto plan =
+            MakeCuttingPlan(ExampleRug(), AsDrawn(), problem, {{9, {c.name, std::nullopt}}});
         ASSERT_TRUE(plan) << problem;
         const std::string csv = PlanCsv(*plan, PlanUnits::Inches);
         EXPECT_NE(csv.find("\ncolor,,9,,,,2160,58.5,," + c.cell + "\n"), std::string::npos)

@@ -2,6 +2,7 @@
 #include "engine/loominstructions.h"
 #include "support/designs.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -26,8 +27,11 @@ TEST(LoomInstructions, CheckpointsMeasureTheWidestBlockOffTheSelvedgeEverySoMany
         EXPECT_EQ(checkpoint.block->colorNumber, rightward ? 25 : 9);
         EXPECT_NEAR(checkpoint.block->from, 6 + (rightward ? 0 : 8), 1e-9);
         if (instructions->tolerance->drift > 0) {
+            // The strip laid from the first pick, 20 in a pick, times the drift; past half the
+            // 20 in repeat, the edge may stand anywhere.
             ASSERT_TRUE(checkpoint.leeway);
-            EXPECT_DOUBLE_EQ(*checkpoint.leeway, instructions->tolerance->drift * 12 * 20);
+            EXPECT_DOUBLE_EQ(*checkpoint.leeway,
+                             instructions->tolerance->drift * checkpoint.pick * 20);
             EXPECT_EQ(checkpoint.anywhere, *checkpoint.leeway >= 10);
         } else {
             EXPECT_FALSE(checkpoint.leeway);
@@ -42,6 +46,55 @@ TEST(LoomInstructions, CheckpointsMeasureTheWidestBlockOffTheSelvedgeEverySoMany
     design.RugWidth = DesignValue::Number(-1);
     EXPECT_FALSE(MakeLoomInstructions(design, 12, fault));
     EXPECT_FALSE(fault.empty());
+}
+
+// The left edge of the stretch of `block`'s color in `line` nearest where `block` stands.
+double NearestEdge(const PickLine& line, const PickStretch& block) {
+    double nearest = 1e9;
+    for (const PickStretch& stretch : line.stretches)
+        if (stretch.colorNumber == block.colorNumber &&
+            std::abs(stretch.from - block.from) < std::abs(nearest - block.from))
+            nearest = stretch.from;
+    return nearest;
+}
+
+TEST(LoomInstructions, ADriftTheLookToleratesStaysWithinEveryCheckpointAndALargerOneLeavesOne) {
+    // Argyle: a 20.25 in repeat on a 20 in rug (see the looks' tests), tolerating 2%. At pick 12
+    // 240 in of strip is laid: the leeway is 4.8 in; at pick 24, 9.6 in; at pick 36, 14.4 in,
+    // past half the repeat, so the edge may fall anywhere.
+    RugDesign planned = ExampleRug();
+    planned.RepeatRatio = DesignValue::Number(1.0125);
+    std::string fault;
+    const auto instructions = MakeLoomInstructions(planned, 12, fault);
+    ASSERT_TRUE(instructions && instructions->tolerance) << fault;
+    ASSERT_EQ(instructions->tolerance->drift, 0.02);
+    EXPECT_DOUBLE_EQ(*instructions->checkpoints[0].leeway, 4.8);
+    EXPECT_FALSE(instructions->checkpoints[1].anywhere);
+    EXPECT_TRUE(instructions->checkpoints[2].anywhere);
+    // Strips cut steadily long: 0.4% (inside) moves the edge 0.004 x 240 / 1.004 = 0.96 in by
+    // pick 12; 6% (outside) 13.6 in, 6.6 in from the next edge of its color: past 4.8 in.
+    for (const auto& [drift, inside] : {std::pair{1.004, true}, std::pair{1.06, false}}) {
+        SCOPED_TRACE(drift);
+        RugDesign woven = planned;
+        woven.RepeatRatio = DesignValue::Number(1.0125 * drift);
+        const auto picks = ListPicks(woven, 1, 1'000'000, fault);
+        ASSERT_TRUE(picks) << fault;
+        bool allWithin = true;
+        for (const Checkpoint& checkpoint : instructions->checkpoints) {
+            if (checkpoint.anywhere || !checkpoint.block)
+                continue;
+            const double off =
+                std::abs(NearestEdge((*picks)[checkpoint.pick - 1], *checkpoint.block) -
+                         checkpoint.block->from);
+            allWithin = allWithin && off <= *checkpoint.leeway;
+        }
+        EXPECT_EQ(allWithin, inside);
+    }
+    // Where the edge matters, the booklet says how to bring it back; where it does not, nothing.
+    EXPECT_NE(BackOnPlanText(instructions->checkpoints[0], PlanUnits::Inches)
+                  .find("lay the next 12 picks"),
+              std::string::npos);
+    EXPECT_EQ(BackOnPlanText(instructions->checkpoints[2], PlanUnits::Inches), "");
 }
 
 TEST(LoomInstructions, SentencesSayTheMeasuresInTheUnitsAndTheFabricsNames) {
@@ -68,6 +121,12 @@ TEST(LoomInstructions, SentencesSayTheMeasuresInTheUnitsAndTheFabricsNames) {
     EXPECT_EQ(CheckpointText(checkpoint, PlanUnits::Centimeters, {}),
               "at 7.62 cm (pick 12): the color 9 block's left edge 11.43 cm from the left "
               "selvedge; the look tolerates almost no drift");
+    // A color with more than one block in the pick: which one, from the left.
+    checkpoint.ordinal = 2;
+    checkpoint.ofColor = 3;
+    EXPECT_EQ(CheckpointText(checkpoint, PlanUnits::Inches, {}),
+              "at 3 in (pick 12): the second color 9 block from the left: its left edge 4.5 in "
+              "from the left selvedge; the look tolerates almost no drift");
     checkpoint.block.reset();
     EXPECT_EQ(CheckpointText(checkpoint, PlanUnits::Inches, {}),
               "at 3 in (pick 12): the pick is one color across");

@@ -40,9 +40,11 @@ TEST(CrashSafety, KilledSaveLeavesTheOldOrTheNewDesignWhole) {
     ASSERT_EQ(WriteDesignFile(older, file), std::nullopt);
 
     std::mt19937 random(12345);
-    std::uniform_int_distribution<int> delay(0, 20000);
     int sawOlder = 0, sawNewer = 0;
-    for (int round = 0; round < 150; ++round) {
+    // Kills come at random within 20 ms; on a slow disk (a sanitizer build, a busy machine) a
+    // save may take longer, so rounds go on with later kills until both designs were seen.
+    for (int round = 0; round < 150 || (round < 600 && (sawOlder == 0 || sawNewer == 0)); ++round) {
+        std::uniform_int_distribution<int> delay(0, 20000 * (1 + round / 150));
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {

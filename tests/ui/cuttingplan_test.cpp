@@ -70,8 +70,11 @@ TEST_F(CuttingPlanTest, PdfShowsTheBannerAndTheTables) {
     ASSERT_EQ(text.status, 0) << text.err;
     for (const char* expected :
          {"Cutting plan", "144 strips, each 1.5 in wide, cut across a banner 216 in (6 yd) long",
-          "Bands, side by side in segment order:", "1. color 9: 10 in to 10 in wide",
-          "Fabric to buy, 45 in wide, with seams of 0.25 in:", "color 25: 58.5 in (1.625 yd)"})
+          "Each strip: its repeat, 10% for take-up and 1.5 in for its join (sewn on the bias).",
+          // Half of the 20 in repeat, a tenth more, and half the join's 1.5 in: 11.75 in. Cut
+          // with a seam, 12 in: three lengths of 48 strips (72 in and two seams) across 45 in.
+          "Bands, side by side in segment order:", "1. color 9: 11.75 in to 11.75 in wide",
+          "Fabric to buy, 45 in wide, with seams of 0.25 in:", "color 25: 76.5 in (2.125 yd)"})
         EXPECT_NE(text.out.find(expected), std::string::npos) << expected << "\n" << text.out;
 
     const ProcessOutcome png =

@@ -510,7 +510,9 @@ int Picks(const QCommandLineParser& parser) {
 PlanOptions CutOptions(const QCommandLineParser& parser, PlanUnits units, const char* command) {
     const double perInch = units == PlanUnits::Centimeters ? 2.54 : 1;
     PlanOptions options;
-    options.takeUp = LoadLoom(parser).takeUp;
+    const LoomSettings loom = LoadLoom(parser);
+    options.takeUp = loom.takeUp;
+    options.endsPerInch = loom.endsPerInch;
     const std::string join = Value(parser, "join", "bias");
     if (join == "bias")
         options.join = JoinMethod::Bias;

@@ -289,6 +289,10 @@ std::optional<CuttingPlan> BuildPlan(const RugDesign& design, const PlanOptions&
         }
         color.fabricToBuy = FabricToBuy(pieces, own.fabricWidth);
     }
+    plan.warp.ends = static_cast<long>(std::ceil(n.RugWidth * options.endsPerInch - 1e-9));
+    plan.warp.length =
+        n.RugLength * (1 + options.warpTakeUp) + 2 * options.fringe + options.loomWaste;
+    plan.warp.yarn = static_cast<double>(plan.warp.ends) * plan.warp.length;
     if (!AllFinite(plan)) {
         problem = "The banner's measures are too large to work out: make the rug smaller or the "
                   "repeat ratio less extreme";
@@ -353,8 +357,17 @@ std::optional<CuttingPlan> MakeCuttingPlan(const RugDesign& design, const PlanOp
                                            std::string& problem, const Fabrics& fabrics) {
     auto plan = BuildPlan(design, options, problem, fabrics, kMostStripsListed);
     if (plan && std::any_of(plan->colors.begin(), plan->colors.end(),
-                            [](const PlanColor& c) { return c.onHand.has_value(); }))
+                            [](const PlanColor& c) { return c.onHand.has_value(); })) {
+        // A color that says nothing on hand has none, for the longest rug: said so, not passed
+        // over.
+        Fabrics stash = fabrics;
+        for (const PlanColor& color : plan->colors)
+            if (!color.onHand) {
+                plan->colorsWithoutAmount.push_back(color.color);
+                stash[color.color].onHand = FabricAmount{0, "in"};
+            }
         plan->longestRug =
-            LongestRug(design, design.RugLength.ToNumber().value_or(0), options, fabrics);
+            LongestRug(design, design.RugLength.ToNumber().value_or(0), options, stash);
+    }
     return plan;
 }

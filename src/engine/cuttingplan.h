@@ -37,6 +37,20 @@ struct PlanOptions {
     double takeUp = kUsualTakeUp; // strip a pick takes beyond the rug's width, a share of it
     JoinMethod join = JoinMethod::Bias;
     double overlap = kUsualOverlap; // the overlap of JoinMethod::Overlap
+    // The warp: its ends per inch (the loom file's sett), and what a warp end takes beyond the
+    // rug's length: its take-up over and under the weft, the fringe at each end, and what the
+    // loom itself keeps (tied on at the back, and left when the rug is cut off).
+    double endsPerInch = 12;
+    double warpTakeUp = 0.10;
+    double fringe = 6;
+    double loomWaste = 18;
+};
+
+// The warp a rug is woven on.
+struct PlanWarp {
+    long ends = 0;     // the sett across the rug's width, rounded up
+    double length = 0; // each end: the rug's length with take-up, two fringes and loom waste
+    double yarn = 0;   // all the ends, in inches
 };
 
 // The length of strip one join takes.
@@ -109,8 +123,11 @@ struct CuttingPlan {
     // them.
     std::vector<std::string> advice;
     // The longest rug of this design, in inches, that the fabrics on hand make, when the fabric
-    // file says what is on hand of any color it uses.
+    // file says what is on hand of any color it uses; the colors that say nothing on hand are
+    // taken as none then, and named.
     std::optional<double> longestRug;
+    std::vector<int> colorsWithoutAmount;
+    PlanWarp warp;
 };
 
 // Whether segment `segment` (from 1) begins a band: the first segment, or one whose color is not

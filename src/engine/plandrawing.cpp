@@ -82,11 +82,30 @@ void DrawCuttingPlan(const CuttingPlan& plan, DrawingSurface& page, PlanUnits un
     Line(page, y,
          "Fabric to buy, " + length(plan.options.fabricWidth) + " wide, with seams of " +
              length(plan.options.seam) + ":");
+    double total = 0;
     for (const PlanColor& color : plan.colors) {
         y += kRowHeight;
+        total += ShopLength(color.fabricToBuy, units);
         page.FilledBox(kLeft, y + 40, kLeft + 160, y + 200, color.rgb);
         MoveTo(page, kLeft + 250, y);
-        PrintLine(page, {ColorCalled(color.color, color.fabric) + ": " +
-                         BoughtLength(color.fabricToBuy, units)});
+        std::string line =
+            ColorCalled(color.color, color.fabric) + ": " + BoughtLength(color.fabricToBuy, units);
+        if (color.onHand)
+            line += "; on hand " + FabricLength(*color.onHand, units) +
+                    (color.Shortfall() > 0 ? ", short by " + BoughtLength(color.Shortfall(), units)
+                                           : std::string(", enough"));
+        PrintLine(page, {line});
     }
+    y += kRowHeight;
+    Line(page, y, "In all: " + BoughtLength(total, units));
+    if (plan.longestRug) {
+        y += kRowHeight;
+        Line(page, y, LongestRugText(plan, units));
+    }
+    y += 2 * kRowHeight;
+    const std::string warp = WarpText(plan, units, "\n");
+    const auto end = warp.find('\n');
+    Line(page, y, warp.substr(0, end));
+    y += kRowHeight;
+    Line(page, y, "  " + warp.substr(end + 1));
 }

@@ -116,6 +116,28 @@ std::string StripAllowanceText(const CuttingPlan& plan, PlanUnits units) {
            JoinMethodName(o) + ").";
 }
 
+std::string LongestRugText(const CuttingPlan& plan, PlanUnits units) {
+    std::string text = "The fabrics on hand make a rug of this design up to " +
+                       PlanLength(plan.longestRug.value_or(0), units) + " long";
+    if (plan.colorsWithoutAmount.empty())
+        return text + ".";
+    std::string colors;
+    for (int color : plan.colorsWithoutAmount)
+        colors += (colors.empty() ? "" : ", ") + std::to_string(color);
+    return text + ", counting none of color" + (plan.colorsWithoutAmount.size() > 1 ? "s " : " ") +
+           colors + ", which the fabric file gives no amount of.";
+}
+
+std::string WarpText(const CuttingPlan& plan, PlanUnits units, const char* between) {
+    const PlanOptions& o = plan.options;
+    return "Warp: " + std::to_string(plan.warp.ends) + " ends (" + Amount(o.endsPerInch, 2) +
+           " an inch), each " + PlanLength(plan.warp.length, units) + ":" + between +
+           "the rug's length, " + Amount(o.warpTakeUp * 100, 1) + "% take-up, " +
+           PlanLength(o.fringe, units) + " of fringe at each end and " +
+           PlanLength(o.loomWaste, units) + " of loom waste; " +
+           FabricLength(plan.warp.yarn, units) + " of warp yarn in all.";
+}
+
 std::string PlanText(const CuttingPlan& plan, PlanUnits units) {
     auto length = [units](double inches) { return PlanLength(inches, units); };
     std::string text = "Cutting plan\n";
@@ -170,8 +192,8 @@ std::string PlanText(const CuttingPlan& plan, PlanUnits units) {
     }
     text += "  In all: " + BoughtLength(total, units) + "\n";
     if (plan.longestRug)
-        text += "  The fabrics on hand make a rug of this design up to " +
-                length(*plan.longestRug) + " long.\n";
+        text += "  " + LongestRugText(plan, units) + "\n";
+    text += "\n" + WarpText(plan, units) + "\n";
 
     text += "\nStrips, in weaving order, with where each color starts:\n";
     for (std::size_t k = 0; k < plan.strips.size(); ++k) {
@@ -208,6 +230,9 @@ std::string PlanCsv(const CuttingPlan& plan, PlanUnits units) {
         csv += "color,," + std::to_string(color.color) + ",,,," +
                Amount(AreaInUnits(color.area, units), 4) + "," +
                number(ShopLength(color.fabricToBuy, units)) + ",," + CsvField(color.fabric) + "\n";
+    // The warp: its ends, each end's length, and the yarn they take in all.
+    csv += "warp," + std::to_string(plan.warp.ends) + ",,,," + number(plan.warp.length) + ",," +
+           number(plan.warp.yarn) + ",,\n";
     for (std::size_t k = 0; k < plan.strips.size(); ++k) {
         const PlanStrip& strip = plan.strips[k];
         csv += "strip," + std::to_string(k + 1) + ",,,," + number(strip.length) + ",,,";

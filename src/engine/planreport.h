@@ -7,6 +7,15 @@
 // Units the plan is told in: inches, or centimeters (2.54 to the inch).
 enum class PlanUnits { Inches, Centimeters };
 
+// "The fabrics on hand make a rug of this design up to 23 in long", naming the colors the fabric
+// file gives no amount of, which it counts as none.
+std::string LongestRugText(const CuttingPlan& plan, PlanUnits units);
+
+// "Warp: 288 ends (12 an inch), each 69.6 in: the rug's length, 10% take-up, 6 in of fringe at
+// each end and 18 in of loom waste; 556.8 yd of warp yarn in all.", `between` after the colon
+// (" ", or a line's end where a page is narrow).
+std::string WarpText(const CuttingPlan& plan, PlanUnits units, const char* between = " ");
+
 // "Each strip: its repeat, 10% for take-up and 1.5 in for its join (sewn on the bias)." The
 // take-up: a pick goes over and under the warp and turns at the selvedges, so it takes more
 // strip than the rug is wide.

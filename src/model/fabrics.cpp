@@ -95,6 +95,9 @@ std::optional<FabricAmount> ParseFabricAmount(std::string_view text, char decima
     if (unit != "in" && unit != "yd" && unit != "cm" && unit != "m")
         return std::nullopt;
     FabricAmount read{amount, std::string(unit)};
+    // Nothing at all on hand is said as such ("0 in"); anything else is a length to measure.
+    if (amount == 0)
+        return read;
     if (!(read.Inches() >= kLeastFabricInches && read.Inches() <= kMostFabricInches))
         return std::nullopt;
     return read;
@@ -231,11 +234,12 @@ std::optional<DesignFileError> ParseFabricFileText(std::string_view text, Fabric
             fabric.onHand = ParseFabricAmount(stash.substr(0, comma));
             if (comma != std::string_view::npos)
                 fabric.onHandWidth = ParseFabricAmount(stash.substr(comma + 1));
-            if (!fabric.onHand || (comma != std::string_view::npos && !fabric.onHandWidth))
+            if (!fabric.onHand || (comma != std::string_view::npos &&
+                                   (!fabric.onHandWidth || fabric.onHandWidth->amount == 0)))
                 return fault("what is on hand is " + Quoted(stash) +
                              ": write a length and, after a comma, a width, each a number and "
                              "in, yd, cm or m (\"3 yd, 45 in\"), from a hundredth of an inch "
-                             "to 10,000 in");
+                             "to 10,000 in (a length of 0 for none)");
         }
         const std::string_view name = Trimmed(rest);
         if (HoldsControlCharacter(name))

@@ -26,8 +26,8 @@ inline constexpr double kLeastFabricInches = 0.01;
 inline constexpr double kMostFabricInches = 10000;
 
 // Reads "3 yd", "2.5m", "45 in": a number and one of the units, the length within the lengths on
-// hand that make sense. Nothing otherwise. Where the weaver's locale writes a decimal comma, it
-// is `decimalSeparator`, and "2,5 m" reads too.
+// hand that make sense, or 0 for none at all. Nothing otherwise. Where the weaver's locale writes a
+// decimal comma, it is `decimalSeparator`, and "2,5 m" reads too.
 std::optional<FabricAmount> ParseFabricAmount(std::string_view text, char decimalSeparator = '.');
 
 // The fabric a color number stands for: the name the weaver knows it by, the color it really

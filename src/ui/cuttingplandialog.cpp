@@ -50,6 +50,7 @@ PlanOptions CuttingPlanDialog::RememberedOptions(QSettings& settings, const Loom
         if (join == QLatin1String(kJoinKeys[i]))
             options.join = kJoins[i];
     options.takeUp = loom.takeUp;
+    options.endsPerInch = loom.endsPerInch;
     return options;
 }
 
@@ -61,8 +62,8 @@ PlanUnits CuttingPlanDialog::RememberedUnits(QSettings& settings) {
 CuttingPlanDialog::CuttingPlanDialog(const RugDesign& design, const Fabrics& fabrics,
                                      QSettings& settings, PrinterChooser& printers, Notice& notice,
                                      QWidget* parent, const LoomSettings& loom)
-    : QDialog(parent), m_design(design), m_fabrics(fabrics), m_takeUp(loom.takeUp),
-      m_settings(settings), m_printers(printers), m_notice(notice) {
+    : QDialog(parent), m_design(design), m_fabrics(fabrics), m_loom(loom), m_settings(settings),
+      m_printers(printers), m_notice(notice) {
     setWindowTitle(QStringLiteral("Cutting plan"));
     setObjectName(QStringLiteral("CuttingPlan"));
     std::string problem;
@@ -71,6 +72,7 @@ CuttingPlanDialog::CuttingPlanDialog(const RugDesign& design, const Fabrics& fab
     } else {
         PlanOptions standard;
         standard.takeUp = loom.takeUp;
+        standard.endsPerInch = loom.endsPerInch;
         if (auto plan = MakeCuttingPlan(design, standard, problem, fabrics))
             m_plan = std::move(*plan);
     }
@@ -215,7 +217,8 @@ void CuttingPlanDialog::OptionsChanged() {
     options.fabricWidth = m_width->value() / PerInch(Units());
     options.seam = m_seam->value() / PerInch(Units());
     options.join = kJoins[std::max(0, m_join->currentIndex())];
-    options.takeUp = m_takeUp;
+    options.takeUp = m_loom.takeUp;
+    options.endsPerInch = m_loom.endsPerInch;
     std::string problem;
     auto plan = MakeCuttingPlan(m_design, options, problem, m_fabrics);
     m_problem->setText(QString::fromStdString(problem));

@@ -56,7 +56,7 @@ private:
     // Copies: the plan is made anew from them whenever the fabric is set.
     const RugDesign m_design;
     const Fabrics m_fabrics;
-    const double m_takeUp;
+    const LoomSettings m_loom;
     CuttingPlan m_plan;
     QSettings& m_settings;
     PrinterChooser& m_printers;

@@ -872,6 +872,7 @@ void MainWindow::CuttingPlanCommand() {
         CuttingPlanDialog::RememberedOptions(*m_settings, m_document->Loom());
     PlanOptions standard;
     standard.takeUp = remembered.takeUp;
+    standard.endsPerInch = remembered.endsPerInch;
     if (!MakeCuttingPlan(Design(), remembered, problem) &&
         !MakeCuttingPlan(Design(), standard, problem)) {
         m_notice->Tell("Cutting plan", problem);

@@ -652,4 +652,32 @@ TEST_F(CliTest, LongFabricNamesAreNotRepeatedWholeForEveryStrip) {
     EXPECT_NE(plan.out.find("(" + std::string(32, 'n') + "...)"), std::string::npos);
 }
 
+TEST_F(CliTest, CalibrateSetsTheTakeUpFromASampleAndThePlanCutsForIt) {
+    UseDesign("shwoosh.txt"); // 20 in wide, the first repeat 20 in
+    WriteBytes(m_dir / "rugdata.txt.loom", "# my loom\nsett 8\n");
+    // 40 picks used 900 in of strip: 800 in across, 12.5% more.
+    const Outcome o = Run({"calibrate", "--picks", "40", "--used", "900"});
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.out.rfind("take-up 12.5% (it was 10%): each strip is cut 22.5 in for a 20 in "
+                          "repeat, before its join.\n",
+                          0),
+              0u)
+        << o.out;
+    EXPECT_EQ(ReadBytes(m_dir / "rugdata.txt.loom"), "# my loom\nsett 8\ntake-up 12.5\n");
+    const Outcome plan = Run({"plan", "--join", "slit"});
+    ASSERT_EQ(plan.status, 0) << plan.err;
+    EXPECT_NE(plan.out.find("Each strip: its repeat, 12.5% for take-up and 2 in for its join "
+                            "(slit and looped)."),
+              std::string::npos)
+        << plan.out;
+    EXPECT_NE(plan.out.find("\n  1: 24.5 in;"), std::string::npos) << plan.out; // 22.5 + 2
+    // In centimetres; a sample that cannot be is refused with the reason, and nothing written.
+    EXPECT_EQ(Run({"calibrate", "--picks", "40", "--used", "2286", "--units", "cm"}).status, 0);
+    const Outcome wrong = Run({"calibrate", "--picks", "40", "--used", "100"});
+    EXPECT_EQ(wrong.status, 2);
+    EXPECT_NE(wrong.err.find("100 in is no sample of them"), std::string::npos) << wrong.err;
+    EXPECT_EQ(ReadBytes(m_dir / "rugdata.txt.loom"), "# my loom\nsett 8\ntake-up 12.5\n");
+    EXPECT_EQ(Run({"plan", "--join", "sewn"}).status, 2);
+}
+
 } // namespace

@@ -189,6 +189,76 @@ TEST(CuttingPlan, TheFabricsOnHandShowWhatIsShortAndTheLongestRugTheyMake) {
     EXPECT_EQ(narrow->colors[0].fabricToBuy, 216);
 }
 
+TEST(CuttingPlan, EachStripIsItsRepeatWithTheTakeUpAndItsJoinsAllowance) {
+    // The example rug: 20 in repeats, strips 1.5 in wide, two halves red and blue.
+    // clang-format off
+    const struct { JoinMethod join; double overlap; double takeUp; double strip; } cases[] = {
+        {JoinMethod::Bias,    1,   0.10, 20 * 1.10 + 1.5}, // 23.5: the strip's width, on the bias
+        {JoinMethod::Overlap, 1,   0.10, 20 * 1.10 + 1},   // 23: an inch overlapped
+        {JoinMethod::Overlap, 0.5, 0.05, 20 * 1.05 + 0.5}, // 21.5
+        {JoinMethod::Slit,    1,   0.10, 20 * 1.10 + 2},   // 24: an inch at each end
+        {JoinMethod::Slit,    1,   0,    20 + 2},          // 22: a loom that takes nothing up
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.strip);
+        PlanOptions options;
+        options.join = c.join;
+        options.overlap = c.overlap;
+        options.takeUp = c.takeUp;
+        const CuttingPlan plan = PlanOf(ExampleRug(), options);
+        EXPECT_DOUBLE_EQ(plan.firstStrip, c.strip);
+        EXPECT_DOUBLE_EQ(plan.strips[0].length, c.strip);
+        // Red takes the first end's half of the join and its half of the repeat with take-up;
+        // blue starts after it, and the two bands across the banner make the strip.
+        const double half = (c.strip - 20 * (1 + c.takeUp)) / 2;
+        EXPECT_DOUBLE_EQ(plan.strips[0].colorStarts[1].second, half + 10 * (1 + c.takeUp));
+        EXPECT_DOUBLE_EQ(plan.bands[0].firstWidth + plan.bands[1].firstWidth, c.strip);
+    }
+    // A plan says what its strips are cut for.
+    EXPECT_NE(PlanText(PlanOf(ExampleRug(), PlanOptions{}), PlanUnits::Inches)
+                  .find("Each strip: its repeat, 10% for take-up and 1.5 in for its join (sewn on "
+                        "the bias)."),
+              std::string::npos);
+}
+
+TEST(CuttingPlan, TheWarpIsTheSettAcrossAndTheRugsLengthWithTakeUpFringesAndLoomWaste) {
+    // 24 x 36 in at 12 ends an inch: 288 ends, each 36 x 1.1 + 2 x 6 + 18 = 69.6 in, so
+    // 288 x 69.6 = 20044.8 in, 556.8 yd of warp yarn.
+    RugDesign design = ExampleRug();
+    design.RugWidth = DesignValue::Number(24);
+    PlanOptions options;
+    options.endsPerInch = 12;
+    const CuttingPlan plan = PlanOf(design, options);
+    EXPECT_EQ(plan.warp.ends, 288);
+    EXPECT_DOUBLE_EQ(plan.warp.length, 69.6);
+    EXPECT_NEAR(plan.warp.yarn / 36, 556.8, 1e-9);
+    EXPECT_NE(PlanText(plan, PlanUnits::Inches)
+                  .find("Warp: 288 ends (12 an inch), each 69.6 in: the rug's length, 10% take-up, "
+                        "6 in of fringe at each end and 18 in of loom waste; 20044.8 in (556.8 yd) "
+                        "of warp yarn in all."),
+              std::string::npos);
+    EXPECT_NE(PlanCsv(plan, PlanUnits::Inches).find("\nwarp,288,,,,69.6,,20044.8,,\n"),
+              std::string::npos);
+}
+
+TEST(CuttingPlan, TheLongestRugCountsAColorWithoutAnAmountAsNoneAndSaysSo) {
+    Fabrics fabrics;
+    // Nothing at all of color 25, said as "0 in"; color 9 says nothing of what is on hand.
+    ASSERT_EQ(ParseFabricFileText("9 - red\n25 - [0 in] blue\n", fabrics, "f"), std::nullopt);
+    std::string problem;
+    auto plan = MakeCuttingPlan(ExampleRug(), AsDrawn(), problem, fabrics);
+    ASSERT_TRUE(plan && plan->longestRug) << problem;
+    EXPECT_EQ(*plan->longestRug, 0);
+    EXPECT_EQ(plan->colorsWithoutAmount, std::vector<int>{9});
+    EXPECT_NE(PlanText(*plan, PlanUnits::Inches)
+                  .find("up to 0 in long, counting none of color 9, which the fabric file gives "
+                        "no amount of."),
+              std::string::npos);
+    // A width of nothing is no fabric.
+    EXPECT_TRUE(ParseFabricFileText("9 - [3 yd, 0 in] red\n", fabrics, "f"));
+}
+
 TEST(CuttingPlan, UndrawableDesignGetsTheDesignViewsMessage) {
     RugDesign design = ExampleRug();
     design.PicksPerInch = DesignValue::Number(0);
@@ -252,7 +322,7 @@ std::vector<std::vector<std::string>> ReadCsv(const std::string& csv) {
 TEST(PlanReport, CsvReadsBackInTheChosenUnits) {
     const CuttingPlan plan = PlanOf(ExampleRug(5));
     const auto rows = ReadCsv(PlanCsv(plan, PlanUnits::Centimeters));
-    ASSERT_EQ(rows.size(), 1u + 2 + 2 + 59);
+    ASSERT_EQ(rows.size(), 1u + 2 + 2 + 1 + 59); // heading, bands, colors, the warp, strips
     EXPECT_EQ(rows[0][3], "first_width_cm");
     EXPECT_EQ(rows[0][9], "fabric");
     for (const auto& row : rows)
@@ -263,8 +333,10 @@ TEST(PlanReport, CsvReadsBackInTheChosenUnits) {
     EXPECT_EQ(rows[3][0], "color");
     // 88.5 in of fabric is 224.79 cm: bought by the ten, 230 cm.
     EXPECT_EQ(std::stod(rows[3][7]), 230);
-    EXPECT_EQ(rows[5][0], "strip");
-    EXPECT_EQ(rows[5][8], "9@0 25@25.4");
+    EXPECT_EQ(rows[5][0], "warp");
+    EXPECT_EQ(rows[5][1], "240"); // 20 in at 12 ends an inch
+    EXPECT_EQ(rows[6][0], "strip");
+    EXPECT_EQ(rows[6][8], "9@0 25@25.4");
 }
 
 TEST(PlanReport, TextTellsTheBannerBandsFabricAndStrips) {

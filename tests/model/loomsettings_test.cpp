@@ -68,4 +68,25 @@ TEST(LoomFile, ARewriteKeepsTheWeaversLinesAndEveryDigitOfTheSett) {
     EXPECT_TRUE(ParseLoomFileText("sett 0.5\n", read, "x.loom"));
 }
 
+TEST(LoomFile, TheTakeUpComesFromASampleAndIsKeptWhenNotTheUsual) {
+    // 40 picks across a 20 in rug lay 800 in; a sample that used 900 in takes up 12.5%.
+    std::string problem;
+    EXPECT_DOUBLE_EQ(*TakeUpOfSample(40, 900, 20, problem), 0.125);
+    EXPECT_DOUBLE_EQ(*TakeUpOfSample(40, 800, 20, problem), 0);
+    // Less strip than the picks lay, or more than half as much again, is no sample.
+    EXPECT_FALSE(TakeUpOfSample(40, 700, 20, problem));
+    EXPECT_NE(problem.find("700 in is no sample of them"), std::string::npos) << problem;
+    EXPECT_FALSE(TakeUpOfSample(40, 1300, 20, problem));
+
+    LoomSettings loom;
+    EXPECT_EQ(LoomFileText(loom).find("take-up"), std::string::npos); // the usual is not written
+    loom.takeUp = 0.125;
+    LoomSettings read;
+    ASSERT_EQ(ParseLoomFileText(LoomFileText(loom), read, "x.loom"), std::nullopt);
+    EXPECT_EQ(read.takeUp, 0.125);
+    EXPECT_EQ(LoomFileTextOver("# mine\nsett 10\n", {kNaturalWarp, 10, 0.125}),
+              "# mine\nsett 10\ntake-up 12.5\n");
+    EXPECT_TRUE(ParseLoomFileText("take-up 60\n", read, "x.loom"));
+}
+
 } // namespace

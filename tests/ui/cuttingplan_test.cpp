@@ -63,6 +63,29 @@ TEST_F(CuttingPlanTest, ShowsTheBannerInItsColors) {
     EXPECT_EQ(page.pixelColor((600 + 750) / 15, (1500 + 1000) / 15), QColor(255, 255, 255));
 }
 
+TEST_F(CuttingPlanTest, TheWindowsPlanShowsWhatIsOnHandTheLongestRugTheWarpAndTheJoin) {
+    ASSERT_EQ(ParseFabricFileText("9 - [3 yd] red flannel\n25 - [3 yd] blue\n", fabrics, "f"),
+              std::nullopt);
+    // Strips slit and looped, remembered; the loom's take-up and sett.
+    LoomSettings loom;
+    loom.takeUp = 0.05;
+    loom.endsPerInch = 8;
+    auto dialog = std::make_unique<CuttingPlanDialog>(design, fabrics, settings, printer, services,
+                                                      nullptr, loom);
+    dialog->findChild<QComboBox*>("Join")->setCurrentIndex(2);
+    EXPECT_EQ(dialog->Plan().options.join, JoinMethod::Slit);
+    EXPECT_DOUBLE_EQ(dialog->Plan().firstStrip, 20 * 1.05 + 2);
+    EXPECT_EQ(CuttingPlanDialog::RememberedOptions(settings).join, JoinMethod::Slit);
+    ASSERT_EQ(dialog->SaveAsPdf(QString::fromStdString((dir / "plan.pdf").string())), std::nullopt);
+    const ProcessOutcome text = RunProgram("pdftotext", {"plan.pdf", "-"}, dir.Path());
+    ASSERT_EQ(text.status, 0) << text.err;
+    for (const char* expected :
+         {"Each strip: its repeat, 5% for take-up and 2 in for its join (slit and looped).",
+          "on hand 108 in (3 yd), enough", "In all:",
+          "The fabrics on hand make a rug of this design up to", "Warp: 160 ends (8 an inch)"})
+        EXPECT_NE(text.out.find(expected), std::string::npos) << expected << "\n" << text.out;
+}
+
 TEST_F(CuttingPlanTest, PdfShowsTheBannerAndTheTables) {
     auto dialog = Dialog();
     ASSERT_EQ(dialog->SaveAsPdf(QString::fromStdString((dir / "plan.pdf").string())), std::nullopt);

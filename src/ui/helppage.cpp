@@ -94,7 +94,11 @@ hold. Change the value the message names; Undo brings back the design before.</p
 </dl>
 <h3>The cutting plan</h3>
 <p>View &gt; Cutting plan (Ctrl+Shift+C) tells how to cut the banner from fabric of the width you
-buy: each segment's strips, their lengths and the yardage to buy, rounded to what a shop sells.</p>
+buy: each segment's strips, their lengths and the yardage to buy, rounded to what a shop sells,
+beside what you have on hand and the longest rug it makes; then the warp. Each strip is cut its
+repeat, the take-up (a pick takes more strip than the rug is wide: 10% unless the workbench's Loom
+section says) and what its join takes: sewn on the bias, overlapped or slit and looped, as chosen
+in the plan.</p>
 <h3>Designs and fabrics</h3>
 <p>The Design menu makes, opens, copies and reads again design files; the status bar shows the
 whole path of the one open. In the workbench's fabrics table each color the design uses can get the name of its

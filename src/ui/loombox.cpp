@@ -5,10 +5,13 @@
 #include "standarddialogs.h"
 
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QToolButton>
+#include <cmath>
 
 LoomBox::LoomBox(DesignDocument& document, StandardDialogs& dialogs, QWidget* parent)
     : QWidget(parent), m_document(document), m_dialogs(dialogs) {
@@ -26,12 +29,43 @@ LoomBox::LoomBox(DesignDocument& document, StandardDialogs& dialogs, QWidget* pa
         QStringLiteral("How many warp ends an inch of the rug holds (the sett): the ribs of the "
                        "woven look"));
     form->addRow(QStringLiteral("Ends per inch"), m_sett);
+    m_takeUp = new NumberBox(0, kMostTakeUp * 100, 0.5, this);
+    m_takeUp->setSuffix(QStringLiteral(" %"));
+    m_takeUp->setAccessibleName(QStringLiteral("Edit take-up, percent"));
+    m_takeUp->setToolTip(QStringLiteral(
+        "How much more strip a pick takes than the rug is wide (over and under the warp, and the "
+        "turns): the cutting plan cuts every strip so much longer"));
+    form->addRow(QStringLiteral("Take-up"), m_takeUp);
+    auto* sample = new QHBoxLayout;
+    m_samplePicks = new NumberBox(1, 10000, 1, this);
+    m_samplePicks->setDecimals(0);
+    m_samplePicks->setValue(20);
+    m_samplePicks->setAccessibleName(QStringLiteral("Picks of the woven sample"));
+    m_samplePicks->setToolTip(QStringLiteral("How many picks the sample you wove has"));
+    m_sampleUsed = new NumberBox(0, 1e6, 1, this);
+    m_sampleUsed->setSuffix(QStringLiteral(" in"));
+    m_sampleUsed->setAccessibleName(QStringLiteral("Strip the sample used, inches"));
+    m_sampleUsed->setToolTip(
+        QStringLiteral("How much strip those picks used, marked and measured"));
+    auto* measure = new QPushButton(QStringLiteral("Set take-up"), this);
+    measure->setAccessibleName(QStringLiteral("Set the take-up from the sample"));
+    measure->setToolTip(QStringLiteral("Weave a sample, mark the strip where it starts and ends, "
+                                       "measure what it used: the take-up is worked out from it"));
+    sample->addWidget(m_samplePicks);
+    sample->addWidget(new QLabel(QStringLiteral("picks used"), this));
+    sample->addWidget(m_sampleUsed);
+    sample->addWidget(measure);
+    form->addRow(QStringLiteral("Sample"), sample);
     m_fault = new QLabel(this);
     m_fault->setWordWrap(true);
     m_fault->setStyleSheet(QStringLiteral("color: rgb(192, 0, 0);"));
     form->addRow(m_fault);
     connect(m_warp, &QToolButton::clicked, this, &LoomBox::ChooseWarp);
     connect(m_sett, &QDoubleSpinBox::valueChanged, this, &LoomBox::SetEndsPerInch);
+    connect(m_takeUp, &QDoubleSpinBox::valueChanged, this, &LoomBox::SetTakeUp);
+    connect(measure, &QPushButton::clicked, this, [this] {
+        CalibrateFromSample(static_cast<long>(m_samplePicks->value()), m_sampleUsed->value());
+    });
     Show();
 }
 
@@ -43,11 +77,14 @@ void LoomBox::Show() {
     m_warp->setText(QString::fromStdString(RgbText(loom.warp)));
     const QSignalBlocker quiet(m_sett);
     m_sett->setValue(loom.endsPerInch);
+    const QSignalBlocker quietTakeUp(m_takeUp);
+    m_takeUp->setValue(loom.takeUp * 100);
     const auto& fault = m_document.LoomFault();
     m_fault->setText(fault ? QString::fromStdString(*fault) : QString());
     m_fault->setVisible(fault.has_value());
     m_warp->setEnabled(!fault);
     m_sett->setEnabled(!fault);
+    m_takeUp->setEnabled(!fault);
 }
 
 void LoomBox::ChooseWarp() {
@@ -64,6 +101,25 @@ void LoomBox::SetEndsPerInch(double sett) {
     LoomSettings loom = m_document.Loom();
     loom.endsPerInch = sett;
     Change(loom);
+}
+
+void LoomBox::SetTakeUp(double percent) {
+    LoomSettings loom = m_document.Loom();
+    loom.takeUp = percent / 100;
+    Change(loom);
+}
+
+void LoomBox::CalibrateFromSample(long picks, double used) {
+    std::string problem;
+    const auto takeUp =
+        TakeUpOfSample(picks, used, m_document.Design().RugWidth.ToNumber().value_or(0), problem);
+    if (!takeUp) {
+        m_fault->setText(QStringLiteral("Take-up not set: ") + QString::fromStdString(problem));
+        m_fault->show();
+        return;
+    }
+    // To a tenth of a percent, as it is typed.
+    SetTakeUp(std::round(*takeUp * 1000) / 10);
 }
 
 void LoomBox::Change(const LoomSettings& loom) {

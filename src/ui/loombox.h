@@ -9,10 +9,11 @@ class QLabel;
 class QToolButton;
 class StandardDialogs;
 
-// The loom the woven look draws, in the workbench: the warp's color (the standard color dialog)
-// and its ends per inch. A change is handed to the design document, which keeps it in the loom
-// file beside the design, and said with loomChanged(); a loom file that could not be read is
-// said, and the controls cannot change it.
+// The loom the woven look draws and the plan cuts for, in the workbench: the warp's color (the
+// standard color dialog), its ends per inch, and the take-up, typed or worked out from a sample
+// (so many picks used so much strip). A change is handed to the design document, which keeps it in
+// the loom file beside the design, and said with loomChanged(); a loom file that could not be read
+// is said, and the controls cannot change it.
 class LoomBox final : public QWidget {
     Q_OBJECT
 
@@ -24,6 +25,10 @@ public:
     // Asks for the warp's color through the color dialog.
     void ChooseWarp();
     void SetEndsPerInch(double sett);
+    void SetTakeUp(double percent);
+    // The take-up of a sample of `picks` picks that used `used` inches of strip; said when it is
+    // no sample of them.
+    void CalibrateFromSample(long picks, double used);
 
 signals:
     void loomChanged();
@@ -35,5 +40,8 @@ private:
     StandardDialogs& m_dialogs;
     QToolButton* m_warp = nullptr;
     NumberBox* m_sett = nullptr;
+    NumberBox* m_takeUp = nullptr;
+    NumberBox* m_samplePicks = nullptr;
+    NumberBox* m_sampleUsed = nullptr;
     QLabel* m_fault = nullptr;
 };

@@ -111,6 +111,23 @@ TEST_F(WorkbenchTest, ANudgedValueIsAppliedAtOnceAndSavedOnceItSettles) {
     WaitForTheLargeView();
 }
 
+TEST_F(WorkbenchTest, TheTakeUpIsTypedOrWorkedOutFromAWovenSampleAndKeptInTheLoomFile) {
+    // 40 picks across the 20 in rug lay 800 in; the sample used 900 in: 12.5%.
+    Control<QDoubleSpinBox>("Picks of the woven sample")->setValue(40);
+    Control<QDoubleSpinBox>("Strip the sample used, inches")->setValue(900);
+    for (QPushButton* button : window->findChildren<QPushButton*>())
+        if (button->text() == "Set take-up")
+            button->click();
+    EXPECT_EQ(Control<QDoubleSpinBox>("Edit take-up, percent")->value(), 12.5);
+    LoomSettings read;
+    ASSERT_EQ(ReadLoomFile(read, LoomFileFor(File())), std::nullopt);
+    EXPECT_EQ(read.takeUp, 0.125);
+    // Typed.
+    Control<QDoubleSpinBox>("Edit take-up, percent")->setValue(8);
+    ASSERT_EQ(ReadLoomFile(read, LoomFileFor(File())), std::nullopt);
+    EXPECT_EQ(read.takeUp, 0.08);
+}
+
 TEST_F(WorkbenchTest, TheValueABoxShowsIsTheValueTheDesignFileKeeps) {
     auto* ratio = Control<QDoubleSpinBox>("Edit repeat ratio");
     ratio->setValue(0.1234567891);

@@ -24,6 +24,20 @@ fs::path WithDesignEnding(fs::path file) {
     return file;
 }
 
+// Reads a file's bytes with `parse` and tells whether they hold `ours` (for a file beside a
+// copy: whether what stands there already is this design's own).
+template <typename Value, typename Parse>
+std::function<std::optional<DesignFileError>(std::string_view, bool&)>
+ReadsAs(Value ours, Parse parse, fs::path file) {
+    return [ours = std::move(ours), parse, file = std::move(file)](std::string_view bytes,
+                                                                   bool& same) {
+        Value theirs{};
+        auto fault = parse(bytes, theirs, file);
+        same = theirs == ours;
+        return fault;
+    };
+}
+
 } // namespace
 
 DesignDocument::DesignDocument(fs::path file, Notice& notice)
@@ -712,12 +726,7 @@ void DesignDocument::CarryFilesToCopy(const fs::path& designFile) {
         else if (NamesAnyFabric(m_fabrics))
             ours = bytes;
         CarryToCopy(target, {"Fabrics", "fabric file", "names fabrics"}, ours,
-                    [&](std::string_view there, bool& same) {
-                        Fabrics theirs;
-                        auto fault = ParseFabricFileText(there, theirs, target);
-                        same = theirs == m_fabrics;
-                        return fault;
-                    });
+                    ReadsAs(m_fabrics, ParseFabricFileText, target));
     }
     if (!LoomFault()) {
         const fs::path target = LoomFileFor(designFile);
@@ -725,12 +734,7 @@ void DesignDocument::CarryFilesToCopy(const fs::path& designFile) {
         if (m_loomFile.Existed() || m_loom != LoomSettings{})
             ours = LoomFileText(m_loom);
         CarryToCopy(target, {"Loom", "loom file", "names a loom"}, ours,
-                    [&](std::string_view there, bool& same) {
-                        LoomSettings theirs;
-                        auto fault = ParseLoomFileText(there, theirs, target);
-                        same = theirs == m_loom;
-                        return fault;
-                    });
+                    ReadsAs(m_loom, ParseLoomFileText, target));
     }
     // The pick under way at the loom is the copy's too: a copy of a design begun at the loom is
     // woven from where it stands, and a copy over another design's does not take that one's.
@@ -741,11 +745,6 @@ void DesignDocument::CarryFilesToCopy(const fs::path& designFile) {
         if (progress.File().Existed())
             ours = "pick " + std::to_string(progress.Pick()) + "\n";
         CarryToCopy(target, {"Progress at the loom", "progress file", "holds a pick under way"},
-                    ours, [&](std::string_view there, bool& same) {
-                        long theirs = 1;
-                        auto fault = ParseProgressText(there, theirs, target);
-                        same = ours ? theirs == progress.Pick() : false;
-                        return fault;
-                    });
+                    ours, ReadsAs(progress.Pick(), ParseProgressText, target));
     }
 }

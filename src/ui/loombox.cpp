@@ -123,11 +123,13 @@ void LoomBox::CalibrateFromSample(long picks, double used) {
 }
 
 void LoomBox::Change(const LoomSettings& loom) {
-    if (auto problem = m_document.ChangeLoom(loom)) {
-        m_fault->setText(QString::fromStdString(*problem));
-        m_fault->show();
-        return;
-    }
+    const auto problem = m_document.ChangeLoom(loom);
+    // The box shows the document's loom: the one set, kept even when its save failed (saved
+    // again at close), or another program's, read again; the views follow it.
     Show();
     emit loomChanged();
+    if (problem) {
+        m_fault->setText(QString::fromStdString(*problem));
+        m_fault->show();
+    }
 }

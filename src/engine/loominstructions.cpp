@@ -140,18 +140,19 @@ std::string CheckpointText(const Checkpoint& checkpoint, PlanUnits units, const 
            " of that";
 }
 
-std::string BackOnPlanText(const Checkpoint& checkpoint, PlanUnits units) {
-    if (!checkpoint.block || checkpoint.anywhere)
-        return {};
-    const long picks = std::max(1L, checkpoint.picksToNext);
-    return "Off by more, the strips are coming out long or short. Where the color comes later "
-           "than the mark along the pick, they run long: lay the next " +
+std::string BackOnPlanText(long picks) {
+    picks = std::max(1L, picks);
+    return "Off by more: lay the next " + std::to_string(picks) +
+           " picks with a little more arc where the color comes late along the pick (strips "
+           "running long), less where it comes early, each taking 1/" +
            std::to_string(picks) +
-           " picks with a little more arc (looser); where it comes early, a little less "
-           "(tighter): 1/" +
-           std::to_string(picks) + " of the difference a pick, " +
-           PlanLength(checkpoint.leeway.value_or(0) / static_cast<double>(picks), units) +
-           " a pick at the limit. Or move the strip's fold to put the edge back on its mark.";
+           " of the difference; or move the strip's fold to put the edge back on its mark.";
+}
+
+std::string BackOnPlanText(const Checkpoint& checkpoint) {
+    if (!checkpoint.block || checkpoint.anywhere || !checkpoint.leeway)
+        return {};
+    return BackOnPlanText(checkpoint.picksToNext);
 }
 
 std::string ToleranceText(const LoomTolerance& tolerance, double firstRepeat, PlanUnits units) {

@@ -83,10 +83,12 @@ std::string JoinsText(const PickLine& pick, PlanUnits units, std::size_t most = 
 // while it is within 0.48 in of that".
 std::string CheckpointText(const Checkpoint& checkpoint, PlanUnits units, const Fabrics& fabrics);
 
-// What to do when the edge stands further off than the leeway: "Off by more, the strips are
-// coming out long or short: over the next 12 picks, ..."; empty where the look holds wherever the
-// edge falls, or there is no edge.
-std::string BackOnPlanText(const Checkpoint& checkpoint, PlanUnits units);
+// What to do when a checkpoint's edge stands further off than its leeway, over the `picks` to the
+// next: "Off by more: lay the next 12 picks with a little more arc ...".
+std::string BackOnPlanText(long picks);
+// The same for a checkpoint; empty where the look holds wherever the edge falls, or there is no
+// edge to measure.
+std::string BackOnPlanText(const Checkpoint& checkpoint);
 
 // "The stacked look holds while every strip comes out within 1% (0.2 in) of its planned length."
 std::string ToleranceText(const LoomTolerance& tolerance, double firstRepeat, PlanUnits units);

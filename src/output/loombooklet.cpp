@@ -64,6 +64,12 @@ public:
             line.setPosition(QPointF(0, 0));
         }
         layout.endLayout();
+        // A paragraph that fits a page is kept whole on one; only a longer one is split.
+        double whole = 0;
+        for (int i = 0; i < layout.lineCount(); ++i)
+            whole += layout.lineAt(i).height();
+        if (whole <= Height() - RunningHeadHeight() && MakeRoom(whole))
+            WriteRunningHead();
         m_painter.setPen(Qt::black);
         for (int i = 0; i < layout.lineCount(); ++i) {
             const QTextLine line = layout.lineAt(i);
@@ -94,7 +100,11 @@ public:
         m_painter.setFont(font);
         m_painter.drawText(QRectF(0, m_y, Width(), LineHeight(font)), Qt::TextSingleLine,
                            m_runningHead);
-        m_y += 1.2 * LineHeight(font);
+        m_y += RunningHeadHeight();
+    }
+
+    double RunningHeadHeight() const {
+        return m_runningHead.isEmpty() ? 0 : 1.2 * LineHeight(Font(kHeadingPoints, true));
     }
 
 private:
@@ -166,17 +176,25 @@ QString PickText(const PickLine& pick, const BookletOptions& options) {
 void WriteOpening(Flow& flow, const LoomInstructions& instructions, const BookletOptions& options) {
     flow.Paragraph(QStringLiteral("At the loom: ") + Text(options.title), Font(24, true));
     const int strips = LastStripOf(instructions.picks.back());
-    flow.Paragraph(
-        QStringLiteral("%1 picks, laid from the bottom left corner; %2 strips, the "
-                       "first cut %3 long for a %4 repeat, each next one %5 longer. "
-                       "Measures are from the left selvedge.")
-            .arg(instructions.picks.size())
-            .arg(strips)
-            .arg(Text(PlanLength(StripToCut(instructions, 1), options.units)))
-            .arg(Text(PlanLength(instructions.firstRepeat, options.units)))
-            .arg(Text(PlanLength(StripToCut(instructions, 2) - StripToCut(instructions, 1),
-                                 options.units))),
-        Font(kBodyPoints));
+    const double growth = StripToCut(instructions, 2) - StripToCut(instructions, 1);
+    flow.Paragraph(QStringLiteral("%1 picks, laid from the bottom left corner; %2 strips, the "
+                                  "first cut %3 long for a %4 repeat, %5. Measures are from the "
+                                  "left selvedge.")
+                       .arg(instructions.picks.size())
+                       .arg(strips)
+                       .arg(Text(PlanLength(StripToCut(instructions, 1), options.units)))
+                       .arg(Text(PlanLength(instructions.firstRepeat, options.units)))
+                       .arg(growth == 0 ? QStringLiteral("the others the same")
+                                        : QStringLiteral("each next one %1 longer")
+                                              .arg(Text(PlanLength(growth, options.units)))),
+                   Font(kBodyPoints));
+    // Once, before the picks: what to do at any checkpoint whose edge is further off than it
+    // may stand.
+    if (std::any_of(instructions.checkpoints.begin(), instructions.checkpoints.end(),
+                    [](const Checkpoint& c) { return !BackOnPlanText(c).empty(); }))
+        flow.Paragraph(QStringLiteral("At a checkpoint: ") +
+                           Text(BackOnPlanText(std::max(1L, options.every))),
+                       Font(kBodyPoints));
     if (instructions.tolerance)
         flow.Paragraph(
             Text(ToleranceText(*instructions.tolerance, instructions.firstRepeat, options.units)),
@@ -211,9 +229,6 @@ void WriteStretch(QPainter& painter, Flow& flow, const LoomInstructions& instruc
             flow.Paragraph(QStringLiteral("Checkpoint ") +
                                Text(CheckpointText(*checkpoint, options.units, options.fabrics)),
                            Font(kBodyPoints, true));
-            const std::string back = BackOnPlanText(*checkpoint, options.units);
-            if (!back.empty())
-                flow.Paragraph(Text(back), Font(kBodyPoints));
         }
     }
 }

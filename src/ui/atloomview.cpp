@@ -266,7 +266,7 @@ QString AtLoomView::NextCheckpoint() const {
     if (next->pick != m_pick)
         return QStringLiteral("Next checkpoint ") + Text(CheckpointText(*next, m_units, m_fabrics));
     // At the checkpoint itself, what to do when the edge is off.
-    const std::string back = BackOnPlanText(*next, m_units);
+    const std::string back = BackOnPlanText(*next);
     return QStringLiteral("Checkpoint ") + Text(CheckpointText(*next, m_units, m_fabrics)) +
            (back.empty() ? QString() : QStringLiteral("\n") + Text(back));
 }

@@ -91,10 +91,9 @@ TEST(LoomInstructions, ADriftTheLookToleratesStaysWithinEveryCheckpointAndALarge
         EXPECT_EQ(allWithin, inside);
     }
     // Where the edge matters, the booklet says how to bring it back; where it does not, nothing.
-    EXPECT_NE(BackOnPlanText(instructions->checkpoints[0], PlanUnits::Inches)
-                  .find("lay the next 12 picks"),
+    EXPECT_NE(BackOnPlanText(instructions->checkpoints[0]).find("lay the next 12 picks"),
               std::string::npos);
-    EXPECT_EQ(BackOnPlanText(instructions->checkpoints[2], PlanUnits::Inches), "");
+    EXPECT_EQ(BackOnPlanText(instructions->checkpoints[2]), "");
 }
 
 TEST(LoomInstructions, SentencesSayTheMeasuresInTheUnitsAndTheFabricsNames) {

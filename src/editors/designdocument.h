@@ -63,8 +63,6 @@ public:
     // why it was not taken, or not saved. A loom file that could not be read is never replaced;
     // a loom that could not be saved is kept, tried again when the program closes, and named then.
     std::optional<std::string> ChangeLoom(const LoomSettings& loom);
-    // Why the loom's last save failed; nothing once a save went through.
-    const std::optional<std::string>& LoomSaveFault() const { return m_loomSaveFault; }
     // Why the fabrics' last save failed; nothing once a save went through.
     const std::optional<std::string>& FabricsSaveFault() const { return m_fabricsSaveFault; }
 

@@ -9,13 +9,11 @@
 #include "engine/loominstructions.h"
 #include "engine/picklist.h"
 #include "engine/planreport.h"
-#include "model/atomicfile.h"
 #include "model/designfile.h"
 #include "model/displaytext.h"
 #include "model/fabrics.h"
 #include "model/loomsettings.h"
 #include "model/palette.h"
-#include "model/seenfile.h"
 #include "output/imageexport.h"
 #include "output/loombooklet.h"
 #include "output/variationsexport.h"
@@ -509,10 +507,7 @@ int Picks(const QCommandLineParser& parser) {
 // How strips are cut: the loom file's take-up, and --join (with --overlap) as given.
 PlanOptions CutOptions(const QCommandLineParser& parser, PlanUnits units, const char* command) {
     const double perInch = units == PlanUnits::Centimeters ? 2.54 : 1;
-    PlanOptions options;
-    const LoomSettings loom = LoadLoom(parser);
-    options.takeUp = loom.takeUp;
-    options.endsPerInch = loom.endsPerInch;
+    PlanOptions options = PlanOptionsOn(LoadLoom(parser));
     const std::string join = Value(parser, "join", "bias");
     if (join == "bias")
         options.join = JoinMethod::Bias;
@@ -599,12 +594,9 @@ int Calibrate(const QCommandLineParser& parser) {
         throw UsageError{problem, "calibrate"};
     LoomSettings loom = LoadLoom(parser);
     const double before = loom.takeUp;
-    loom.takeUp = std::round(*takeUp * 1000) / 1000; // to a tenth of a percent
-    // The loom file keeps the weaver's comments, as the window's edits do.
-    const std::filesystem::path file = LoomFileFor(path);
-    const std::string basis = FileBytesNow(file).value_or(std::string());
-    if (auto failure = ReplaceFileAtomically(file, LoomFileTextOver(basis, loom)))
-        throw Failure{"cannot write " + ShownPath(file) + ": " + *failure};
+    loom.takeUp = *takeUp;
+    if (auto error = WriteLoomFile(loom, LoomFileFor(path)))
+        throw Failure{error->Describe()};
     // What it changes, beside how much the look lets strips drift.
     const double change = (1 + loom.takeUp) / (1 + before) - 1;
     std::cout << "take-up " << Amount(loom.takeUp * 100, 1) << "% (it was "

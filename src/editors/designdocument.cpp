@@ -574,17 +574,10 @@ std::optional<std::string> DesignDocument::ChangeLoom(const LoomSettings& loom) 
 }
 
 void DesignDocument::WriteLoom() {
-    const auto outcome = m_loomFile.Write(
-        [this] {
-            // What the file holds now, the weaver's comments among it, is kept.
-            std::string problem;
-            bool tooLarge = false;
-            const std::string basis =
-                ReadRegularFile(m_loomFile.Path(), kLargestDesignFile, problem, tooLarge)
-                    .value_or(std::string());
-            return LoomFileTextOver(basis, m_loom);
-        },
-        MayReplaceChangeOf(m_loomFile, "Loom"));
+    // What the file holds now, the weaver's comments among it, is kept.
+    const auto outcome =
+        m_loomFile.Write([this] { return LoomFileTextFor(m_loomFile.Path(), m_loom); },
+                         MayReplaceChangeOf(m_loomFile, "Loom"));
     if (outcome == SideFile::Outcome::Kept)
         LoadLoom();
     else if (outcome == SideFile::Outcome::Refused)

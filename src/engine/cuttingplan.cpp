@@ -153,6 +153,13 @@ std::vector<Piece> PiecesOf(PlanBand& band, long long strips, double stripWidth,
 
 } // namespace
 
+PlanOptions PlanOptionsOn(const LoomSettings& loom) {
+    PlanOptions options;
+    options.takeUp = loom.takeUp;
+    options.endsPerInch = loom.endsPerInch;
+    return options;
+}
+
 double JoinAllowance(const PlanOptions& options, double stripWidth) {
     switch (options.join) {
     case JoinMethod::Bias:

@@ -53,6 +53,9 @@ struct PlanWarp {
     double yarn = 0;   // all the ends, in inches
 };
 
+// The plan's usual options for strips cut on `loom`: its take-up, and its sett for the warp.
+PlanOptions PlanOptionsOn(const LoomSettings& loom);
+
 // The length of strip one join takes.
 double JoinAllowance(const PlanOptions& options, double stripWidth);
 

@@ -161,7 +161,8 @@ std::optional<double> TakeUpOfSample(long picks, double stripUsed, double width,
         return std::nullopt;
     }
     const double laid = static_cast<double>(picks) * width;
-    const double takeUp = stripUsed / laid - 1;
+    // To a tenth of a percent, as a weaver types it.
+    const double takeUp = std::round((stripUsed / laid - 1) * 1000) / 1000;
     if (!(takeUp >= 0 && takeUp <= kMostTakeUp)) {
         problem = Number(static_cast<double>(picks)) + " picks across " + Number(width) +
                   " in take from " + Number(laid) + " in of strip (no take-up) to " +
@@ -177,8 +178,15 @@ bool IsSensibleSett(double endsPerInch) {
            endsPerInch <= kMostEndsPerInch;
 }
 
+std::string LoomFileTextFor(const fs::path& file, const LoomSettings& loom) {
+    std::string problem;
+    bool tooLarge = false;
+    return LoomFileTextOver(
+        ReadRegularFile(file, kLargestDesignFile, problem, tooLarge).value_or(std::string()), loom);
+}
+
 std::optional<DesignFileError> WriteLoomFile(const LoomSettings& loom, const fs::path& file) {
-    if (auto problem = ReplaceFileAtomically(file, LoomFileText(loom)))
+    if (auto problem = ReplaceFileAtomically(file, LoomFileTextFor(file, loom)))
         return DesignFileError{file, 0, "not saved: " + *problem};
     return std::nullopt;
 }

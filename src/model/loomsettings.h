@@ -44,9 +44,9 @@ std::string LoomFileText(const LoomSettings& loom);
 // written anew in its place (or added at the end). A basis that does not read gives LoomFileText.
 std::string LoomFileTextOver(std::string_view basis, const LoomSettings& loom);
 
-// The take-up a sample woven at the loom shows: `picks` picks that used `stripUsed` inches of
-// strip on a rug `width` inches wide. Nothing, with the reason, when it is no take-up a loom has
-// (under 0 or over 50%).
+// The take-up a sample woven at the loom shows, to a tenth of a percent: `picks` picks that used
+// `stripUsed` inches of strip on a rug `width` inches wide. Nothing, with the reason, when it is no
+// take-up a loom has (under 0 or over 50%).
 std::optional<double> TakeUpOfSample(long picks, double stripUsed, double width,
                                      std::string& problem);
 
@@ -62,6 +62,11 @@ std::optional<DesignFileError> ParseLoomFileText(std::string_view text, LoomSett
 // no fault.
 std::optional<DesignFileError> ReadLoomFile(LoomSettings& loom, const std::filesystem::path& file);
 
-// Replaces the loom file whole, with the design file's atomic save.
+// The bytes of the loom file at `file` once it holds `loom`: LoomFileTextOver what it holds now
+// (nothing when there is none or it cannot be read).
+std::string LoomFileTextFor(const std::filesystem::path& file, const LoomSettings& loom);
+
+// Replaces the loom file whole, with the design file's atomic save, keeping the weaver's lines
+// (LoomFileTextFor).
 std::optional<DesignFileError> WriteLoomFile(const LoomSettings& loom,
                                              const std::filesystem::path& file);

@@ -42,15 +42,13 @@ double PerInch(PlanUnits units) {
 } // namespace
 
 PlanOptions CuttingPlanDialog::RememberedOptions(QSettings& settings, const LoomSettings& loom) {
-    PlanOptions options;
+    PlanOptions options = PlanOptionsOn(loom);
     options.fabricWidth = settings.value(kWidthKey, options.fabricWidth).toDouble();
     options.seam = settings.value(kSeamKey, options.seam).toDouble();
     const QString join = settings.value(kJoinKey).toString();
     for (std::size_t i = 0; i < std::size(kJoins); ++i)
         if (join == QLatin1String(kJoinKeys[i]))
             options.join = kJoins[i];
-    options.takeUp = loom.takeUp;
-    options.endsPerInch = loom.endsPerInch;
     return options;
 }
 
@@ -70,10 +68,7 @@ CuttingPlanDialog::CuttingPlanDialog(const RugDesign& design, const Fabrics& fab
     if (auto plan = MakeCuttingPlan(design, RememberedOptions(settings, loom), problem, fabrics)) {
         m_plan = std::move(*plan);
     } else {
-        PlanOptions standard;
-        standard.takeUp = loom.takeUp;
-        standard.endsPerInch = loom.endsPerInch;
-        if (auto plan = MakeCuttingPlan(design, standard, problem, fabrics))
+        if (auto plan = MakeCuttingPlan(design, PlanOptionsOn(loom), problem, fabrics))
             m_plan = std::move(*plan);
     }
 
@@ -213,12 +208,10 @@ void CuttingPlanDialog::ShowOptions() {
 }
 
 void CuttingPlanDialog::OptionsChanged() {
-    PlanOptions options;
+    PlanOptions options = PlanOptionsOn(m_loom);
     options.fabricWidth = m_width->value() / PerInch(Units());
     options.seam = m_seam->value() / PerInch(Units());
     options.join = kJoins[std::max(0, m_join->currentIndex())];
-    options.takeUp = m_loom.takeUp;
-    options.endsPerInch = m_loom.endsPerInch;
     std::string problem;
     auto plan = MakeCuttingPlan(m_design, options, problem, m_fabrics);
     m_problem->setText(QString::fromStdString(problem));

@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QToolButton>
-#include <cmath>
 
 LoomBox::LoomBox(DesignDocument& document, StandardDialogs& dialogs, QWidget* parent)
     : QWidget(parent), m_document(document), m_dialogs(dialogs) {
@@ -118,8 +117,7 @@ void LoomBox::CalibrateFromSample(long picks, double used) {
         m_fault->show();
         return;
     }
-    // To a tenth of a percent, as it is typed.
-    SetTakeUp(std::round(*takeUp * 1000) / 10);
+    SetTakeUp(*takeUp * 100);
 }
 
 void LoomBox::Change(const LoomSettings& loom) {

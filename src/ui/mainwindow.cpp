@@ -868,13 +868,10 @@ void MainWindow::CuttingPlanCommand() {
     std::string problem;
     // The standard fabric is tried too: a plan whose remembered fabric is too narrow for this
     // design still opens, for the fabric to be set.
-    const PlanOptions remembered =
-        CuttingPlanDialog::RememberedOptions(*m_settings, m_document->Loom());
-    PlanOptions standard;
-    standard.takeUp = remembered.takeUp;
-    standard.endsPerInch = remembered.endsPerInch;
-    if (!MakeCuttingPlan(Design(), remembered, problem) &&
-        !MakeCuttingPlan(Design(), standard, problem)) {
+    if (!MakeCuttingPlan(Design(),
+                         CuttingPlanDialog::RememberedOptions(*m_settings, m_document->Loom()),
+                         problem) &&
+        !MakeCuttingPlan(Design(), PlanOptionsOn(m_document->Loom()), problem)) {
         m_notice->Tell("Cutting plan", problem);
         return;
     }

@@ -56,9 +56,13 @@ std::vector<PlanBand> Bands(const RugDesign& d) {
     std::vector<PlanBand> bands;
     for (int i = 1; i <= d.SegmentCount; ++i) {
         const int color = ColorOf(d.ColorNumbers[i]);
-        if (BeginsBand(d, i))
-            bands.push_back({i, i, color, PaletteEntryColor(d, color), 0, 0, 0, 0, 0, {}});
-        else
+        if (BeginsBand(d, i)) {
+            PlanBand band;
+            band.firstSegment = band.lastSegment = i;
+            band.color = color;
+            band.rgb = PaletteEntryColor(d, color);
+            bands.push_back(std::move(band));
+        } else
             bands.back().lastSegment = i;
     }
     return bands;
@@ -128,23 +132,78 @@ double FabricToBuy(std::vector<Piece> pieces, double fabricWidth) {
     return length;
 }
 
-// The pieces a band is cut in. Narrower than the fabric: as many lengths side by side as its
-// width holds, joined end to end on strip lines, each with a seam allowance at both ends where
-// there is more than one. Wider: lengthwise pieces the banner's length, joined side by side.
-std::vector<Piece> PiecesOf(PlanBand& band, long long strips, double stripWidth,
+// The band's width across the banner at strip `strip` (from 0) of `strips`, the `extra` strips
+// of a sample and headers first, each like the first: the bands widen (or narrow) evenly from
+// their first strip to their last.
+double WidthAt(const PlanBand& band, long long strip, long long strips, long long extra) {
+    const long long rugStrips = strips - extra;
+    if (strip < extra || rugStrips < 2)
+        return band.firstWidth;
+    const double along = static_cast<double>(strip - extra) / static_cast<double>(rugStrips - 1);
+    return band.firstWidth + (band.lastWidth - band.firstWidth) * along;
+}
+
+// The widths of a band's lengths of `perLength` strips each, each cut at its own widest and the
+// band's seam allowances.
+std::vector<double> LengthWidths(const PlanBand& band, long long strips, long long extra,
+                                 long long perLength) {
+    const double seams = band.cutWidth - std::max(band.firstWidth, band.lastWidth);
+    std::vector<double> widths;
+    for (long long first = 0; first < strips; first += perLength) {
+        const long long last = std::min(strips, first + perLength) - 1;
+        widths.push_back(
+            std::max(WidthAt(band, first, strips, extra), WidthAt(band, last, strips, extra)) +
+            seams);
+    }
+    return widths;
+}
+
+// The pieces a band is cut in. Narrower than the fabric: as many lengths side by side as the
+// fabric's width holds, each cut at its own width (a tapering band's narrow lengths are narrow),
+// joined end to end on strip lines, each with a seam allowance at both ends where there is more
+// than one. Wider: lengthwise pieces the banner's length, joined side by side.
+std::vector<Piece> PiecesOf(PlanBand& band, long long strips, long long extra, double stripWidth,
                             const PlanOptions& o) {
     if (band.cutWidth <= o.fabricWidth) {
-        const auto across = static_cast<long long>(std::floor(o.fabricWidth / band.cutWidth));
-        band.lengths = static_cast<int>(std::clamp(across, 1LL, std::max(strips, 1LL)));
-        const long long perLength = (strips + band.lengths - 1) / band.lengths;
+        constexpr double kRounding = 1e-9;
+        long long perLength = std::max(strips, 1LL);
+        band.lengthWidths = {band.cutWidth};
+        if (band.firstWidth == band.lastWidth) {
+            // As wide all along: as many as the fabric's width holds.
+            const long long across = std::clamp(
+                static_cast<long long>(std::floor(o.fabricWidth / band.cutWidth)), 1LL, perLength);
+            perLength = (perLength + across - 1) / across;
+            band.lengthWidths = LengthWidths(band, std::max(strips, 1LL), extra, perLength);
+        }
+        // More lengths are shorter ones, for as long as they still lie side by side.
+        for (long long count = 2; band.firstWidth != band.lastWidth && count <= strips &&
+                                  count <= kMostPiecesPerBand && perLength > 1;
+             ++count) {
+            const long long per = (strips + count - 1) / count;
+            if (per == perLength)
+                continue;
+            std::vector<double> widths = LengthWidths(band, strips, extra, per);
+            double across = 0;
+            for (double width : widths)
+                across += width;
+            if (across > o.fabricWidth + kRounding)
+                break;
+            perLength = per;
+            band.lengthWidths = std::move(widths);
+        }
+        band.lengths = static_cast<int>(band.lengthWidths.size());
         band.stripsPerLength = static_cast<int>(perLength);
-        band.lengthToCut = perLength * stripWidth + (band.lengths > 1 ? 2 * o.seam : 0);
-        return std::vector<Piece>(static_cast<std::size_t>(band.lengths),
-                                  {band.cutWidth, band.lengthToCut});
+        band.lengthToCut =
+            static_cast<double>(perLength) * stripWidth + (band.lengths > 1 ? 2 * o.seam : 0);
+        std::vector<Piece> pieces;
+        for (double width : band.lengthWidths)
+            pieces.push_back({width, band.lengthToCut});
+        return pieces;
     }
     band.lengths = 1;
     band.stripsPerLength = static_cast<int>(strips);
     band.lengthToCut = band.length;
+    band.lengthWidths = {band.cutWidth};
     std::vector<Piece> pieces;
     for (double width : PieceWidths(band.cutWidth, o))
         pieces.push_back({width, band.length});
@@ -157,6 +216,11 @@ PlanOptions PlanOptionsOn(const LoomSettings& loom) {
     PlanOptions options;
     options.takeUp = loom.takeUp;
     options.endsPerInch = loom.endsPerInch;
+    options.warpTakeUp = loom.warpTakeUp;
+    options.fringe = loom.fringe;
+    options.loomWaste = loom.loomWaste;
+    options.sample = loom.sample;
+    options.headers = loom.headers;
     return options;
 }
 
@@ -208,6 +272,11 @@ std::optional<CuttingPlan> BuildPlan(const RugDesign& design, const PlanOptions&
         problem = "The fabric must be wider than two seam allowances, and the seam not below 0";
         return std::nullopt;
     }
+    if (!(options.sample >= 0 && options.headers >= 0 &&
+          std::isfinite(options.sample + options.headers))) {
+        problem = "A sample and headers must be lengths of 0 in or more";
+        return std::nullopt;
+    }
     if (!(options.takeUp >= 0 && options.takeUp <= kMostTakeUp) ||
         !(options.overlap >= 0 && options.overlap <= kMostOverlap)) {
         problem = "The take-up must be from 0 to 50%, and an overlap from 0 to 12 in";
@@ -221,7 +290,16 @@ std::optional<CuttingPlan> BuildPlan(const RugDesign& design, const PlanOptions&
     plan.stripCount = static_cast<int>(repeats.count);
     plan.summaryRepeatCount = rug.schedule.RepeatCount;
     plan.stripWidth = n.StripWidth;
-    plan.bannerLength = n.StripWidth * static_cast<double>(repeats.count);
+    // A sample and the headers are woven from strips like the first, cut from the banner's
+    // start: as many as their picks take.
+    const double extraWoven = options.sample + 2 * options.headers;
+    plan.extraPicks = static_cast<long>(std::ceil(extraWoven * n.PicksPerInch - 1e-9));
+    const long long extra =
+        extraWoven > 0 ? static_cast<long long>(std::ceil(static_cast<double>(plan.extraPicks) *
+                                                          n.RugWidth / rug.schedule.FirstRepeat))
+                       : 0;
+    plan.extraStrips = static_cast<int>(extra);
+    plan.bannerLength = n.StripWidth * static_cast<double>(repeats.count + extra);
     plan.firstRepeat = rug.schedule.FirstRepeat;
     plan.lastRepeat = repeats.last;
     plan.firstStrip = CutStripLength(plan.firstRepeat, options, n.StripWidth);
@@ -246,7 +324,8 @@ std::optional<CuttingPlan> BuildPlan(const RugDesign& design, const PlanOptions&
         band.length = plan.bannerLength;
         band.area =
             ((share * repeats.sum * stretch) / 100 + ends * static_cast<double>(repeats.count)) *
-            plan.stripWidth;
+                plan.stripWidth +
+            static_cast<double>(extra) * band.firstWidth * plan.stripWidth;
         const int joinedEdges = (b > 0) + (b + 1 < plan.bands.size());
         band.cutWidth = std::max(band.firstWidth, band.lastWidth) + joinedEdges * options.seam;
         band.fabric = FabricName(fabrics, band.color);
@@ -265,8 +344,9 @@ std::optional<CuttingPlan> BuildPlan(const RugDesign& design, const PlanOptions&
         auto color = std::find_if(plan.colors.begin(), plan.colors.end(),
                                   [&](const PlanColor& c) { return c.color == band.color; });
         if (color == plan.colors.end())
-            color = plan.colors.insert(plan.colors.end(), PlanColor{band.color, band.rgb, 0, 0,
-                                                                    band.fabric, 0, std::nullopt});
+            color = plan.colors.insert(
+                plan.colors.end(),
+                PlanColor{band.color, band.rgb, 0, 0, band.fabric, 0, std::nullopt, std::nullopt});
         color->area += band.area;
     }
     for (PlanColor& color : plan.colors) {
@@ -279,13 +359,16 @@ std::optional<CuttingPlan> BuildPlan(const RugDesign& design, const PlanOptions&
                 own.fabricWidth = fabric->second.onHandWidth->Inches();
             if (fabric->second.onHand)
                 color.onHand = fabric->second.onHand->Inches();
+            if (fabric->second.weight)
+                color.grams = color.area * fabric->second.weight->GramsPerSquareInch();
         }
         color.fabricWidth = own.fabricWidth;
         std::vector<Piece> pieces;
         for (PlanBand& band : plan.bands) {
             if (band.color != color.color)
                 continue;
-            const std::vector<Piece> cut = PiecesOf(band, repeats.count, plan.stripWidth, own);
+            const std::vector<Piece> cut =
+                PiecesOf(band, repeats.count + extra, extra, plan.stripWidth, own);
             if (cut.empty()) {
                 problem = "The fabric is too narrow for the banner: a band of color " +
                           std::to_string(band.color) + " would be cut in more than " +
@@ -297,8 +380,8 @@ std::optional<CuttingPlan> BuildPlan(const RugDesign& design, const PlanOptions&
         color.fabricToBuy = FabricToBuy(pieces, own.fabricWidth);
     }
     plan.warp.ends = static_cast<long>(std::ceil(n.RugWidth * options.endsPerInch - 1e-9));
-    plan.warp.length =
-        n.RugLength * (1 + options.warpTakeUp) + 2 * options.fringe + options.loomWaste;
+    plan.warp.length = (n.RugLength + extraWoven) * (1 + options.warpTakeUp) + 2 * options.fringe +
+                       options.loomWaste;
     plan.warp.yarn = static_cast<double>(plan.warp.ends) * plan.warp.length;
     if (!AllFinite(plan)) {
         problem = "The banner's measures are too large to work out: make the rug smaller or the "

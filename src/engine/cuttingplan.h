@@ -41,9 +41,13 @@ struct PlanOptions {
     // rug's length: its take-up over and under the weft, the fringe at each end, and what the
     // loom itself keeps (tied on at the back, and left when the rug is cut off).
     double endsPerInch = 12;
-    double warpTakeUp = 0.10;
-    double fringe = 6;
-    double loomWaste = 18;
+    double warpTakeUp = kUsualWarpTakeUp;
+    double fringe = kUsualFringe;
+    double loomWaste = kUsualLoomWaste;
+    // Woven before the rug, and at each of its ends: strips like the first, cut from the banner
+    // as well, and woven on the warp.
+    double sample = 0;
+    double headers = 0;
 };
 
 // The warp a rug is woven on.
@@ -53,7 +57,8 @@ struct PlanWarp {
     double yarn = 0;   // all the ends, in inches
 };
 
-// The plan's usual options for strips cut on `loom`: its take-up, and its sett for the warp.
+// The plan's usual options for strips cut on `loom`: its take-up, its sample and headers, and
+// its warp.
 PlanOptions PlanOptionsOn(const LoomSettings& loom);
 
 // The length of strip one join takes.
@@ -83,6 +88,9 @@ struct PlanBand {
     int lengths = 1;
     int stripsPerLength = 0;
     double lengthToCut = 0; // each length with the allowances of its joins
+    // Each length's width, seam allowances included, in the order the strips are woven: all
+    // `cutWidth` for a band as wide at both ends, narrower at a tapering band's narrow end.
+    std::vector<double> lengthWidths;
     // Narrower, where it is cut narrowest, than three seam allowances: too narrow to sew.
     bool tooNarrow = false;
 };
@@ -96,6 +104,7 @@ struct PlanColor {
     std::string fabric;     // the name of its fabric, or the empty text
     double fabricWidth = 0; // the width its pieces are laid across: the plan's, or its own
     std::optional<double> onHand; // the length the weaver has, when the fabric file says
+    std::optional<double> grams;  // what its strips weigh, when the fabric file gives a weight
     double Shortfall() const { return onHand ? std::max(0.0, fabricToBuy - *onHand) : 0; }
 };
 
@@ -114,6 +123,10 @@ struct CuttingPlan {
     double bannerLength = 0;
     double firstRepeat = 0;
     double lastRepeat = 0; // the length of the last repeat, in the drawing
+    // The picks of the sample and the headers, and the strips like the first cut for them: the
+    // banner's first strips.
+    long extraPicks = 0;
+    int extraStrips = 0;
     double firstStrip = 0; // the strips cut for them: CutStripLength
     double lastStrip = 0;
     PlanOptions options;

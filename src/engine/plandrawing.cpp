@@ -66,6 +66,10 @@ void DrawCuttingPlan(const CuttingPlan& plan, DrawingSurface& page, PlanUnits un
     page.SetFontSize(10);
     float y = bannerBottom + 500;
     Line(page, y, StripAllowanceText(plan, units));
+    if (plan.extraStrips > 0) {
+        y += kRowHeight;
+        Line(page, y, ExtraStripsText(plan, units));
+    }
     y += 2 * kRowHeight;
     Line(page, y, "Bands, side by side in segment order:");
     for (std::size_t b = 0; b < plan.bands.size(); ++b) {
@@ -77,6 +81,11 @@ void DrawCuttingPlan(const CuttingPlan& plan, DrawingSurface& page, PlanUnits un
                   {std::to_string(b + 1) + ". " + ColorCalled(band.color, band.fabric) + ": " +
                    length(band.firstWidth) + " to " + length(band.lastWidth) + " wide, " +
                    length(band.length) + " long; cut " + length(band.cutWidth) + " wide"});
+        if (band.lengths > 1) {
+            y += kRowHeight;
+            MoveTo(page, kLeft + 250, y);
+            PrintLine(page, {"  " + LengthsText(band, units).substr(2)});
+        }
     }
     y += 2 * kRowHeight;
     Line(page, y,
@@ -101,6 +110,10 @@ void DrawCuttingPlan(const CuttingPlan& plan, DrawingSurface& page, PlanUnits un
     if (plan.longestRug) {
         y += kRowHeight;
         Line(page, y, LongestRugText(plan, units));
+    }
+    if (const std::string weight = WeightText(plan); !weight.empty()) {
+        y += kRowHeight;
+        Line(page, y, weight);
     }
     y += 2 * kRowHeight;
     const std::string warp = WarpText(plan, units, "\n");

@@ -109,6 +109,20 @@ std::string ColorCalled(int color, const std::string& fabric) {
     return fabric.empty() ? called : called + " (" + fabric + ")";
 }
 
+std::string LengthsText(const PlanBand& band, PlanUnits units) {
+    std::string text = ", in " + std::to_string(band.lengths) + " lengths of " +
+                       PlanLength(band.lengthToCut, units) + " (" +
+                       std::to_string(band.stripsPerLength) + " strips each)";
+    const auto& widths = band.lengthWidths;
+    if (std::any_of(widths.begin(), widths.end(), [&](double w) { return w != band.cutWidth; })) {
+        text += " cut at widths ";
+        for (std::size_t k = 0; k < widths.size(); ++k)
+            text += (k > 0 ? ", " : "") + Amount(InUnits(widths[k], units), 2);
+        text += std::string(" ") + Unit(units) + " as the band tapers";
+    }
+    return text + ", joined end to end between strips";
+}
+
 std::string StripAllowanceText(const CuttingPlan& plan, PlanUnits units) {
     const PlanOptions& o = plan.options;
     return "Each strip: its repeat, " + Amount(o.takeUp * 100, 1) + "% for take-up and " +
@@ -132,10 +146,42 @@ std::string WarpText(const CuttingPlan& plan, PlanUnits units, const char* betwe
     const PlanOptions& o = plan.options;
     return "Warp: " + std::to_string(plan.warp.ends) + " ends (" + Amount(o.endsPerInch, 2) +
            " an inch), each " + PlanLength(plan.warp.length, units) + ":" + between +
-           "the rug's length, " + Amount(o.warpTakeUp * 100, 1) + "% take-up, " +
-           PlanLength(o.fringe, units) + " of fringe at each end and " +
-           PlanLength(o.loomWaste, units) + " of loom waste; " +
+           (plan.extraStrips > 0 ? "the rug's length with its sample and headers, "
+                                 : "the rug's length, ") +
+           Amount(o.warpTakeUp * 100, 1) + "% take-up, " + PlanLength(o.fringe, units) +
+           " of fringe at each end and " + PlanLength(o.loomWaste, units) + " of loom waste; " +
            FabricLength(plan.warp.yarn, units) + " of warp yarn in all.";
+}
+
+std::string ExtraStripsText(const CuttingPlan& plan, PlanUnits units) {
+    const PlanOptions& o = plan.options;
+    return "Sample and headers: " + PlanLength(o.sample, units) + " of sample and " +
+           PlanLength(o.headers, units) + " of header at each end, " +
+           std::to_string(plan.extraPicks) + " picks: " + std::to_string(plan.extraStrips) +
+           " strips like the first, the banner's first.";
+}
+
+std::string WeightText(const CuttingPlan& plan) {
+    constexpr double kGramsPerPound = 453.59237;
+    double grams = 0;
+    std::string without;
+    int withoutCount = 0;
+    for (const PlanColor& color : plan.colors) {
+        grams += color.grams.value_or(0);
+        if (!color.grams) {
+            without += (without.empty() ? "" : ", ") + std::to_string(color.color);
+            ++withoutCount;
+        }
+    }
+    if (withoutCount == static_cast<int>(plan.colors.size()))
+        return {};
+    std::string text = "The rags weigh " +
+                       (grams >= 1000 ? Amount(grams / 1000, 2) + " kg" : Amount(grams, 0) + " g") +
+                       " (" + Amount(grams / kGramsPerPound, 2) + " lb)";
+    if (withoutCount > 0)
+        text += ", not counting color" + std::string(withoutCount > 1 ? "s " : " ") + without +
+                ", which the fabric file gives no weight of";
+    return text + ".";
 }
 
 std::string PlanText(const CuttingPlan& plan, PlanUnits units) {
@@ -145,6 +191,8 @@ std::string PlanText(const CuttingPlan& plan, PlanUnits units) {
             " wide, cut across a banner " + FabricLength(plan.bannerLength, units) + " long, " +
             length(plan.firstStrip) + " wide at the first strip and " + length(plan.lastStrip) +
             " at the last.\n" + StripAllowanceText(plan, units) + "\n";
+    if (plan.extraStrips > 0)
+        text += ExtraStripsText(plan, units) + "\n";
     if (plan.stripCount > plan.summaryRepeatCount)
         text += "The rug takes " + std::to_string(plan.stripCount) +
                 " repeats; the summary under the rug counts to " +
@@ -163,11 +211,7 @@ std::string PlanText(const CuttingPlan& plan, PlanUnits units) {
                 "): " + length(band.firstWidth) + " wide at the first strip, " +
                 length(band.lastWidth) + " at the last, " + length(band.length) + " long, " +
                 Area(band.area, units) + "; cut " + length(band.cutWidth) + " wide" +
-                (band.lengths > 1
-                     ? ", in " + std::to_string(band.lengths) + " lengths of " +
-                           length(band.lengthToCut) + " (" + std::to_string(band.stripsPerLength) +
-                           " strips each) joined end to end between strips"
-                     : std::string()) +
+                (band.lengths > 1 ? LengthsText(band, units) : std::string()) +
                 (band.tooNarrow ? "; too narrow to sew" : "") + "\n";
     }
     for (const std::string& advice : plan.advice)
@@ -193,6 +237,8 @@ std::string PlanText(const CuttingPlan& plan, PlanUnits units) {
     text += "  In all: " + BoughtLength(total, units) + "\n";
     if (plan.longestRug)
         text += "  " + LongestRugText(plan, units) + "\n";
+    if (const std::string weight = WeightText(plan); !weight.empty())
+        text += "  " + weight + "\n";
     text += "\n" + WarpText(plan, units) + "\n";
 
     text += "\nStrips, in weaving order, with where each color starts:\n";
@@ -226,6 +272,15 @@ std::string PlanCsv(const CuttingPlan& plan, PlanUnits units) {
                "," + Amount(AreaInUnits(band.area, units), 4) + ",,," + CsvField(band.fabric) +
                "\n";
     }
+    // A band cut in lengths: a row for each, its width and its length.
+    for (std::size_t b = 0; b < plan.bands.size(); ++b) {
+        const PlanBand& band = plan.bands[b];
+        if (band.lengths > 1)
+            for (double width : band.lengthWidths)
+                csv += "length," + std::to_string(b + 1) + "," + std::to_string(band.color) + "," +
+                       number(width) + ",," + number(band.lengthToCut) + ",,,," +
+                       CsvField(band.fabric) + "\n";
+    }
     for (const PlanColor& color : plan.colors)
         csv += "color,," + std::to_string(color.color) + ",,,," +
                Amount(AreaInUnits(color.area, units), 4) + "," +
@@ -233,6 +288,10 @@ std::string PlanCsv(const CuttingPlan& plan, PlanUnits units) {
     // The warp: its ends, each end's length, and the yarn they take in all.
     csv += "warp," + std::to_string(plan.warp.ends) + ",,,," + number(plan.warp.length) + ",," +
            number(plan.warp.yarn) + ",,\n";
+    // The sample and headers: their strips, and the length they weave.
+    if (plan.extraStrips > 0)
+        csv += "sample," + std::to_string(plan.extraStrips) + ",,,," +
+               number(plan.options.sample + 2 * plan.options.headers) + ",,,,\n";
     for (std::size_t k = 0; k < plan.strips.size(); ++k) {
         const PlanStrip& strip = plan.strips[k];
         csv += "strip," + std::to_string(k + 1) + ",,,," + number(strip.length) + ",,,";

@@ -21,6 +21,18 @@ std::string WarpText(const CuttingPlan& plan, PlanUnits units, const char* betwe
 // strip than the rug is wide.
 std::string StripAllowanceText(const CuttingPlan& plan, PlanUnits units);
 
+// "Sample and headers: 6 in of sample and 1 in of header at each end, 32 picks: 32 strips like
+// the first, the banner's first."
+std::string ExtraStripsText(const CuttingPlan& plan, PlanUnits units);
+
+// How a band narrower than the fabric is cut: ", in 7 lengths of 14 in (9 strips each) cut at
+// widths 3.05, 3.95, ... in as the band tapers, joined end to end between strips".
+std::string LengthsText(const PlanBand& band, PlanUnits units);
+
+// "The rags weigh 1.23 kg (2.71 lb), not counting color 33, which the fabric file gives no weight
+// of.", or the empty text when it gives none.
+std::string WeightText(const CuttingPlan& plan);
+
 // The plan as lines of text: the banner, its bands, the fabric per color and every strip.
 std::string PlanText(const CuttingPlan& plan, PlanUnits units);
 

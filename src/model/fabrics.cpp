@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -16,6 +17,11 @@ namespace {
 constexpr std::string_view kHeading =
     "# Tavorin fabrics: color number, own color (#RRGGBB, or - for the palette's), "
     "[length on hand, its width], name\n";
+constexpr double kGramsPerOunce = 28.349523125;
+constexpr double kSquareInchesPerSquareMeter = 10000 / (2.54 * 2.54);
+constexpr double kSquareInchesPerSquareYard = 36 * 36;
+constexpr double kLightestGramsPerSquareMeter = 10;
+constexpr double kHeaviestGramsPerSquareMeter = 2000;
 
 // The first word of `text`, taken off it.
 std::string_view TakeWord(std::string_view& text) {
@@ -38,15 +44,40 @@ bool HoldsControlCharacter(std::string_view text) {
 }
 
 bool IsEmpty(const Fabric& fabric) {
-    return fabric.name.empty() && !fabric.ownColor && !fabric.onHand;
+    return fabric.name.empty() && !fabric.ownColor && !fabric.onHand && !fabric.weight;
 }
 
 // "[3 yd, 45 in] " before the name, or nothing.
 std::string StashText(const Fabric& fabric) {
-    if (!fabric.onHand)
-        return {};
-    return "[" + fabric.onHand->Text() +
-           (fabric.onHandWidth ? ", " + fabric.onHandWidth->Text() : std::string()) + "] ";
+    std::string items;
+    if (fabric.onHand)
+        items = fabric.onHand->Text() +
+                (fabric.onHandWidth ? ", " + fabric.onHandWidth->Text() : std::string());
+    if (fabric.weight)
+        items += (items.empty() ? "" : ", ") + fabric.weight->Text();
+    return items.empty() ? std::string() : "[" + items + "] ";
+}
+
+// A number as the weaver typed it, "2,5" where the locale writes a decimal comma, and what
+// follows it, trimmed.
+std::optional<std::pair<double, std::string>> NumberAndUnit(std::string_view text,
+                                                            char decimalSeparator) {
+    std::string typed(Trimmed(text));
+    if (decimalSeparator != '.' && typed.find('.') == std::string::npos)
+        std::replace(typed.begin(), typed.end(), decimalSeparator, '.');
+    double amount = 0;
+    const auto [end, error] = std::from_chars(typed.data(), typed.data() + typed.size(), amount);
+    if (error != std::errc() || !std::isfinite(amount))
+        return std::nullopt;
+    return std::pair{amount, std::string(Trimmed(std::string_view(typed).substr(
+                                 static_cast<std::size_t>(end - typed.data()))))};
+}
+
+// "3 yd" and "45 in" as text: the shortest digits that read back as the same amount.
+std::string AmountText(double amount, const std::string& unit) {
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, amount).ptr;
+    return std::string(text, end) + " " + unit;
 }
 
 // One fabric's line as FabricFileText writes it, its line end included.
@@ -59,6 +90,39 @@ std::string FabricLine(int color, const Fabric& fabric) {
     while (line.back() == ' ')
         line.pop_back();
     return line + '\n';
+}
+
+// What is on hand, inside the brackets: a length, its width after a comma, and the fabric's
+// weight anywhere among them, each once. Whether it reads.
+bool ReadStash(std::string_view stash, Fabric& fabric) {
+    std::vector<std::string_view> lengths;
+    while (true) {
+        const auto comma = stash.find(',');
+        const std::string_view item = stash.substr(0, comma);
+        if (const auto weight = ParseFabricWeight(item)) {
+            if (fabric.weight)
+                return false;
+            fabric.weight = weight;
+        } else {
+            lengths.push_back(item);
+        }
+        if (comma == std::string_view::npos)
+            break;
+        stash.remove_prefix(comma + 1);
+    }
+    if (lengths.size() > 2 || (lengths.empty() && !fabric.weight))
+        return false;
+    if (!lengths.empty()) {
+        fabric.onHand = ParseFabricAmount(lengths[0]);
+        if (!fabric.onHand)
+            return false;
+    }
+    if (lengths.size() == 2) {
+        fabric.onHandWidth = ParseFabricAmount(lengths[1]);
+        if (!fabric.onHandWidth || fabric.onHandWidth->amount == 0)
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -75,26 +139,42 @@ double FabricAmount::Inches() const {
 }
 
 std::string FabricAmount::Text() const {
-    // The shortest digits that read back as the same amount.
-    char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, amount).ptr;
-    return std::string(text, end) + " " + unit;
+    return AmountText(amount, unit);
+}
+
+double FabricWeight::GramsPerSquareInch() const {
+    const double gramsPerSquareMeter =
+        unit == "oz/yd2"
+            ? amount * kGramsPerOunce / kSquareInchesPerSquareYard * kSquareInchesPerSquareMeter
+            : amount;
+    return gramsPerSquareMeter / kSquareInchesPerSquareMeter;
+}
+
+std::string FabricWeight::Text() const {
+    return AmountText(amount, unit);
+}
+
+std::optional<FabricWeight> ParseFabricWeight(std::string_view text, char decimalSeparator) {
+    const auto read = NumberAndUnit(text, decimalSeparator);
+    if (!read || (read->second != "g/m2" && read->second != "oz/yd2"))
+        return std::nullopt;
+    const FabricWeight weight{read->first, read->second};
+    const double perSquareMeter = weight.GramsPerSquareInch() * kSquareInchesPerSquareMeter;
+    // A hair of leeway, so that the bounds typed in either unit read.
+    if (!(perSquareMeter >= kLightestGramsPerSquareMeter * (1 - 1e-9) &&
+          perSquareMeter <= kHeaviestGramsPerSquareMeter * (1 + 1e-9)))
+        return std::nullopt;
+    return weight;
 }
 
 std::optional<FabricAmount> ParseFabricAmount(std::string_view text, char decimalSeparator) {
-    std::string typed(Trimmed(text));
-    // "2,5 m" where the weaver's locale writes a decimal comma.
-    if (decimalSeparator != '.' && typed.find('.') == std::string::npos)
-        std::replace(typed.begin(), typed.end(), decimalSeparator, '.');
-    double amount = 0;
-    const auto [end, error] = std::from_chars(typed.data(), typed.data() + typed.size(), amount);
-    if (error != std::errc() || !std::isfinite(amount))
+    const auto typed = NumberAndUnit(text, decimalSeparator);
+    if (!typed)
         return std::nullopt;
-    const std::string_view unit =
-        Trimmed(std::string_view(typed).substr(static_cast<std::size_t>(end - typed.data())));
+    const auto& [amount, unit] = *typed;
     if (unit != "in" && unit != "yd" && unit != "cm" && unit != "m")
         return std::nullopt;
-    FabricAmount read{amount, std::string(unit)};
+    FabricAmount read{amount, unit};
     // Nothing at all on hand is said as such ("0 in"); anything else is a length to measure.
     if (amount == 0)
         return read;
@@ -230,16 +310,12 @@ std::optional<DesignFileError> ParseFabricFileText(std::string_view text, Fabric
                 return fault("what is on hand, in brackets, has no closing bracket");
             std::string_view stash = rest.substr(1, close - 1);
             rest.remove_prefix(close + 1);
-            const auto comma = stash.find(',');
-            fabric.onHand = ParseFabricAmount(stash.substr(0, comma));
-            if (comma != std::string_view::npos)
-                fabric.onHandWidth = ParseFabricAmount(stash.substr(comma + 1));
-            if (!fabric.onHand || (comma != std::string_view::npos &&
-                                   (!fabric.onHandWidth || fabric.onHandWidth->amount == 0)))
+            if (!ReadStash(stash, fabric))
                 return fault("what is on hand is " + Quoted(stash) +
                              ": write a length and, after a comma, a width, each a number and "
                              "in, yd, cm or m (\"3 yd, 45 in\"), from a hundredth of an inch "
-                             "to 10,000 in (a length of 0 for none)");
+                             "to 10,000 in (a length of 0 for none); a weight from 10 to 2000 "
+                             "g/m2 or in oz/yd2 may follow (\"3 yd, 45 in, 200 g/m2\")");
         }
         const std::string_view name = Trimmed(rest);
         if (HoldsControlCharacter(name))

@@ -30,6 +30,21 @@ inline constexpr double kMostFabricInches = 10000;
 // decimal comma, it is `decimalSeparator`, and "2,5 m" reads too.
 std::optional<FabricAmount> ParseFabricAmount(std::string_view text, char decimalSeparator = '.');
 
+// How heavy a fabric is, as the weaver gives it: grams a square meter, or ounces a square yard.
+struct FabricWeight {
+    double amount = 0;
+    std::string unit; // "g/m2" or "oz/yd2"
+
+    double GramsPerSquareInch() const;
+    // "200 g/m2".
+    std::string Text() const;
+    friend bool operator==(const FabricWeight&, const FabricWeight&) = default;
+};
+
+// Reads "200 g/m2" or "6 oz/yd2", from the lightest voile (10 g/m2) to the heaviest canvas and
+// felt (2000 g/m2). Nothing otherwise.
+std::optional<FabricWeight> ParseFabricWeight(std::string_view text, char decimalSeparator = '.');
+
 // The fabric a color number stands for: the name the weaver knows it by, the color it really
 // has when the palette's color is only near it, and how much of it the weaver has (its length
 // and, when it differs from the plan's, its width).
@@ -38,6 +53,7 @@ struct Fabric {
     std::optional<Rgb> ownColor;
     std::optional<FabricAmount> onHand = {};
     std::optional<FabricAmount> onHandWidth = {};
+    std::optional<FabricWeight> weight = {};
 
     friend bool operator==(const Fabric&, const Fabric&) = default;
 };
@@ -59,7 +75,8 @@ std::filesystem::path FabricFileToRead(const std::filesystem::path& designFile);
 
 // The bytes WriteFabricFile writes: a comment line saying what the lines hold, then one line per
 // fabric in color order: "9 #2B4C7E blue denim", with "-" for a fabric without an own color, and
-// what is on hand in brackets before the name: "9 #2B4C7E [3 yd, 45 in] blue denim".
+// what is on hand and the fabric's weight in brackets before the name:
+// "9 #2B4C7E [3 yd, 45 in, 340 g/m2] blue denim".
 std::string FabricFileText(const Fabrics& fabrics);
 
 // Reads fabric file bytes, all or nothing: on a fault (a number outside 1 to 64, a color that is

@@ -5,6 +5,7 @@
 #include "displaytext.h"
 #include "sidefile.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -23,12 +24,29 @@ std::string WarpLine(const LoomSettings& loom) {
     return "warp " + RgbText(loom.warp) + "\n";
 }
 
-std::string SettLine(const LoomSettings& loom) {
-    return "sett " + Number(loom.endsPerInch) + "\n";
+// A number's line, "sett 12", "take-up 12.5".
+std::string NumberLine(const LoomNumber& number, const LoomSettings& loom) {
+    return std::string(number.key) + " " + Number(loom.*number.member * number.scale) + "\n";
 }
 
-std::string TakeUpLine(const LoomSettings& loom) {
-    return "take-up " + Number(loom.takeUp * 100) + "\n";
+// The sett is always written; the others where they are not their defaults.
+bool Written(const LoomNumber& number, const LoomSettings& loom) {
+    return number.key == "sett" || loom.*number.member != LoomSettings{}.*number.member;
+}
+
+// "the sett", "the take-up", "the loom waste".
+std::string Named(const LoomNumber& number) {
+    std::string name(number.key);
+    std::replace(name.begin(), name.end(), '-', ' ');
+    return "the " + name;
+}
+
+// " ends per inch", " percent", " in".
+std::string UnitWord(const LoomNumber& number) {
+    const std::string_view unit = number.unit;
+    if (unit.empty())
+        return " ends per inch";
+    return unit == "%" ? " percent" : " in";
 }
 
 } // namespace
@@ -39,10 +57,39 @@ fs::path LoomFileFor(const fs::path& designFile) {
     return file;
 }
 
+const std::vector<LoomNumber>& LoomNumbers() {
+    static const std::vector<LoomNumber> numbers = {
+        {"sett", "Ends per inch", "", &LoomSettings::endsPerInch, 1, kFewestEndsPerInch,
+         kMostEndsPerInch,
+         "How many warp ends an inch of the rug holds (the sett): the ribs of the woven look, and "
+         "the ends of the warp"},
+        {"take-up", "Take-up", "%", &LoomSettings::takeUp, 100, 0, kMostTakeUp * 100,
+         "How much more strip a pick takes than the rug is wide (over and under the warp, and the "
+         "turns): the cutting plan cuts every strip so much longer"},
+        {"warp-take-up", "Warp take-up", "%", &LoomSettings::warpTakeUp, 100, 0, 50,
+         "How much longer a warp end is than the cloth woven on it: it goes over and under the "
+         "weft"},
+        {"fringe", "Fringe", "in", &LoomSettings::fringe, 1, 0, 36,
+         "The warp left at each end of the rug for its fringe"},
+        {"loom-waste", "Loom waste", "in", &LoomSettings::loomWaste, 1, 0, 72,
+         "The warp the loom keeps: tied on at the back, and left when the rug is cut off"},
+        {"sample", "Sample", "in", &LoomSettings::sample, 1, 0, 72,
+         "A sample woven first, before the rug: the plan cuts it strips like the first, and "
+         "warps for it"},
+        {"headers", "Headers", "in", &LoomSettings::headers, 1, 0, 12,
+         "A header woven at each end of the rug, before its hem: the plan cuts it strips like the "
+         "first, and warps for it"},
+    };
+    return numbers;
+}
+
 std::string LoomFileText(const LoomSettings& loom) {
-    return "# Tavorin loom: the warp's color (#RRGGBB) and its ends per inch (sett)\n" +
-           WarpLine(loom) + SettLine(loom) +
-           (loom.takeUp != kUsualTakeUp ? TakeUpLine(loom) : std::string());
+    std::string text = "# Tavorin loom: the warp's color (#RRGGBB) and its ends per inch (sett)\n" +
+                       WarpLine(loom);
+    for (const LoomNumber& number : LoomNumbers())
+        if (Written(number, loom))
+            text += NumberLine(number, loom);
+    return text;
 }
 
 std::string LoomFileTextOver(std::string_view basis, const LoomSettings& loom) {
@@ -52,35 +99,42 @@ std::string LoomFileTextOver(std::string_view basis, const LoomSettings& loom) {
         return LoomFileText(loom);
     std::string text;
     bool warpWritten = false;
-    bool settWritten = false;
-    bool takeUpWritten = false;
+    std::vector<bool> written(LoomNumbers().size(), false);
     while (!basis.empty()) {
         const auto end = std::min(basis.find('\n'), basis.size());
         const std::string_view line = basis.substr(0, std::min(end + 1, basis.size()));
         basis.remove_prefix(line.size());
         const std::string_view key = Trimmed(line).substr(0, Trimmed(line).find_first_of(" \t"));
         // A setting's line is written anew only when the setting changed, in its place.
-        if (key == "warp" && loom.warp != before.warp) {
-            text += WarpLine(loom);
-        } else if (key == "sett" && loom.endsPerInch != before.endsPerInch) {
-            text += SettLine(loom);
-        } else if (key == "take-up" && loom.takeUp != before.takeUp) {
-            text += TakeUpLine(loom);
-        } else {
+        bool anew = false;
+        if (key == "warp") {
+            anew = loom.warp != before.warp;
+            if (anew)
+                text += WarpLine(loom);
+            warpWritten = true;
+        }
+        for (std::size_t i = 0; i < LoomNumbers().size(); ++i) {
+            const LoomNumber& number = LoomNumbers()[i];
+            if (key != number.key)
+                continue;
+            anew = loom.*number.member != before.*number.member;
+            if (anew)
+                text += NumberLine(number, loom);
+            written[i] = true;
+        }
+        if (!anew) {
             text += line;
             if (line.back() != '\n')
                 text += '\n';
         }
-        warpWritten = warpWritten || key == "warp";
-        settWritten = settWritten || key == "sett";
-        takeUpWritten = takeUpWritten || key == "take-up";
     }
     if (!warpWritten && loom.warp != before.warp)
         text += WarpLine(loom);
-    if (!settWritten && loom.endsPerInch != before.endsPerInch)
-        text += SettLine(loom);
-    if (!takeUpWritten && loom.takeUp != before.takeUp)
-        text += TakeUpLine(loom);
+    for (std::size_t i = 0; i < LoomNumbers().size(); ++i) {
+        const LoomNumber& number = LoomNumbers()[i];
+        if (!written[i] && loom.*number.member != before.*number.member)
+            text += NumberLine(number, loom);
+    }
     return text;
 }
 
@@ -89,8 +143,7 @@ std::optional<DesignFileError> ParseLoomFileText(std::string_view text, LoomSett
     text = WithoutByteOrderMark(text);
     LoomSettings read;
     bool warpSeen = false;
-    bool settSeen = false;
-    bool takeUpSeen = false;
+    std::vector<bool> seen(LoomNumbers().size(), false);
     int number = 0;
     while (!text.empty()) {
         const auto end = text.find('\n');
@@ -115,29 +168,26 @@ std::optional<DesignFileError> ParseLoomFileText(std::string_view text, LoomSett
                 return DesignFileError{file, number, "the warp's color is given twice"};
             read.warp = *color;
             warpSeen = true;
-        } else if (key == "sett") {
-            const auto sett = ParseDecimalNumber(value);
-            if (!sett || !IsSensibleSett(*sett))
-                return DesignFileError{file, number,
-                                       "the sett must be a number of ends per inch from 1 to "
-                                       "100"};
-            if (settSeen)
-                return DesignFileError{file, number, "the sett is given twice"};
-            read.endsPerInch = *sett;
-            settSeen = true;
-        } else if (key == "take-up") {
-            const auto percent = ParseDecimalNumber(value);
-            if (!percent || !(*percent >= 0 && *percent <= kMostTakeUp * 100))
-                return DesignFileError{file, number, "the take-up must be a percent from 0 to 50"};
-            if (takeUpSeen)
-                return DesignFileError{file, number, "the take-up is given twice"};
-            read.takeUp = *percent / 100;
-            takeUpSeen = true;
-        } else {
-            return DesignFileError{file, number,
-                                   "is no loom setting: a line is \"warp #RRGGBB\", \"sett N\" "
-                                   "or \"take-up P\""};
+            continue;
         }
+        const auto& numbers = LoomNumbers();
+        const auto it = std::find_if(numbers.begin(), numbers.end(),
+                                     [&](const LoomNumber& n) { return n.key == key; });
+        if (it == numbers.end())
+            return DesignFileError{file, number,
+                                   "is no loom setting: a line is \"warp #RRGGBB\", \"sett N\", "
+                                   "\"take-up P\", \"warp-take-up P\", \"fringe N\", "
+                                   "\"loom-waste N\", \"sample N\" or \"headers N\""};
+        const auto given = ParseDecimalNumber(value);
+        if (!given || !(*given >= it->least && *given <= it->most))
+            return DesignFileError{file, number,
+                                   Named(*it) + " must be a number from " + Number(it->least) +
+                                       " to " + Number(it->most) + UnitWord(*it)};
+        const auto index = static_cast<std::size_t>(it - numbers.begin());
+        if (seen[index])
+            return DesignFileError{file, number, Named(*it) + " is given twice"};
+        read.*it->member = *given / it->scale;
+        seen[index] = true;
     }
     loom = read;
     return std::nullopt;
@@ -171,11 +221,6 @@ std::optional<double> TakeUpOfSample(long picks, double stripUsed, double width,
         return std::nullopt;
     }
     return takeUp;
-}
-
-bool IsSensibleSett(double endsPerInch) {
-    return std::isfinite(endsPerInch) && endsPerInch >= kFewestEndsPerInch &&
-           endsPerInch <= kMostEndsPerInch;
 }
 
 std::string LoomFileTextFor(const fs::path& file, const LoomSettings& loom) {

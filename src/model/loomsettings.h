@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The loom a rug is woven on, as the woven look draws it: the warp's color and how many warp ends
 // an inch holds (the sett). Weavers' defaults: natural cotton carpet warp at 12 ends per inch.
@@ -14,13 +15,15 @@ inline constexpr Rgb kNaturalWarp = MakeRgb(0xEE, 0xE6, 0xD3);
 inline constexpr double kFewestEndsPerInch = 1;
 inline constexpr double kMostEndsPerInch = 100;
 
-// Whether a sett is one a loom can hold: 1 to 100 ends per inch.
-bool IsSensibleSett(double endsPerInch);
-
 // A pick takes more strip than the rug is wide: it goes over and under the warp and turns at the
 // selvedges. Weavers measure about a tenth more; a sample woven and measured tells the loom's own.
 inline constexpr double kUsualTakeUp = 0.10;
 inline constexpr double kMostTakeUp = 0.5;
+// A warp end takes about a tenth more than the woven length; weavers leave a 6 in fringe at each
+// end and lose about 18 in to the loom.
+inline constexpr double kUsualWarpTakeUp = 0.10;
+inline constexpr double kUsualFringe = 6;
+inline constexpr double kUsualLoomWaste = 18;
 
 struct LoomSettings {
     Rgb warp = kNaturalWarp;
@@ -28,6 +31,15 @@ struct LoomSettings {
     // The strip a pick takes beyond the rug's width, a share of it: the cutting plan cuts each
     // strip so much longer than its repeat. Written "take-up 10" (percent) when not the usual.
     double takeUp = kUsualTakeUp;
+    // What the warp and the banner take beyond the rug, in inches but for the warp's take-up (a
+    // share of the woven length, as it goes over and under the weft): a fringe at each end, what
+    // the loom keeps (tied on at the back, and left when the rug is cut off), a sample woven
+    // first, and a header woven at each end. Each written when not its default.
+    double warpTakeUp = kUsualWarpTakeUp;
+    double fringe = kUsualFringe;
+    double loomWaste = kUsualLoomWaste;
+    double sample = 0;
+    double headers = 0;
 
     friend bool operator==(const LoomSettings&, const LoomSettings&) = default;
 };
@@ -50,10 +62,26 @@ std::string LoomFileTextOver(std::string_view basis, const LoomSettings& loom);
 std::optional<double> TakeUpOfSample(long picks, double stripUsed, double width,
                                      std::string& problem);
 
+// A loom setting that is a number, as the loom file and the workbench give it: its key in the
+// file, the box's label, its unit as shown ("%" for a share), and its range as shown.
+struct LoomNumber {
+    std::string_view key;
+    const char* label;
+    const char* unit;
+    double LoomSettings::*member;
+    double scale; // shown = member * scale
+    double least;
+    double most;
+    const char* why; // the box's tooltip
+};
+
+// Every number the loom file holds, in the order it writes them: the sett, the weft's take-up,
+// the warp's take-up, the fringe, the loom waste, the sample and the headers.
+const std::vector<LoomNumber>& LoomNumbers();
+
 // Reads loom file bytes, all or nothing: on a fault (a line that is no setting, a color that is
-// not #RRGGBB, a sett that is no number from 1 to 100, a take-up not from 0 to 50, a setting
-// given twice) `loom` is
-// left as it is and the fault names its line. A setting not given keeps its default; blank lines
+// not #RRGGBB, a number not in its range, a setting given twice) `loom` is left as it is and the
+// fault names its line. A setting not given keeps its default; blank lines
 // and lines starting with # are passed over.
 std::optional<DesignFileError> ParseLoomFileText(std::string_view text, LoomSettings& loom,
                                                  const std::filesystem::path& file);

@@ -62,6 +62,7 @@ void FabricsTable::Show() {
     m_grid->addWidget(new QLabel(QStringLiteral("Fabric"), m_rows), 0, 1);
     m_grid->addWidget(new QLabel(QStringLiteral("Own color"), m_rows), 0, 2, 1, 2);
     m_grid->addWidget(new QLabel(QStringLiteral("On hand"), m_rows), 0, 4);
+    m_grid->addWidget(new QLabel(QStringLiteral("Weight"), m_rows), 0, 5);
     int row = 1;
     for (const int color : m_colors) {
         const QString number = QString::number(color);
@@ -122,6 +123,19 @@ void FabricsTable::Show() {
         connect(onHand, &QLineEdit::editingFinished, this,
                 [this, onHand, color] { SetOnHand(color, onHand->text()); });
         m_grid->addWidget(onHand, row, 4);
+
+        auto* weight = new QLineEdit(
+            fabric.weight ? QString::fromStdString(fabric.weight->Text()) : QString(), m_rows);
+        weight->setObjectName(QStringLiteral("Weight") + number);
+        weight->setAccessibleName(QStringLiteral("Fabric weight of color ") + number);
+        weight->setToolTip(QStringLiteral("How heavy fabric %1 is, in g/m2 or oz/yd2 (\"200 "
+                                          "g/m2\"): the cutting plan says what the rags weigh")
+                               .arg(number));
+        weight->setPlaceholderText(QStringLiteral("e.g. 200 g/m2"));
+        weight->setEnabled(!HasFault());
+        connect(weight, &QLineEdit::editingFinished, this,
+                [this, weight, color] { SetWeight(color, weight->text()); });
+        m_grid->addWidget(weight, row, 5);
         ++row;
     }
 }
@@ -187,6 +201,22 @@ void FabricsTable::SetOnHand(int color, const QString& text) {
         return;
     }
     Change(color, &Fabric::onHand, amount);
+}
+
+void FabricsTable::SetWeight(int color, const QString& text) {
+    if (HasFault())
+        return;
+    const std::string typed = text.trimmed().toStdString();
+    const QChar point = locale().decimalPoint().at(0);
+    const auto weight = ParseFabricWeight(typed, point.toLatin1() ? point.toLatin1() : '.');
+    if (!typed.empty() && !weight) {
+        SetStatus(QStringLiteral("Weight of color %1: \"%2\" is no weight; write a number and "
+                                 "g/m2 or oz/yd2, as \"200 g/m2\", from 10 to 2000 g/m2")
+                      .arg(color)
+                      .arg(text.trimmed()));
+        return;
+    }
+    Change(color, &Fabric::weight, weight);
 }
 
 void FabricsTable::ChooseOwnColor(int color) {

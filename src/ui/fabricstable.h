@@ -41,6 +41,8 @@ public:
     // What is on hand of a color's fabric, as the weaver types it ("3 yd"); an empty text for
     // none. A text that is no length is said in the status and changes nothing.
     void SetOnHand(int color, const QString& text);
+    // The fabric's weight typed in the box, "200 g/m2"; said when it is no weight.
+    void SetWeight(int color, const QString& text);
     // Asks for an own color for `color` through the color dialog.
     void ChooseOwnColor(int color);
 

@@ -22,19 +22,25 @@ LoomBox::LoomBox(DesignDocument& document, StandardDialogs& dialogs, QWidget* pa
     m_warp->setToolTip(
         QStringLiteral("The warp's color, seen between the picks in the woven look"));
     form->addRow(QStringLiteral("Warp"), m_warp);
-    m_sett = new NumberBox(1, kMostEndsPerInch, 1, this);
-    m_sett->setAccessibleName(QStringLiteral("Edit warp ends per inch"));
-    m_sett->setToolTip(
-        QStringLiteral("How many warp ends an inch of the rug holds (the sett): the ribs of the "
-                       "woven look"));
-    form->addRow(QStringLiteral("Ends per inch"), m_sett);
-    m_takeUp = new NumberBox(0, kMostTakeUp * 100, 0.5, this);
-    m_takeUp->setSuffix(QStringLiteral(" %"));
-    m_takeUp->setAccessibleName(QStringLiteral("Edit take-up, percent"));
-    m_takeUp->setToolTip(QStringLiteral(
-        "How much more strip a pick takes than the rug is wide (over and under the warp, and the "
-        "turns): the cutting plan cuts every strip so much longer"));
-    form->addRow(QStringLiteral("Take-up"), m_takeUp);
+    for (const LoomNumber& number : LoomNumbers()) {
+        const std::string_view unit = number.unit;
+        auto* box = new NumberBox(number.least, number.most, unit == "%" ? 0.5 : 1, this);
+        if (!unit.empty())
+            box->setSuffix(QStringLiteral(" ") + QString::fromLatin1(number.unit));
+        const QString label = QString::fromLatin1(number.label);
+        box->setAccessibleName(unit.empty() ? QStringLiteral("Edit warp ends per inch")
+                                            : QStringLiteral("Edit ") + label.toLower() +
+                                                  (unit == "%" ? QStringLiteral(", percent")
+                                                               : QStringLiteral(", inches")));
+        box->setToolTip(QString::fromLatin1(number.why));
+        form->addRow(label, box);
+        connect(box, &QDoubleSpinBox::valueChanged, this, [this, &number](double shown) {
+            LoomSettings loom = m_document.Loom();
+            loom.*number.member = shown / number.scale;
+            Change(loom);
+        });
+        m_numbers.push_back(box);
+    }
     auto* sample = new QHBoxLayout;
     m_samplePicks = new NumberBox(1, 10000, 1, this);
     m_samplePicks->setDecimals(0);
@@ -60,8 +66,6 @@ LoomBox::LoomBox(DesignDocument& document, StandardDialogs& dialogs, QWidget* pa
     m_fault->setStyleSheet(QStringLiteral("color: rgb(192, 0, 0);"));
     form->addRow(m_fault);
     connect(m_warp, &QToolButton::clicked, this, &LoomBox::ChooseWarp);
-    connect(m_sett, &QDoubleSpinBox::valueChanged, this, &LoomBox::SetEndsPerInch);
-    connect(m_takeUp, &QDoubleSpinBox::valueChanged, this, &LoomBox::SetTakeUp);
     connect(measure, &QPushButton::clicked, this, [this] {
         CalibrateFromSample(static_cast<long>(m_samplePicks->value()), m_sampleUsed->value());
     });
@@ -74,16 +78,16 @@ void LoomBox::Show() {
     swatch.fill(ToQColor(loom.warp));
     m_warp->setIcon(QIcon(swatch));
     m_warp->setText(QString::fromStdString(RgbText(loom.warp)));
-    const QSignalBlocker quiet(m_sett);
-    m_sett->setValue(loom.endsPerInch);
-    const QSignalBlocker quietTakeUp(m_takeUp);
-    m_takeUp->setValue(loom.takeUp * 100);
     const auto& fault = m_document.LoomFault();
+    for (std::size_t i = 0; i < m_numbers.size(); ++i) {
+        const LoomNumber& number = LoomNumbers()[i];
+        const QSignalBlocker quiet(m_numbers[i]);
+        m_numbers[i]->setValue(loom.*number.member * number.scale);
+        m_numbers[i]->setEnabled(!fault);
+    }
     m_fault->setText(fault ? QString::fromStdString(*fault) : QString());
     m_fault->setVisible(fault.has_value());
     m_warp->setEnabled(!fault);
-    m_sett->setEnabled(!fault);
-    m_takeUp->setEnabled(!fault);
 }
 
 void LoomBox::ChooseWarp() {
@@ -96,18 +100,6 @@ void LoomBox::ChooseWarp() {
     Change(loom);
 }
 
-void LoomBox::SetEndsPerInch(double sett) {
-    LoomSettings loom = m_document.Loom();
-    loom.endsPerInch = sett;
-    Change(loom);
-}
-
-void LoomBox::SetTakeUp(double percent) {
-    LoomSettings loom = m_document.Loom();
-    loom.takeUp = percent / 100;
-    Change(loom);
-}
-
 void LoomBox::CalibrateFromSample(long picks, double used) {
     std::string problem;
     const auto takeUp =
@@ -117,7 +109,9 @@ void LoomBox::CalibrateFromSample(long picks, double used) {
         m_fault->show();
         return;
     }
-    SetTakeUp(*takeUp * 100);
+    LoomSettings loom = m_document.Loom();
+    loom.takeUp = *takeUp;
+    Change(loom);
 }
 
 void LoomBox::Change(const LoomSettings& loom) {

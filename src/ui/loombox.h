@@ -3,6 +3,7 @@
 #include "editors/designdocument.h"
 
 #include <QWidget>
+#include <vector>
 
 class NumberBox;
 class QLabel;
@@ -10,10 +11,10 @@ class QToolButton;
 class StandardDialogs;
 
 // The loom the woven look draws and the plan cuts for, in the workbench: the warp's color (the
-// standard color dialog), its ends per inch, and the take-up, typed or worked out from a sample
-// (so many picks used so much strip). A change is handed to the design document, which keeps it in
-// the loom file beside the design, and said with loomChanged(); a loom file that could not be read
-// is said, and the controls cannot change it.
+// standard color dialog), its ends per inch, the take-up, typed or worked out from a sample (so
+// many picks used so much strip), and what the warp and the banner take beyond the rug. A change is
+// handed to the design document, which keeps it in the loom file beside the design, and said with
+// loomChanged(); a loom file that could not be read is said, and the controls cannot change it.
 class LoomBox final : public QWidget {
     Q_OBJECT
 
@@ -24,8 +25,6 @@ public:
     void Show();
     // Asks for the warp's color through the color dialog.
     void ChooseWarp();
-    void SetEndsPerInch(double sett);
-    void SetTakeUp(double percent);
     // The take-up of a sample of `picks` picks that used `used` inches of strip; said when it is
     // no sample of them.
     void CalibrateFromSample(long picks, double used);
@@ -39,8 +38,7 @@ private:
     DesignDocument& m_document;
     StandardDialogs& m_dialogs;
     QToolButton* m_warp = nullptr;
-    NumberBox* m_sett = nullptr;
-    NumberBox* m_takeUp = nullptr;
+    std::vector<NumberBox*> m_numbers; // one for each of LoomNumbers(), in their order
     NumberBox* m_samplePicks = nullptr;
     NumberBox* m_sampleUsed = nullptr;
     QLabel* m_fault = nullptr;

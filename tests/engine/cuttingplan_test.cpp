@@ -242,6 +242,65 @@ TEST(CuttingPlan, TheWarpIsTheSettAcrossAndTheRugsLengthWithTakeUpFringesAndLoom
               std::string::npos);
 }
 
+TEST(CuttingPlan, ATaperingBandIsCutInLengthsAtTheirOwnWidths) {
+    // 59 strips growing from 20 to 78 in; the first band a tenth of each: 2 in wide at the first
+    // strip and 7.8 in at the last, 2 + 0.1 x k at strip k (from 0), and a quarter inch seam.
+    RugDesign design = ExampleRug(5);
+    SetSegments(design, {10, 80, 10}, {9, 25, 33});
+    const CuttingPlan plan = PlanOf(design);
+    const PlanBand& band = plan.bands[0];
+    EXPECT_EQ(band.cutWidth, 8.05);
+    // Cut whole at 8.05 in, five lengths would fit across 45 in: 12 strips each, 18.5 in. At
+    // their own widths, seven lengths of 9 strips (the last 5) fit: 2.8 + 3.7 + 4.6 + 5.5 + 6.4 +
+    // 7.3 + 7.8 and seven seams, 39.85 in; eight (8 strips each) would take 45.5 in.
+    ASSERT_EQ(band.lengths, 7);
+    EXPECT_EQ(band.stripsPerLength, 9);
+    ASSERT_EQ(band.lengthWidths.size(), 7u);
+    EXPECT_NEAR(band.lengthWidths[0], 3.05, 1e-9);
+    EXPECT_NEAR(band.lengthWidths[6], 8.05, 1e-9);
+    // 9 strips of 1.5 in and a quarter inch seam at each end: 14 in of fabric, not 18.5.
+    EXPECT_EQ(band.lengthToCut, 14);
+    EXPECT_EQ(plan.colors[0].fabricToBuy, 14);
+    EXPECT_NE(PlanText(plan, PlanUnits::Inches).find("widths 3.05, 3.95"), std::string::npos)
+        << PlanText(plan, PlanUnits::Inches);
+}
+
+TEST(CuttingPlan, ASampleAndHeadersTakeStripsLikeTheFirstAndWarp) {
+    // 6 in of sample and a 1 in header at each end: 8 in at 4 picks an inch, 32 picks across
+    // 20 in, 640 in of strip: 32 more strips of 20 in, so the banner is 176 x 1.5 = 264 in long.
+    PlanOptions options = AsDrawn();
+    options.sample = 6;
+    options.headers = 1;
+    const CuttingPlan plan = PlanOf(ExampleRug(), options);
+    EXPECT_EQ(plan.extraPicks, 32);
+    EXPECT_EQ(plan.extraStrips, 32);
+    EXPECT_EQ(plan.stripCount, 144); // the rug's own strips, as the pick list counts them
+    EXPECT_EQ(plan.bannerLength, 264);
+    EXPECT_EQ(plan.bands[0].area, 10 * 264);
+    // The warp weaves them too: (36 + 8) x 1.1 + 2 x 6 + 18 = 78.4 in an end.
+    EXPECT_DOUBLE_EQ(plan.warp.length, 78.4);
+    EXPECT_NE(PlanText(plan, PlanUnits::Inches)
+                  .find("Sample and headers: 6 in of sample and 1 in of header at each end, 32 "
+                        "picks: 32 strips like the first, the banner's first."),
+              std::string::npos)
+        << PlanText(plan, PlanUnits::Inches);
+}
+
+TEST(CuttingPlan, TheRagsWeighTheirBannerAreaAtTheirFabricsWeight) {
+    // Color 9's band is 10 x 216 = 2160 sq in in the banner as drawn: 1.3935456 m2, at
+    // 200 g/m2 278.7 g; color 25 gives no weight and is named.
+    Fabrics fabrics;
+    ASSERT_EQ(ParseFabricFileText("9 - [200 g/m2] red\n", fabrics, "f"), std::nullopt);
+    std::string problem;
+    const auto plan = MakeCuttingPlan(ExampleRug(), AsDrawn(), problem, fabrics);
+    ASSERT_TRUE(plan) << problem;
+    EXPECT_NEAR(*plan->colors[0].grams, 2160 * 0.00064516 * 200, 1e-9);
+    EXPECT_FALSE(plan->colors[1].grams);
+    EXPECT_EQ(WeightText(*plan), "The rags weigh 279 g (0.61 lb), not counting color 25, which the "
+                                 "fabric file gives no weight of.");
+    EXPECT_EQ(WeightText(PlanOf(ExampleRug())), "");
+}
+
 TEST(CuttingPlan, TheLongestRugCountsAColorWithoutAnAmountAsNoneAndSaysSo) {
     Fabrics fabrics;
     // Nothing at all of color 25, said as "0 in"; color 9 says nothing of what is on hand.

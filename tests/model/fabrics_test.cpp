@@ -208,6 +208,9 @@ TEST(FabricsTest, WhatIsOnHandIsReadWrittenAndRefusedWhenItIsNoLength) {
         "9 - [-1 yd] red\n",     // not above 0
         "9 - [1 yd, wide] red\n",
         "9 - [1 yd red\n",       // no closing bracket
+        "9 - [1 yd, 5 g/m2] red\n",            // lighter than any fabric
+        "9 - [1 yd, 200 g/m2, 6 oz/yd2] red\n", // two weights
+        "9 - [1 yd, 45 in, 2 in] red\n",        // three lengths
     };
     // clang-format on
     for (const char* text : refused) {
@@ -217,4 +220,18 @@ TEST(FabricsTest, WhatIsOnHandIsReadWrittenAndRefusedWhenItIsNoLength) {
         EXPECT_EQ(fault->line, 1);
         EXPECT_EQ(kept.at(1).name, "kept");
     }
+}
+
+TEST(FabricsTest, AFabricsWeightIsReadBesideWhatIsOnHandOrAlone) {
+    Fabrics fabrics;
+    ASSERT_EQ(ParseFabricFileText("9 - [3 yd, 45 in, 340 g/m2] denim\n25 - [6 oz/yd2] calico\n",
+                                  fabrics, "f"),
+              std::nullopt);
+    EXPECT_EQ(fabrics.at(9).weight, (FabricWeight{340, "g/m2"}));
+    EXPECT_EQ(fabrics.at(9).onHandWidth, (FabricAmount{45, "in"}));
+    EXPECT_FALSE(fabrics.at(25).onHand);
+    // An ounce a square yard is 28.349523125 g over 0.83612736 m2: 33.9057 g/m2.
+    EXPECT_NEAR(fabrics.at(25).weight->GramsPerSquareInch() * 1550.0031, 6 * 33.9057, 1e-3);
+    EXPECT_EQ(FabricFileTextOver("", fabrics).substr(FabricFileText({}).size()),
+              "9 - [3 yd, 45 in, 340 g/m2] denim\n25 - [6 oz/yd2] calico\n");
 }

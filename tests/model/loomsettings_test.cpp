@@ -89,4 +89,26 @@ TEST(LoomFile, TheTakeUpComesFromASampleAndIsKeptWhenNotTheUsual) {
     EXPECT_TRUE(ParseLoomFileText("take-up 60\n", read, "x.loom"));
 }
 
+TEST(LoomFile, TheWarpsAndTheBannersAllowancesAreSettingsWithDefaults) {
+    LoomSettings read;
+    ASSERT_EQ(ParseLoomFileText("fringe 4\nloom-waste 24\nwarp-take-up 12\nsample 6\nheaders "
+                                "1.5\n",
+                                read, "x.loom"),
+              std::nullopt);
+    EXPECT_EQ(read.fringe, 4);
+    EXPECT_EQ(read.loomWaste, 24);
+    EXPECT_EQ(read.warpTakeUp, 0.12);
+    EXPECT_EQ(read.sample, 6);
+    EXPECT_EQ(read.headers, 1.5);
+    // Written only where not the default, and read back.
+    LoomSettings back;
+    ASSERT_EQ(ParseLoomFileText(LoomFileText(read), back, "x.loom"), std::nullopt);
+    EXPECT_EQ(back, read);
+    EXPECT_EQ(LoomFileText(LoomSettings{}).find("fringe"), std::string::npos);
+    const auto fault = ParseLoomFileText("fringe 40\n", read, "x.loom");
+    ASSERT_TRUE(fault);
+    EXPECT_NE(fault->what.find("the fringe must be a number from 0 to 36 in"), std::string::npos);
+    EXPECT_EQ(read.fringe, 4) << "a fault changes nothing";
+}
+
 } // namespace

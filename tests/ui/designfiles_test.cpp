@@ -317,6 +317,11 @@ TEST_F(DesignFilesTest, WhatIsOnHandIsTypedBesideEachFabricAndSavedWithIt) {
     window->FabricsPanel().setLocale(QLocale(QLocale::German, QLocale::Germany));
     window->FabricsPanel().SetOnHand(9, "2,5 m");
     EXPECT_EQ(ReadBytes(FabricFileFor(dir / "rugdata.txt")), "9 - [2.5 m] blue denim\n");
+    // The weight goes beside what is on hand; one that is no weight changes nothing.
+    window->FabricsPanel().SetWeight(9, "340 g/m2");
+    EXPECT_EQ(ReadBytes(FabricFileFor(dir / "rugdata.txt")), "9 - [2.5 m, 340 g/m2] blue denim\n");
+    window->FabricsPanel().SetWeight(9, "340 g");
+    EXPECT_EQ(ReadBytes(FabricFileFor(dir / "rugdata.txt")), "9 - [2.5 m, 340 g/m2] blue denim\n");
 }
 
 TEST_F(DesignFilesTest, ADamagedFabricFileIsToldWithItsLineAndLeftWhileTheDesignDraws) {

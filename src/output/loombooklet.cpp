@@ -4,11 +4,13 @@
 
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrinter>
 #include <QTextLayout>
 #include <algorithm>
 #include <clocale>
 #include <cstdint>
 #include <langinfo.h>
+#include <memory>
 
 namespace {
 
@@ -35,8 +37,9 @@ QString Text(const std::string& text) {
 // the pages it needs, line by line, each new page opened by the running head.
 class Flow {
 public:
-    Flow(QPdfWriter& pdf, QPainter& painter)
-        : m_pdf(pdf), m_painter(painter), m_page(pdf.pageLayout().paintRectPixels(kResolution)) {}
+    Flow(QPagedPaintDevice& pages, QPainter& painter)
+        : m_pdf(pages), m_painter(painter),
+          m_page(pages.pageLayout().paintRectPixels(pages.logicalDpiX())) {}
 
     double Width() const { return m_page.width(); }
     double Height() const { return m_page.height(); }
@@ -81,6 +84,34 @@ public:
         m_y += spaceAfter * LineHeight(font);
     }
 
+    // A pen `points` of a point wide on the page, whatever its resolution.
+    QPen Pen(double points, const QColor& color = Qt::black) const {
+        return QPen(color, points * m_pdf.logicalDpiX() / 72.0);
+    }
+
+    // The table the next rows belong to: its columns' shares of the page's width and its heading
+    // row, written again at the top of each page the table goes on to. None for no table.
+    void SetTable(std::vector<double> shares, QStringList heading) {
+        m_shares = std::move(shares);
+        m_heading = std::move(heading);
+    }
+
+    // A row of the table, each cell's text wrapped in its column; false when the row is taller
+    // than a page, and nothing is written.
+    bool Row(const QStringList& cells, const QFont& font) {
+        const double height = RowHeight(cells, font);
+        if (height > Height() - RunningHeadHeight() - RowHeight(m_heading, HeadingFont()))
+            return false;
+        if (MakeRoom(height)) {
+            WriteRunningHead();
+            WriteRow(m_heading, HeadingFont());
+        }
+        WriteRow(cells, font);
+        return true;
+    }
+
+    void TableHeading() { WriteRow(m_heading, HeadingFont()); }
+
     // Room for `height` more on this page, or a new page; whether a new one was begun.
     bool MakeRoom(double height) {
         if (m_y > 0 && m_y + height > Height()) {
@@ -108,38 +139,141 @@ public:
     }
 
 private:
-    QPdfWriter& m_pdf;
+    static QFont HeadingFont() { return Font(kBodyPoints, true); }
+
+    // The cell's text laid out in its column, the column's padding left at each side.
+    std::unique_ptr<QTextLayout> Cell(const QString& text, const QFont& font, double width) {
+        auto layout = std::make_unique<QTextLayout>(text, font, &m_pdf);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout->setTextOption(option);
+        layout->beginLayout();
+        double y = 0;
+        for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
+            line.setLineWidth(std::max(1.0, width - 2 * Padding()));
+            line.setPosition(QPointF(Padding(), y));
+            y += line.height();
+        }
+        layout->endLayout();
+        return layout;
+    }
+
+    double Padding() const { return m_pdf.logicalDpiX() / 25.0; }
+
+    double RowHeight(const QStringList& cells, const QFont& font) {
+        double height = 0;
+        for (int c = 0; c < cells.size() && c < static_cast<int>(m_shares.size()); ++c)
+            height = std::max(height,
+                              Cell(cells[c], font, m_shares[static_cast<std::size_t>(c)] * Width())
+                                  ->boundingRect()
+                                  .height());
+        return height + Padding();
+    }
+
+    void WriteRow(const QStringList& cells, const QFont& font) {
+        const double height = RowHeight(cells, font);
+        double x = 0;
+        m_painter.setPen(Qt::black);
+        for (int c = 0; c < cells.size() && c < static_cast<int>(m_shares.size()); ++c) {
+            const double width = m_shares[static_cast<std::size_t>(c)] * Width();
+            Cell(cells[c], font, width)->draw(&m_painter, QPointF(x, m_y));
+            x += width;
+        }
+        m_y += height;
+        m_painter.setPen(Pen(0.5, Qt::gray));
+        m_painter.drawLine(QPointF(0, m_y), QPointF(Width(), m_y));
+        m_y += Padding() / 2;
+    }
+
+    QPagedPaintDevice& m_pdf;
     QPainter& m_painter;
     QRect m_page;
     double m_y = 0;
     bool m_failed = false;
     QString m_runningHead;
+    std::vector<double> m_shares;
+    QStringList m_heading;
 };
 
+// Labels of a picture's scale: every `step` of them, the step the least of 1, 2, 5, 10, 20...
+// whose labels stand `least` apart at `each` between two.
+int LabelStep(double each, double least) {
+    for (int step = 1;; step *= 10)
+        for (int times : {1, 2, 5})
+            if (each * step * times >= least || step > 100000)
+                return step * times;
+}
+
 // The picks drawn to scale across the rug, the first at the bottom as the cloth grows up the
-// loom, each stretch in its color.
+// loom, each stretch in its color; the picks numbered down the left, and a ruler under them in
+// the plan's units, from the left selvedge, so that the picture is measured as the cloth is.
 void DrawPicks(QPainter& painter, Flow& flow, const std::vector<PickLine>& picks,
-               const LoomInstructions& instructions) {
+               const LoomInstructions& instructions, PlanUnits units) {
+    const QFont small = Font(9);
+    const QFontMetricsF metrics(small, painter.device());
+    const double gutter = std::max(metrics.horizontalAdvance(QString::number(picks.back().number)),
+                                   metrics.horizontalAdvance(QStringLiteral("cm"))) +
+                          metrics.height() / 2;
+    const double rulerHeight = 1.6 * metrics.height();
     const double woven = static_cast<double>(picks.size()) * instructions.pickHeight;
-    const double scale =
-        std::min(flow.Width() / instructions.rugWidth, kMostPictureShare * flow.Height() / woven);
+    const double scale = std::min((flow.Width() - 2 * gutter) / instructions.rugWidth,
+                                  kMostPictureShare * flow.Height() / woven);
     const double height = woven * scale;
-    if (flow.MakeRoom(height))
+    if (flow.MakeRoom(height + rulerHeight))
         flow.WriteRunningHead();
-    const double bottom = flow.Y() + height;
+    const double top = flow.Y();
+    const double bottom = top + height;
+    const double pick = instructions.pickHeight * scale;
     painter.setPen(Qt::NoPen);
     for (std::size_t i = 0; i < picks.size(); ++i) {
-        const double lower = bottom - static_cast<double>(i) * instructions.pickHeight * scale;
+        const double lower = bottom - static_cast<double>(i) * pick;
         for (const PickStretch& stretch : picks[i].stretches)
-            painter.fillRect(QRectF(stretch.from * scale, lower - instructions.pickHeight * scale,
-                                    (stretch.to - stretch.from) * scale,
-                                    instructions.pickHeight * scale),
+            painter.fillRect(QRectF(gutter + stretch.from * scale, lower - pick,
+                                    (stretch.to - stretch.from) * scale, pick),
                              ToQColor(stretch.color));
     }
-    painter.setPen(QPen(Qt::black, 3));
+    painter.setPen(flow.Pen(0.75));
     painter.setBrush(Qt::NoBrush);
-    painter.drawRect(QRectF(0, flow.Y(), instructions.rugWidth * scale, height));
-    flow.Down(height + flow.LineHeight(Font(kBodyPoints)) / 2);
+    painter.drawRect(QRectF(gutter, top, instructions.rugWidth * scale, height));
+
+    // The picks' numbers, as many as stand clear of each other, the first and last always.
+    painter.setFont(small);
+    const int every = LabelStep(pick, metrics.height());
+    double clear = bottom + metrics.height(); // where the last number written ends, upward
+    for (std::size_t i = 0; i < picks.size(); ++i) {
+        const long number = picks[i].number;
+        const double middle = bottom - (static_cast<double>(i) + 0.5) * pick;
+        const bool wanted = i == 0 || number % every == 0 || i + 1 == picks.size();
+        if (!wanted || middle > clear - metrics.height())
+            continue;
+        clear = middle;
+        painter.drawText(QRectF(0, middle - metrics.height() / 2, gutter - metrics.height() / 4,
+                                metrics.height()),
+                         Qt::AlignRight | Qt::AlignVCenter, QString::number(number));
+    }
+
+    // The ruler: a tick at every inch or centimeter where they stand apart, a number where it
+    // has room.
+    const double unit = InUnits(1, units) == 1 ? 1 : 1 / InUnits(1, units);
+    const double each = unit * scale;
+    const int labelled = LabelStep(each, 3 * metrics.horizontalAdvance(QStringLiteral("00")));
+    const double tick = metrics.height() / 3;
+    painter.drawLine(QPointF(gutter, bottom),
+                     QPointF(gutter + instructions.rugWidth * scale, bottom));
+    for (int k = 0; k * unit <= instructions.rugWidth + 1e-9; ++k) {
+        const bool named = k % labelled == 0;
+        if (!named && each < tick)
+            continue;
+        const double x = gutter + k * unit * scale;
+        painter.drawLine(QPointF(x, bottom), QPointF(x, bottom + (named ? tick : tick / 2)));
+        if (named)
+            painter.drawText(QRectF(x - gutter, bottom + tick, 2 * gutter, metrics.height()),
+                             Qt::AlignHCenter | Qt::AlignTop, QString::number(k));
+    }
+    painter.drawText(QRectF(0, bottom + tick, gutter - metrics.height() / 2, metrics.height()),
+                     Qt::AlignRight | Qt::AlignTop,
+                     QString::fromLatin1(units == PlanUnits::Inches ? "in" : "cm"));
+    flow.Down(height + rulerHeight + flow.LineHeight(Font(kBodyPoints)) / 2);
 }
 
 // The last strip a pick lays: the one it begins on, or the last sewn on in it.
@@ -214,14 +348,25 @@ void WriteStretch(QPainter& painter, Flow& flow, const LoomInstructions& instruc
     flow.Paragraph(StripsToHaveReady(instructions, picks.front().strip, LastStripOf(picks.back()),
                                      options.units),
                    Font(kBodyPoints));
-    DrawPicks(painter, flow, picks, instructions);
+    DrawPicks(painter, flow, picks, instructions, options.units);
+    flow.SetTable({0.1, 0.1, 0.5, 0.3},
+                  {QStringLiteral("Pick"), QStringLiteral("Way"),
+                   QStringLiteral("Colors from the left selvedge"), QStringLiteral("Joins")});
+    flow.TableHeading();
     for (const PickLine& pick : picks) {
         if (stop) {
             stop->CountPick();
             if (stop->Requested())
                 return;
         }
-        flow.Paragraph(PickText(pick, options), Font(kBodyPoints));
+        // A pick of more stretches than a page holds is told as a paragraph that goes on over
+        // the pages it needs.
+        if (!flow.Row({QString::number(pick.number),
+                       pick.rightward ? QStringLiteral("right") : QStringLiteral("left"),
+                       Text(StretchesText(pick, options.units, options.fabrics)),
+                       Text(JoinsText(pick, options.units))},
+                      Font(kBodyPoints)))
+            flow.Paragraph(PickText(pick, options), Font(kBodyPoints));
         const auto checkpoint = std::lower_bound(
             instructions.checkpoints.begin(), instructions.checkpoints.end(), pick.number,
             [](const Checkpoint& c, long number) { return c.pick < number; });
@@ -253,9 +398,10 @@ QPageSize LocalePaper() {
     return PaperOfSize(static_cast<int>(width), static_cast<int>(height));
 }
 
-std::optional<std::string> WriteLoomBooklet(QIODevice& device, const LoomInstructions& instructions,
-                                            const BookletOptions& options,
-                                            const DrawingStop* stop) {
+namespace {
+
+// Why a rug's booklet is not made, or nothing.
+std::optional<std::string> RefusedBooklet(const LoomInstructions& instructions) {
     if (instructions.picks.empty())
         return std::string("the rug has no picks to weave");
     std::size_t items = 0;
@@ -265,16 +411,17 @@ std::optional<std::string> WriteLoomBooklet(QIODevice& device, const LoomInstruc
         return "the booklet would list " + std::to_string(items) +
                " stretches and joins, more than the " + std::to_string(kMostBookletItems) +
                " a booklet holds (some thousands of pages); the picks command lists them all";
-    QPdfWriter pdf(&device);
-    pdf.setPageSize(options.paper);
-    pdf.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
-    pdf.setResolution(kResolution);
-    pdf.setTitle(QStringLiteral("At the loom: ") + Text(options.title));
-    pdf.setCreator(QStringLiteral("Tavorin"));
+    return std::nullopt;
+}
+
+// The booklet on the pages of `pages`, its paper and margins set.
+std::optional<std::string> PaintBooklet(QPagedPaintDevice& pages,
+                                        const LoomInstructions& instructions,
+                                        const BookletOptions& options, const DrawingStop* stop) {
     QPainter painter;
-    if (!painter.begin(&pdf))
+    if (!painter.begin(&pages))
         return std::string("the booklet could not be begun");
-    Flow flow(pdf, painter);
+    Flow flow(pages, painter);
     WriteOpening(flow, instructions, options);
     const std::size_t every = static_cast<std::size_t>(std::max(1L, options.every));
     for (std::size_t first = 0; first < instructions.picks.size(); first += every) {
@@ -290,4 +437,32 @@ std::optional<std::string> WriteLoomBooklet(QIODevice& device, const LoomInstruc
     if (!painter.end() || flow.Failed())
         return std::string("the booklet could not be written");
     return std::nullopt;
+}
+
+const QMarginsF kBookletMargins(15, 15, 15, 15);
+
+} // namespace
+
+std::optional<std::string> WriteLoomBooklet(QIODevice& device, const LoomInstructions& instructions,
+                                            const BookletOptions& options,
+                                            const DrawingStop* stop) {
+    if (auto refused = RefusedBooklet(instructions))
+        return refused;
+    QPdfWriter pdf(&device);
+    pdf.setPageSize(options.paper);
+    pdf.setPageMargins(kBookletMargins, QPageLayout::Millimeter);
+    pdf.setResolution(kResolution);
+    pdf.setTitle(QStringLiteral("At the loom: ") + Text(options.title));
+    pdf.setCreator(QStringLiteral("Tavorin"));
+    return PaintBooklet(pdf, instructions, options, stop);
+}
+
+std::optional<std::string> PrintLoomBooklet(QPrinter& printer, const LoomInstructions& instructions,
+                                            const BookletOptions& options,
+                                            const DrawingStop* stop) {
+    if (auto refused = RefusedBooklet(instructions))
+        return refused;
+    printer.setPageMargins(kBookletMargins, QPageLayout::Millimeter);
+    printer.setDocName(QStringLiteral("At the loom: ") + Text(options.title));
+    return PaintBooklet(printer, instructions, options, stop);
 }

@@ -5,6 +5,8 @@
 
 #include <QIODevice>
 #include <QPageSize>
+
+class QPrinter;
 #include <optional>
 #include <string>
 
@@ -35,5 +37,10 @@ inline constexpr std::size_t kMostBookletItems = 250000;
 // longer than a page goes on over the next). Gives why it could not. `stop`, when given, counts
 // the picks written and stops the writing when asked ("stopped").
 std::optional<std::string> WriteLoomBooklet(QIODevice& device, const LoomInstructions& instructions,
+                                            const BookletOptions& options,
+                                            const DrawingStop* stop = nullptr);
+
+// Prints the booklet on `printer`, on the paper it was set up with. Gives why it could not.
+std::optional<std::string> PrintLoomBooklet(QPrinter& printer, const LoomInstructions& instructions,
                                             const BookletOptions& options,
                                             const DrawingStop* stop = nullptr);

@@ -422,10 +422,10 @@ TEST_F(CliTest, InstructionsWriteABookletWhosePagesReadBackThePicksJoinsStripsAn
     // The locale here has A4 paper; a page for each stretch of 50 picks at least.
     const Outcome info = RunProgram("pdfinfo", {"loom.pdf"}, m_dir.Path().string());
     EXPECT_NE(info.out.find("(A4)"), std::string::npos) << info.out;
-    const Outcome text =
-        RunProgram("pdftotext", {"-layout", "loom.pdf", "-"}, m_dir.Path().string());
+    const Outcome text = RunProgram("pdftotext", {"-raw", "loom.pdf", "-"}, m_dir.Path().string());
     ASSERT_EQ(text.status, 0) << text.err;
-    // Lines broken where the page breaks them, spaces as laid out: read as one run of words.
+    // Lines broken where the page breaks them, a table's cells in the order written: read as
+    // one run of words.
     std::string words;
     std::istringstream read(text.out);
     for (std::string word; read >> word;)
@@ -437,13 +437,17 @@ TEST_F(CliTest, InstructionsWriteABookletWhosePagesReadBackThePicksJoinsStripsAn
           // the bias: 23.5 in; the next repeat is an inch longer, 24.6 in.
           "the first cut 59.69 cm long for a 50.8 cm repeat",
           "Strips to have ready: 1 (59.69 cm), 2 (62.48 cm)",
-          "Pick 1, to the right: color 9 from 0 cm to 25.4 cm; color 25 from 25.4 cm to 50.8 cm. "
-          "Joins: seam at 25.4 cm; strip 2 sewn on at 50.8 cm.",
-          "Pick 2, to the left: color 9 from 24.13 cm to 50.8 cm", "Pick 144,",
+          // A pick a row: its number, its way, its colors and its joins.
+          "Pick Way Colors from the left selvedge Joins",
+          // The picture's ruler, from the left selvedge in the booklet's units.
+          "0 5 10 15 20 25 30 35 40 45 50 cm",
+          "1 right color 9 from 0 cm to 25.4 cm; color 25 from 25.4 cm to 50.8 cm seam at "
+          "25.4 cm; strip 2 sewn on at 50.8 cm",
+          "2 left color 9 from 24.13 cm to 50.8 cm", "144 left color",
           "Checkpoint at 31.75 cm (pick 50):", "Checkpoint at 63.5 cm (pick 100):"})
         EXPECT_NE(words.find(expected), std::string::npos) << expected;
     EXPECT_EQ(words.find("(pick 150)"), std::string::npos);
-    EXPECT_EQ(words.find("Pick 145"), std::string::npos);
+    EXPECT_EQ(words.find("145 right"), std::string::npos);
     EXPECT_EQ(words.find("strip 145"), std::string::npos);
     const auto pages = std::count(text.out.begin(), text.out.end(), '\f');
     EXPECT_GE(pages, 3);

@@ -46,7 +46,8 @@ TEST(LoomBooklet, APickLongerThanAPageGoesOnOverTheNextWithEveryStretch) {
     options.every = 2;
     ASSERT_EQ(WriteLoomBooklet(buffer, Crowded(400), options), std::nullopt);
     WriteBytes(dir / "loom.pdf", buffer.data().toStdString());
-    const ProcessOutcome text = RunProgram("pdftotext", {"loom.pdf", "-"}, dir.Path().string());
+    const ProcessOutcome text =
+        RunProgram("pdftotext", {"-raw", "loom.pdf", "-"}, dir.Path().string());
     ASSERT_EQ(text.status, 0) << text.err;
     // pdftotext breaks lines where the page does: the words are counted across the breaks.
     std::string words = text.out;
@@ -58,7 +59,9 @@ TEST(LoomBooklet, APickLongerThanAPageGoesOnOverTheNextWithEveryStretch) {
     // 400 stretches of pick 1, one of pick 2, and "Pick 1, to the right" and "Picks 1 to 2".
     EXPECT_GE(said, 401u);
     EXPECT_NE(words.find("color 9 from 39.9 in to 40 in"), std::string::npos);
-    EXPECT_NE(text.out.find("Pick 2, to the left"), std::string::npos);
+    // Pick 1 is told over the pages it needs; pick 2, which fits, is a row of the table.
+    EXPECT_NE(words.find("Pick 1, to the right"), std::string::npos);
+    EXPECT_NE(words.find("2 left color 9 from 0 in to 100 in"), std::string::npos);
     // Every page carries something beside the running head: none is a "(continued)" alone.
     std::size_t pages = 0;
     std::size_t start = 0;

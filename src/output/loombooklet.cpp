@@ -98,11 +98,13 @@ public:
 
     // A row of the table, each cell's text wrapped in its column; false when the row is taller
     // than a page, and nothing is written.
-    bool Row(const QStringList& cells, const QFont& font) {
+    // `keepWith` more is kept on its page after it: what must not stand alone on the next.
+    bool Row(const QStringList& cells, const QFont& font, double keepWith = 0) {
         const double height = RowHeight(cells, font);
-        if (height > Height() - RunningHeadHeight() - RowHeight(m_heading, HeadingFont()))
+        const double room = Height() - RunningHeadHeight() - RowHeight(m_heading, HeadingFont());
+        if (height > room)
             return false;
-        if (MakeRoom(height)) {
+        if (MakeRoom(std::min(height + keepWith, room))) {
             WriteRunningHead();
             WriteRow(m_heading, HeadingFont());
         }
@@ -129,6 +131,7 @@ public:
             return;
         const QFont font = Font(kHeadingPoints, true);
         m_painter.setFont(font);
+        m_painter.setPen(Qt::black);
         m_painter.drawText(QRectF(0, m_y, Width(), LineHeight(font)), Qt::TextSingleLine,
                            m_runningHead);
         m_y += RunningHeadHeight();
@@ -361,16 +364,20 @@ void WriteStretch(QPainter& painter, Flow& flow, const LoomInstructions& instruc
         }
         // A pick of more stretches than a page holds is told as a paragraph that goes on over
         // the pages it needs.
+        const auto checkpoint = std::lower_bound(
+            instructions.checkpoints.begin(), instructions.checkpoints.end(), pick.number,
+            [](const Checkpoint& c, long number) { return c.pick < number; });
+        const bool checked =
+            checkpoint != instructions.checkpoints.end() && checkpoint->pick == pick.number;
+        // A checkpoint stays on the page of its pick: about three lines of bold type.
+        const double keepWith = checked ? 3 * flow.LineHeight(Font(kBodyPoints, true)) : 0;
         if (!flow.Row({QString::number(pick.number),
                        pick.rightward ? QStringLiteral("right") : QStringLiteral("left"),
                        Text(StretchesText(pick, options.units, options.fabrics)),
                        Text(JoinsText(pick, options.units))},
-                      Font(kBodyPoints)))
+                      Font(kBodyPoints), keepWith))
             flow.Paragraph(PickText(pick, options), Font(kBodyPoints));
-        const auto checkpoint = std::lower_bound(
-            instructions.checkpoints.begin(), instructions.checkpoints.end(), pick.number,
-            [](const Checkpoint& c, long number) { return c.pick < number; });
-        if (checkpoint != instructions.checkpoints.end() && checkpoint->pick == pick.number) {
+        if (checked) {
             flow.Paragraph(QStringLiteral("Checkpoint ") +
                                Text(CheckpointText(*checkpoint, options.units, options.fabrics)),
                            Font(kBodyPoints, true));

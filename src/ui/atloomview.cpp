@@ -218,14 +218,30 @@ void AtLoomView::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
-std::optional<std::string> AtLoomView::SaveBooklet(const QString& path) {
-    if (PickCount() == 0)
-        return std::string("the rug has no picks to weave");
+BookletOptions AtLoomView::Booklet() const {
     BookletOptions options;
     options.title = m_designFile.filename().string();
     options.units = m_units;
     options.paper = LocalePaper();
     options.fabrics = m_fabrics;
+    return options;
+}
+
+std::optional<std::string> AtLoomView::PrintBooklet(QPrinter& printer) {
+    if (PickCount() == 0)
+        return std::string("the rug has no picks to weave");
+    const BookletOptions options = Booklet();
+    const LoomInstructions& instructions = *m_instructions;
+    return RunLongWork(this, QStringLiteral("Printing the booklet..."),
+                       static_cast<double>(PickCount()), [&](const DrawingStop& stop) {
+                           return PrintLoomBooklet(printer, instructions, options, &stop);
+                       });
+}
+
+std::optional<std::string> AtLoomView::SaveBooklet(const QString& path) {
+    if (PickCount() == 0)
+        return std::string("the rug has no picks to weave");
+    const BookletOptions options = Booklet();
     // A dense rug's booklet takes a while: written on a worker, its progress counted in picks,
     // with a Cancel that writes nothing.
     const LoomInstructions& instructions = *m_instructions;

@@ -3,6 +3,7 @@
 #include "engine/loominstructions.h"
 #include "model/loomprogress.h"
 #include "model/rugdesign.h"
+#include "output/loombooklet.h"
 
 #include <QDialog>
 #include <QString>
@@ -11,6 +12,7 @@
 
 class Notice;
 class QLabel;
+class QPrinter;
 class PickStrip;
 
 // At the loom: the pick under way, readable from a step away (large type, black on white, full
@@ -36,11 +38,15 @@ public:
     // The instructions as a booklet to print (Ctrl+S asks where), on the locale's paper. Gives
     // nothing when written, or what went wrong; the view says which.
     std::optional<std::string> SaveBooklet(const QString& path);
+    // The booklet printed on `printer`, set up already. Gives nothing when printed, or what went
+    // wrong.
+    std::optional<std::string> PrintBooklet(QPrinter& printer);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    BookletOptions Booklet() const;
     void ShowPick();
     QString NextJoin() const;
     QString NextCheckpoint() const;

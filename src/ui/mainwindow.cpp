@@ -244,6 +244,8 @@ void MainWindow::BuildMenus() {
     item(print, "Slow print", "Xprint", &MainWindow::SlowPrintCommand);
     print->addSeparator()->setObjectName(QStringLiteral("sep99"));
     item(print, "Fast print", "Fprint", &MainWindow::FastPrintCommand);
+    print->addSeparator();
+    item(print, "Loom booklet...", "PrintBooklet", &MainWindow::PrintBookletCommand);
 
     QMenu* save = menuBar()->addMenu(QStringLiteral("Save"));
     save->setObjectName(QStringLiteral("Xsave"));
@@ -252,6 +254,7 @@ void MainWindow::BuildMenus() {
     save->addSeparator();
     item(save, "Export picture...", "ExportPicture", &MainWindow::ExportPictureCommand)
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    item(save, "Loom booklet...", "SaveBooklet", &MainWindow::SaveBookletCommand);
 
     BuildDesignMenu();
 
@@ -307,12 +310,7 @@ void MainWindow::BuildMenus() {
     QAction* loom = view->addAction(QStringLiteral("At the loom..."));
     loom->setObjectName(QStringLiteral("AtTheLoom"));
     loom->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
-    connect(loom, &QAction::triggered, this, [this] {
-        AtLoomView atLoom(Design(), m_document->File(), m_document->FabricsOf(),
-                          CuttingPlanDialog::RememberedUnits(*m_settings), m_notice, this,
-                          CuttingPlanDialog::RememberedOptions(*m_settings, m_document->Loom()));
-        atLoom.exec();
-    });
+    connect(loom, &QAction::triggered, this, [this] { AtTheLoom()->exec(); });
     QAction* plan = view->addAction(QStringLiteral("Cutting plan"));
     plan->setObjectName(QStringLiteral("CuttingPlan"));
     plan->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
@@ -802,6 +800,35 @@ void MainWindow::SlowPrintCommand() {
                 return SlowPrint(design, fabrics, printer, save, &stop);
             }))
         m_notice->Tell("Slow print", *problem);
+}
+
+std::unique_ptr<AtLoomView> MainWindow::AtTheLoom() {
+    return std::make_unique<AtLoomView>(
+        Design(), m_document->File(), m_document->FabricsOf(),
+        CuttingPlanDialog::RememberedUnits(*m_settings), m_notice, this,
+        CuttingPlanDialog::RememberedOptions(*m_settings, m_document->Loom()));
+}
+
+void MainWindow::SaveBookletCommand() {
+    std::filesystem::path suggested = m_document->File();
+    suggested.replace_filename(suggested.stem().string() + " at the loom.pdf");
+    QString path = m_dialogs->FileToSave(QStringLiteral("Save the loom booklet"),
+                                         PathText(suggested), QStringLiteral("PDF files (*.pdf)"));
+    if (path.isEmpty())
+        return;
+    if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
+        path += QStringLiteral(".pdf");
+    if (auto problem = AtTheLoom()->SaveBooklet(path); problem && *problem != "stopped")
+        m_notice->Tell("Loom booklet not saved", *problem);
+}
+
+void MainWindow::PrintBookletCommand() {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(LocalePaper());
+    if (!m_printers->Choose(printer, QStringLiteral("Print the loom booklet")))
+        return;
+    if (auto problem = AtTheLoom()->PrintBooklet(printer); problem && *problem != "stopped")
+        m_notice->Tell("Loom booklet not printed", *problem);
 }
 
 void MainWindow::FastPrintCommand() {

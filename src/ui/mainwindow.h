@@ -18,6 +18,7 @@ class PersistentCanvas;
 class StandardDialogs;
 class QDockWidget;
 class Workbench;
+class AtLoomView;
 class PrinterChooser;
 class RecentDesignsMenu;
 class QLabel;
@@ -123,6 +124,11 @@ private:
     void Exit();
     void SlowPrintCommand();
     void FastPrintCommand();
+    // The loom booklet saved where the weaver says, or printed on the printer chosen: the
+    // instructions At the loom shows, with every pick.
+    void SaveBookletCommand();
+    void PrintBookletCommand();
+    std::unique_ptr<AtLoomView> AtTheLoom();
     void SaveScreenCommand();
     void SaveRugImageCommand();
     void CuttingPlanCommand();

@@ -114,17 +114,21 @@ TEST_F(MainWindowTest, MenusOfferPrintSaveAndExit) {
     EXPECT_EQ(Child<QMenu>("ViewMenu")->actions().back()->objectName(), "CuttingPlan");
 
     const QList<QAction*> print = Child<QMenu>("Zprint")->actions();
-    ASSERT_EQ(print.size(), 3);
+    ASSERT_EQ(print.size(), 5);
     EXPECT_EQ(print[0]->text(), "Slow print");
     EXPECT_TRUE(print[1]->isSeparator());
     EXPECT_EQ(print[2]->text(), "Fast print");
+    // What is printed beside the rug comes after it.
+    EXPECT_TRUE(print[3]->isSeparator());
+    EXPECT_EQ(print[4]->text(), "Loom booklet...");
 
     const QList<QAction*> save = Child<QMenu>("Xsave")->actions();
-    ASSERT_EQ(save.size(), 4);
+    ASSERT_EQ(save.size(), 5);
     EXPECT_EQ(save[0]->text(), "Save screen to disk");
     EXPECT_EQ(save[1]->text(), "Save high resolution image (rug only)");
     EXPECT_TRUE(save[2]->isSeparator());
     EXPECT_EQ(save[3]->text(), "Export picture...");
+    EXPECT_EQ(save[4]->text(), "Loom booklet...");
 
     QStringList design;
     for (QAction* action : Child<QMenu>("DesignMenu")->actions())

@@ -2,6 +2,7 @@
 #include "support/process.h"
 #include "support/scriptedservices.h"
 #include "support/tempdir.h"
+#include "support/windowfixture.h"
 #include "ui/mainwindow.h"
 #include "ui/persistentcanvas.h"
 #include "ui/printerchooser.h"
@@ -43,7 +44,7 @@ protected:
         WriteBytes(File(), design);
         printers.file = m_dir / "page.pdf";
         window = std::make_unique<MainWindow>(
-            File(), WindowServices{&services, &services, &services, &printers});
+            File(), WindowServices{&services, &services, &services, &printers, &dialogs});
         window->show();
         QTest::qWait(50);
     }
@@ -86,8 +87,38 @@ protected:
     TempDir m_dir;
     ScriptedServices services;
     PdfChooser printers;
+    ScriptedDialogs dialogs;
     std::unique_ptr<MainWindow> window;
 };
+
+// The pages of a PDF, as pdfinfo counts them, and its words in the order written.
+std::pair<int, std::string> PagesAndWords(const fs::path& pdf) {
+    const ProcessOutcome info = RunProgram("pdfinfo", {pdf.string()}, pdf.parent_path());
+    const auto at = info.out.find("Pages:");
+    const int pages = at == std::string::npos ? 0 : std::stoi(info.out.substr(at + 6));
+    const ProcessOutcome text =
+        RunProgram("pdftotext", {"-raw", pdf.string(), "-"}, pdf.parent_path());
+    return {pages, text.out};
+}
+
+TEST_F(OutputTest, TheLoomBookletIsSavedFromTheSaveMenuAndPrintedFromThePrintMenu) {
+    dialogs.files = {QString::fromStdString((m_dir / "booklet").string())};
+    Choose("SaveBooklet");
+    EXPECT_EQ(dialogs.suggested.toStdString(), (m_dir / "rugdata at the loom.pdf").string());
+    // The name is given its ending; the booklet lists every pick, the last the 144th.
+    const auto [savedPages, saved] = PagesAndWords(m_dir / "booklet.pdf");
+    EXPECT_GE(savedPages, 3);
+    EXPECT_NE(saved.find("At the loom: rugdata.txt"), std::string::npos);
+    EXPECT_NE(saved.find("\n144 left color"), std::string::npos) << saved.substr(0, 400);
+
+    Choose("PrintBooklet");
+    EXPECT_EQ(printers.chosen, 1);
+    const auto [printedPages, printed] = PagesAndWords(printers.file);
+    EXPECT_EQ(printedPages, savedPages);
+    EXPECT_NE(printed.find("\n144 left color"), std::string::npos);
+    for (const std::string& said : services.log)
+        EXPECT_EQ(said.rfind("notice", 0), std::string::npos) << said;
+}
 
 TEST_F(OutputTest, FastPrintHidesTheButtonsAndLabel1OnlyWhileItPrints) {
     EXPECT_GT(RedPixels(window->grab().toImage()), 100); // the red buttons are on screen

@@ -51,6 +51,32 @@ Repeats RepeatsOf(const PreparedRug& rug, int listed) {
     return r;
 }
 
+// Where the joins between strips fall across the rug: each pick lays the rug's width of strip,
+// so a join at `laid` inches along the strip lies `laid` modulo the width from the selvedge the
+// pick began at. Those near either selvedge are counted, and the first picks they end named.
+void FindSelvedgeJoins(const PreparedRug& rug, long long strips, CuttingPlan& plan) {
+    const double width = rug.numbers.RugWidth;
+    const double picks = std::ceil(PickCount(rug.numbers) - 1e-9);
+    double laid = 0;
+    double repeat = rug.schedule.FirstRepeat;
+    for (long long k = 1; k < strips && k <= kMostStripsListed; ++k) {
+        if (k > 1)
+            repeat = repeat + rug.growthStep;
+        laid += repeat;
+        const double pick = std::floor(laid / width);
+        if (pick >= picks)
+            break;
+        ++plan.joins;
+        const double across = laid - pick * width;
+        if (std::min(across, width - across) >= kNearSelvedge)
+            continue;
+        ++plan.selvedgeJoins;
+        if (plan.selvedgeJoinPicks.size() < kSelvedgeJoinPicksNamed)
+            plan.selvedgeJoinPicks.push_back(
+                static_cast<long>(across < width / 2 ? pick : pick + 1));
+    }
+}
+
 // Adjacent segments of one color, as bands; widths and areas follow.
 std::vector<PlanBand> Bands(const RugDesign& d) {
     std::vector<PlanBand> bands;
@@ -389,6 +415,7 @@ std::optional<CuttingPlan> BuildPlan(const RugDesign& design, const PlanOptions&
         return std::nullopt;
     }
 
+    FindSelvedgeJoins(rug, repeats.count, plan);
     plan.strips.reserve(repeats.listed.size());
     for (double repeat : repeats.listed) {
         PlanStrip strip{CutStripLength(repeat, options, n.StripWidth), {}};

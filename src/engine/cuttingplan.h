@@ -144,7 +144,16 @@ struct CuttingPlan {
     std::optional<double> longestRug;
     std::vector<int> colorsWithoutAmount;
     PlanWarp warp;
+    // The joins between strips that fall in the rug, those of them within kNearSelvedge of a
+    // selvedge, where the strip turns and a join is bulky and weak, and the picks the first of
+    // those end.
+    int joins = 0;
+    int selvedgeJoins = 0;
+    std::vector<long> selvedgeJoinPicks;
 };
+
+inline constexpr double kNearSelvedge = 1;
+inline constexpr std::size_t kSelvedgeJoinPicksNamed = 5;
 
 // Whether segment `segment` (from 1) begins a band: the first segment, or one whose color is not
 // the segment's before it. Where a band begins, the strip has a seam.

@@ -17,6 +17,34 @@ void Line(DrawingSurface& page, float y, const std::string& text) {
     PrintLine(page, {text});
 }
 
+// About as many characters of 10 point type as go across a page, Letter or A4, at the margin.
+constexpr std::size_t kMostCharactersALine = 115;
+
+// A sentence on as many lines as it takes, broken between words, the lines after the first
+// indented; the y of its last line.
+float Lines(DrawingSurface& page, float y, const std::string& text, float x = kLeft) {
+    std::string line;
+    std::size_t start = 0;
+    bool first = true;
+    while (start < text.size()) {
+        std::size_t end = text.size();
+        if (end - start > kMostCharactersALine) {
+            end = text.rfind(' ', start + kMostCharactersALine);
+            if (end == std::string::npos || end <= start)
+                end = start + kMostCharactersALine;
+        }
+        if (!first)
+            y += kRowHeight;
+        MoveTo(page, first ? x : x + 250, y);
+        PrintLine(page, {text.substr(start, end - start)});
+        first = false;
+        start = end;
+        while (start < text.size() && text[start] == ' ')
+            ++start;
+    }
+    return y;
+}
+
 } // namespace
 
 void DrawCuttingPlan(const CuttingPlan& plan, DrawingSurface& page, PlanUnits units) {
@@ -65,11 +93,10 @@ void DrawCuttingPlan(const CuttingPlan& plan, DrawingSurface& page, PlanUnits un
     // The tables, after what a strip is cut for.
     page.SetFontSize(10);
     float y = bannerBottom + 500;
-    Line(page, y, StripAllowanceText(plan, units));
-    if (plan.extraStrips > 0) {
-        y += kRowHeight;
-        Line(page, y, ExtraStripsText(plan, units));
-    }
+    y = Lines(page, y, StripAllowanceText(plan, units));
+    if (plan.extraStrips > 0)
+        y = Lines(page, y + kRowHeight, ExtraStripsText(plan, units));
+    y = Lines(page, y + kRowHeight, SelvedgeJoinsText(plan, units));
     y += 2 * kRowHeight;
     Line(page, y, "Bands, side by side in segment order:");
     for (std::size_t b = 0; b < plan.bands.size(); ++b) {
@@ -81,11 +108,8 @@ void DrawCuttingPlan(const CuttingPlan& plan, DrawingSurface& page, PlanUnits un
                   {std::to_string(b + 1) + ". " + ColorCalled(band.color, band.fabric) + ": " +
                    length(band.firstWidth) + " to " + length(band.lastWidth) + " wide, " +
                    length(band.length) + " long; cut " + length(band.cutWidth) + " wide"});
-        if (band.lengths > 1) {
-            y += kRowHeight;
-            MoveTo(page, kLeft + 250, y);
-            PrintLine(page, {"  " + LengthsText(band, units).substr(2)});
-        }
+        if (band.lengths > 1)
+            y = Lines(page, y + kRowHeight, LengthsText(band, units).substr(2), kLeft + 250);
     }
     y += 2 * kRowHeight;
     Line(page, y,
@@ -107,18 +131,9 @@ void DrawCuttingPlan(const CuttingPlan& plan, DrawingSurface& page, PlanUnits un
     }
     y += kRowHeight;
     Line(page, y, "In all: " + BoughtLength(total, units));
-    if (plan.longestRug) {
-        y += kRowHeight;
-        Line(page, y, LongestRugText(plan, units));
-    }
-    if (const std::string weight = WeightText(plan); !weight.empty()) {
-        y += kRowHeight;
-        Line(page, y, weight);
-    }
-    y += 2 * kRowHeight;
-    const std::string warp = WarpText(plan, units, "\n");
-    const auto end = warp.find('\n');
-    Line(page, y, warp.substr(0, end));
-    y += kRowHeight;
-    Line(page, y, "  " + warp.substr(end + 1));
+    if (plan.longestRug)
+        y = Lines(page, y + kRowHeight, LongestRugText(plan, units));
+    if (const std::string weight = WeightText(plan); !weight.empty())
+        y = Lines(page, y + kRowHeight, weight);
+    Lines(page, y + 2 * kRowHeight, WarpText(plan, units));
 }

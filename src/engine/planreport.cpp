@@ -142,10 +142,10 @@ std::string LongestRugText(const CuttingPlan& plan, PlanUnits units) {
            colors + ", which the fabric file gives no amount of.";
 }
 
-std::string WarpText(const CuttingPlan& plan, PlanUnits units, const char* between) {
+std::string WarpText(const CuttingPlan& plan, PlanUnits units) {
     const PlanOptions& o = plan.options;
     return "Warp: " + std::to_string(plan.warp.ends) + " ends (" + Amount(o.endsPerInch, 2) +
-           " an inch), each " + PlanLength(plan.warp.length, units) + ":" + between +
+           " an inch), each " + PlanLength(plan.warp.length, units) + ": " +
            (plan.extraStrips > 0 ? "the rug's length with its sample and headers, "
                                  : "the rug's length, ") +
            Amount(o.warpTakeUp * 100, 1) + "% take-up, " + PlanLength(o.fringe, units) +
@@ -184,6 +184,22 @@ std::string WeightText(const CuttingPlan& plan) {
     return text + ".";
 }
 
+std::string SelvedgeJoinsText(const CuttingPlan& plan, PlanUnits units) {
+    const std::string near = " within " + PlanLength(kNearSelvedge, units) + " of a selvedge";
+    if (plan.selvedgeJoins == 0)
+        return "Strip joins: none of the " + std::to_string(plan.joins) + " falls" + near + ".";
+    std::string picks;
+    for (std::size_t i = 0; i < plan.selvedgeJoinPicks.size(); ++i)
+        picks += (i == 0 ? "" : ", ") + std::to_string(plan.selvedgeJoinPicks[i]);
+    if (plan.selvedgeJoins > static_cast<int>(plan.selvedgeJoinPicks.size()))
+        picks += " and more";
+    return "Strip joins: " + std::to_string(plan.selvedgeJoins) + " of the " +
+           std::to_string(plan.joins) + (plan.selvedgeJoins == 1 ? " falls" : " fall") + near +
+           ", at the end of pick" + (plan.selvedgeJoinPicks.size() > 1 ? "s " : " ") + picks +
+           ": sew those flat and trim their allowance close, so the edge stays straight and "
+           "strong.";
+}
+
 std::string PlanText(const CuttingPlan& plan, PlanUnits units) {
     auto length = [units](double inches) { return PlanLength(inches, units); };
     std::string text = "Cutting plan\n";
@@ -193,6 +209,7 @@ std::string PlanText(const CuttingPlan& plan, PlanUnits units) {
             " at the last.\n" + StripAllowanceText(plan, units) + "\n";
     if (plan.extraStrips > 0)
         text += ExtraStripsText(plan, units) + "\n";
+    text += SelvedgeJoinsText(plan, units) + "\n";
     if (plan.stripCount > plan.summaryRepeatCount)
         text += "The rug takes " + std::to_string(plan.stripCount) +
                 " repeats; the summary under the rug counts to " +

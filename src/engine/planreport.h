@@ -12,9 +12,8 @@ enum class PlanUnits { Inches, Centimeters };
 std::string LongestRugText(const CuttingPlan& plan, PlanUnits units);
 
 // "Warp: 288 ends (12 an inch), each 69.6 in: the rug's length, 10% take-up, 6 in of fringe at
-// each end and 18 in of loom waste; 556.8 yd of warp yarn in all.", `between` after the colon
-// (" ", or a line's end where a page is narrow).
-std::string WarpText(const CuttingPlan& plan, PlanUnits units, const char* between = " ");
+// each end and 18 in of loom waste; 556.8 yd of warp yarn in all."
+std::string WarpText(const CuttingPlan& plan, PlanUnits units);
 
 // "Each strip: its repeat, 10% for take-up and 1.5 in for its join (sewn on the bias)." The
 // take-up: a pick goes over and under the warp and turns at the selvedges, so it takes more
@@ -32,6 +31,11 @@ std::string LengthsText(const PlanBand& band, PlanUnits units);
 // "The rags weigh 1.23 kg (2.71 lb), not counting color 33, which the fabric file gives no weight
 // of.", or the empty text when it gives none.
 std::string WeightText(const CuttingPlan& plan);
+
+// "Strip joins: 143 of the 143 fall within 1 in of a selvedge, at the end of picks 1, 2, 3, 4,
+// 5 and more: sew those flat and trim their allowance close, so the edge stays straight and
+// strong." or "Strip joins: none of the 58 falls within 1 in of a selvedge."
+std::string SelvedgeJoinsText(const CuttingPlan& plan, PlanUnits units);
 
 // The plan as lines of text: the banner, its bands, the fabric per color and every strip.
 std::string PlanText(const CuttingPlan& plan, PlanUnits units);

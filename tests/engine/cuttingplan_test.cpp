@@ -301,6 +301,39 @@ TEST(CuttingPlan, TheRagsWeighTheirBannerAreaAtTheirFabricsWeight) {
     EXPECT_EQ(WeightText(PlanOf(ExampleRug())), "");
 }
 
+TEST(CuttingPlan, TheJoinsThatFallAtASelvedgeAreCountedAndNamedByTheirPicks) {
+    // Every 20 in strip of the 20 in wide rug lays exactly one pick: each of the 143 joins in
+    // the rug (the 144th strip ends with the rug) lands at a selvedge, at the end of its pick.
+    const CuttingPlan starter = PlanOf(ExampleRug());
+    EXPECT_EQ(starter.joins, 143);
+    EXPECT_EQ(starter.selvedgeJoins, 143);
+    EXPECT_EQ(starter.selvedgeJoinPicks, (std::vector<long>{1, 2, 3, 4, 5}));
+    EXPECT_NE(SelvedgeJoinsText(starter, PlanUnits::Inches)
+                  .find("143 of the 143 fall within 1 in of a selvedge, at the end of picks 1, 2, "
+                        "3, 4, 5 and more"),
+              std::string::npos);
+    // Growing by an inch a strip, the joins fall at 20, 41, 63... in along the strip: at a
+    // selvedge where that is a whole number of widths, after picks 1, 22, 40, 79 and 82 (the
+    // pick list says strip 26 is sewn on at 0 in in pick 40), and six times in all.
+    const CuttingPlan grown = PlanOf(ExampleRug(5));
+    EXPECT_EQ(grown.joins, 58);
+    EXPECT_EQ(grown.selvedgeJoins, 6);
+    EXPECT_EQ(grown.selvedgeJoinPicks, (std::vector<long>{1, 22, 40, 79, 82}));
+    // Strips of 25 in lay 144 picks of 20 in (2880 in) with 115 joins, at 25, 50, 75, 100...
+    // in: every fourth, at 100 in and on, ends a pick (the fifth, the tenth...).
+    RugDesign offset = ExampleRug();
+    offset.RepeatRatio = DesignValue::Number(1.25);
+    const CuttingPlan quarter = PlanOf(offset);
+    EXPECT_EQ(quarter.joins, 115);
+    EXPECT_EQ(quarter.selvedgeJoins, 28);
+    EXPECT_EQ(quarter.selvedgeJoinPicks, (std::vector<long>{5, 10, 15, 20, 25}));
+    // An inch of that rug, four picks, has joins at 5, 10 and 15 in from where their picks
+    // began: none near an edge.
+    offset.RugLength = DesignValue::Number(1);
+    EXPECT_EQ(SelvedgeJoinsText(PlanOf(offset), PlanUnits::Inches),
+              "Strip joins: none of the 3 falls within 1 in of a selvedge.");
+}
+
 TEST(CuttingPlan, TheLongestRugCountsAColorWithoutAnAmountAsNoneAndSaysSo) {
     Fabrics fabrics;
     // Nothing at all of color 25, said as "0 in"; color 9 says nothing of what is on hand.

@@ -64,12 +64,15 @@ TEST_F(CuttingPlanTest, ShowsTheBannerInItsColors) {
 }
 
 TEST_F(CuttingPlanTest, TheWindowsPlanShowsWhatIsOnHandTheLongestRugTheWarpAndTheJoin) {
-    ASSERT_EQ(ParseFabricFileText("9 - [3 yd] red flannel\n25 - [3 yd] blue\n", fabrics, "f"),
-              std::nullopt);
-    // Strips slit and looped, remembered; the loom's take-up and sett.
+    ASSERT_EQ(
+        ParseFabricFileText("9 - [3 yd, 200 g/m2] red flannel\n25 - [3 yd] blue\n", fabrics, "f"),
+        std::nullopt);
+    // Strips slit and looped, remembered; the loom's take-up, sett, sample and headers.
     LoomSettings loom;
     loom.takeUp = 0.05;
     loom.endsPerInch = 8;
+    loom.sample = 4;
+    loom.headers = 1;
     auto dialog = std::make_unique<CuttingPlanDialog>(design, fabrics, settings, printer, services,
                                                       nullptr, loom);
     dialog->findChild<QComboBox*>("Join")->setCurrentIndex(2);
@@ -82,7 +85,11 @@ TEST_F(CuttingPlanTest, TheWindowsPlanShowsWhatIsOnHandTheLongestRugTheWarpAndTh
     for (const char* expected :
          {"Each strip: its repeat, 5% for take-up and 2 in for its join (slit and looped).",
           "on hand 108 in (3 yd), enough", "In all:",
-          "The fabrics on hand make a rug of this design up to", "Warp: 160 ends (8 an inch)"})
+          "The fabrics on hand make a rug of this design up to", "Warp: 160 ends (8 an inch)",
+          // How each band is cut, the strips a sample and headers take, the joins at the
+          // selvedges and what the rags weigh.
+          "in 3 lengths of", "Sample and headers: 4 in of sample and 1 in of header at each end",
+          "Strip joins: 143 of the 143 fall within 1 in of a selvedge", "The rags weigh"})
         EXPECT_NE(text.out.find(expected), std::string::npos) << expected << "\n" << text.out;
 }
 

@@ -16,6 +16,7 @@
 #include "model/palette.h"
 #include "output/imageexport.h"
 #include "output/loombooklet.h"
+#include "output/paper.h"
 #include "output/variationsexport.h"
 #include "output/wholefile.h"
 #include "renderprogress.h"
@@ -547,8 +548,7 @@ int Instructions(const QCommandLineParser& parser) {
                         ? "standard input"
                         : QFileInfo(QString::fromStdString(path)).fileName().toStdString();
     StartPictureMaking();
-    options.paper = paper.empty() ? LocalePaper()
-                                  : QPageSize(paper == "a4" ? QPageSize::A4 : QPageSize::Letter);
+    options.paper = PaperNamed(paper);
     WritePicture(parser, QStringLiteral("pdf"), [&](QIODevice& device, const QString&) {
         return WriteLoomBooklet(device, *instructions, options);
     });

@@ -22,13 +22,6 @@ struct BookletOptions {
     Fabrics fabrics; // for the colors' names
 };
 
-// The paper of a locale whose paper is `widthMm` by `heightMm`: Letter for letter paper (216 by
-// 279 mm), A4 for anything else.
-QPageSize PaperOfSize(int widthMm, int heightMm);
-
-// The paper the user's locale prints on (its LC_PAPER).
-QPageSize LocalePaper();
-
 // The most stretches and joins a booklet lists, all its picks together: about 80 go on a page, so
 // a booklet holds a few thousand pages at most. A rug of more is refused with the reason.
 inline constexpr std::size_t kMostBookletItems = 250000;

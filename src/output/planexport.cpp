@@ -9,15 +9,8 @@
 #include <QPdfWriter>
 #include <cmath>
 
-namespace {
-
-// The plan is laid out for a letter page, which also fits A4 but for the margins.
-const QPageSize kPlanPage(QPageSize::Letter);
-
-} // namespace
-
-QImage PlanPageImage(const CuttingPlan& plan, PlanUnits units, int dpi) {
-    const QSize size = kPlanPage.sizePixels(dpi);
+QImage PlanPageImage(const CuttingPlan& plan, PlanUnits units, int dpi, const QPageSize& paper) {
+    const QSize size = paper.sizePixels(dpi);
     QImage image(size, QImage::Format_RGB32);
     SetLogicalDpi(image, dpi);
     image.fill(Qt::white);
@@ -28,10 +21,10 @@ QImage PlanPageImage(const CuttingPlan& plan, PlanUnits units, int dpi) {
 }
 
 std::optional<std::string> SavePlanPdf(const CuttingPlan& plan, PlanUnits units,
-                                       const QString& path) {
+                                       const QString& path, const QPageSize& paper) {
     return WriteWholeFile(path, [&](QIODevice& file) -> std::optional<std::string> {
         QPdfWriter pdf(&file);
-        pdf.setPageSize(kPlanPage);
+        pdf.setPageSize(paper);
         // The page's own layout keeps its distance from the edges, as the image does.
         pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
         pdf.setResolution(300);

@@ -222,7 +222,7 @@ BookletOptions AtLoomView::Booklet() const {
     BookletOptions options;
     options.title = m_designFile.filename().string();
     options.units = m_units;
-    options.paper = LocalePaper();
+    options.paper = m_paper;
     options.fabrics = m_fabrics;
     return options;
 }

@@ -4,6 +4,7 @@
 #include "model/loomprogress.h"
 #include "model/rugdesign.h"
 #include "output/loombooklet.h"
+#include "output/paper.h"
 
 #include <QDialog>
 #include <QString>
@@ -35,7 +36,9 @@ public:
     long Pick() const { return m_pick; }
     long PickCount() const;
     void GoTo(long pick);
-    // The instructions as a booklet to print (Ctrl+S asks where), on the locale's paper. Gives
+    // The paper the booklet is laid on: the locale's until set.
+    void SetPaper(const QPageSize& paper) { m_paper = paper; }
+    // The instructions as a booklet to print (Ctrl+S asks where), on the view's paper. Gives
     // nothing when written, or what went wrong; the view says which.
     std::optional<std::string> SaveBooklet(const QString& path);
     // The booklet printed on `printer`, set up already. Gives nothing when printed, or what went
@@ -59,6 +62,7 @@ private:
     Notice* m_notice = nullptr;
     Fabrics m_fabrics;
     PlanUnits m_units;
+    QPageSize m_paper = LocalePaper();
     std::optional<LoomInstructions> m_instructions;
     long m_pick = 1;
     QString m_typed;

@@ -1,5 +1,6 @@
 #include "cuttingplandialog.h"
 
+#include "output/paper.h"
 #include "output/planexport.h"
 #include "printerchooser.h"
 #include "twips.h"
@@ -30,6 +31,9 @@ const QString kUnitsKey = QStringLiteral("cuttingPlan/units");
 const QString kWidthKey = QStringLiteral("cuttingPlan/fabricWidthInches");
 const QString kSeamKey = QStringLiteral("cuttingPlan/seamInches");
 const QString kJoinKey = QStringLiteral("cuttingPlan/join");
+// The paper of every page written: the plan's and the booklet's. Nothing for the locale's.
+const QString kPaperKey = QStringLiteral("paper");
+constexpr const char* kPaperKeys[] = {"", "a4", "letter"};
 
 // The join methods in the order the list shows them, with the names the settings keep.
 constexpr JoinMethod kJoins[] = {JoinMethod::Bias, JoinMethod::Overlap, JoinMethod::Slit};
@@ -50,6 +54,10 @@ PlanOptions CuttingPlanDialog::RememberedOptions(QSettings& settings, const Loom
         if (join == QLatin1String(kJoinKeys[i]))
             options.join = kJoins[i];
     return options;
+}
+
+QPageSize CuttingPlanDialog::RememberedPaper(QSettings& settings) {
+    return PaperNamed(settings.value(kPaperKey).toString().toStdString());
 }
 
 PlanUnits CuttingPlanDialog::RememberedUnits(QSettings& settings) {
@@ -81,6 +89,22 @@ CuttingPlanDialog::CuttingPlanDialog(const RugDesign& design, const Fabrics& fab
     connect(m_units, &QComboBox::currentIndexChanged, this, [this] {
         m_settings.setValue(kUnitsKey, Units() == PlanUnits::Centimeters ? "cm" : "in");
         ShowOptions();
+        Redraw();
+    });
+    m_paper = new QComboBox(this);
+    m_paper->setObjectName(QStringLiteral("Paper"));
+    m_paper->setAccessibleName(QStringLiteral("Paper"));
+    m_paper->setToolTip(
+        QStringLiteral("The paper the plan and the loom booklet are laid on, saved or printed"));
+    m_paper->addItem(QStringLiteral("The system's (%1)").arg(LocalePaper().name()));
+    m_paper->addItem(QStringLiteral("A4"));
+    m_paper->addItem(QStringLiteral("Letter"));
+    const QString paper = m_settings.value(kPaperKey).toString();
+    for (int i = 0; i < static_cast<int>(std::size(kPaperKeys)); ++i)
+        if (paper == QLatin1String(kPaperKeys[i]))
+            m_paper->setCurrentIndex(i);
+    connect(m_paper, &QComboBox::currentIndexChanged, this, [this](int index) {
+        m_settings.setValue(kPaperKey, QLatin1String(kPaperKeys[index]));
         Redraw();
     });
     auto spin = [this](const char* name, const char* spoken) {
@@ -149,6 +173,8 @@ CuttingPlanDialog::CuttingPlanDialog(const RugDesign& design, const Fabrics& fab
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("Units:"), this));
     top->addWidget(m_units);
+    top->addWidget(new QLabel(QStringLiteral("Paper:"), this));
+    top->addWidget(m_paper);
     top->addSpacing(16);
     top->addWidget(new QLabel(QStringLiteral("Fabric width:"), this));
     top->addWidget(m_width);
@@ -226,7 +252,8 @@ void CuttingPlanDialog::OptionsChanged() {
 }
 
 void CuttingPlanDialog::Redraw() {
-    const QImage page = PlanPageImage(m_plan, Units(), static_cast<int>(LogicalDpi(*this)));
+    const QImage page = PlanPageImage(m_plan, Units(), static_cast<int>(LogicalDpi(*this)),
+                                      RememberedPaper(m_settings));
     m_page->setPixmap(QPixmap::fromImage(page));
     m_page->resize(page.size());
     FillStrips();
@@ -264,7 +291,7 @@ std::optional<std::string> CuttingPlanDialog::Told(std::optional<std::string> pr
 }
 
 std::optional<std::string> CuttingPlanDialog::SaveAsPdf(const QString& path) {
-    return Told(SavePlanPdf(m_plan, Units(), path), path);
+    return Told(SavePlanPdf(m_plan, Units(), path, RememberedPaper(m_settings)), path);
 }
 
 std::optional<std::string> CuttingPlanDialog::SaveAsCsv(const QString& path) {
@@ -286,6 +313,7 @@ void CuttingPlanDialog::AskAndSave(const QString& filter, const QString& suffix,
 
 void CuttingPlanDialog::Print() {
     QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(RememberedPaper(m_settings));
     if (!m_printers.Choose(printer, QStringLiteral("Print the cutting plan")))
         return;
     if (auto problem = PrintPlan(m_plan, Units(), printer))

@@ -5,6 +5,7 @@
 #include "engine/planreport.h"
 
 #include <QDialog>
+#include <QPageSize>
 
 class PrinterChooser;
 class QComboBox;
@@ -33,6 +34,8 @@ public:
     static PlanOptions RememberedOptions(QSettings& settings, const LoomSettings& loom = {});
     // The units the weaver chose last: the plan's, which the loom's instructions follow too.
     static PlanUnits RememberedUnits(QSettings& settings);
+    // The paper the weaver chose for every page written, or the locale's.
+    static QPageSize RememberedPaper(QSettings& settings);
 
     PlanUnits Units() const;
     void SetUnits(PlanUnits units);
@@ -62,6 +65,7 @@ private:
     PrinterChooser& m_printers;
     Notice& m_notice;
     QComboBox* m_units = nullptr;
+    QComboBox* m_paper = nullptr;
     QDoubleSpinBox* m_width = nullptr;
     QDoubleSpinBox* m_seam = nullptr;
     QComboBox* m_join = nullptr;

@@ -803,10 +803,12 @@ void MainWindow::SlowPrintCommand() {
 }
 
 std::unique_ptr<AtLoomView> MainWindow::AtTheLoom() {
-    return std::make_unique<AtLoomView>(
+    auto view = std::make_unique<AtLoomView>(
         Design(), m_document->File(), m_document->FabricsOf(),
         CuttingPlanDialog::RememberedUnits(*m_settings), m_notice, this,
         CuttingPlanDialog::RememberedOptions(*m_settings, m_document->Loom()));
+    view->SetPaper(CuttingPlanDialog::RememberedPaper(*m_settings));
+    return view;
 }
 
 void MainWindow::SaveBookletCommand() {
@@ -824,7 +826,7 @@ void MainWindow::SaveBookletCommand() {
 
 void MainWindow::PrintBookletCommand() {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setPageSize(LocalePaper());
+    printer.setPageSize(CuttingPlanDialog::RememberedPaper(*m_settings));
     if (!m_printers->Choose(printer, QStringLiteral("Print the loom booklet")))
         return;
     if (auto problem = AtTheLoom()->PrintBooklet(printer); problem && *problem != "stopped")

@@ -1,4 +1,4 @@
-// The booklet at the loom: its paper, and a rug with nothing to weave.
+// The booklet at the loom: a rug with nothing to weave, and picks longer than a page.
 #include "output/loombooklet.h"
 #include "support/process.h"
 #include "support/tempdir.h"
@@ -8,12 +8,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-TEST(LoomBooklet, LetterPaperWhereTheLocaleSaysLetterAndA4Elsewhere) {
-    EXPECT_EQ(PaperOfSize(216, 279).id(), QPageSize::Letter);
-    EXPECT_EQ(PaperOfSize(210, 297).id(), QPageSize::A4);
-    EXPECT_EQ(PaperOfSize(0, 0).id(), QPageSize::A4);
-}
 
 TEST(LoomBooklet, InstructionsWithoutPicksWriteNothing) {
     QBuffer buffer;

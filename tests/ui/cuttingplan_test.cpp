@@ -1,4 +1,5 @@
 #include "engine/planreport.h"
+#include "output/paper.h"
 #include "support/designs.h"
 #include "support/process.h"
 #include "support/scriptedservices.h"
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <gtest/gtest.h>
+#include <tuple>
 
 namespace {
 
@@ -112,6 +114,24 @@ TEST_F(CuttingPlanTest, PdfShowsTheBannerAndTheTables) {
     ASSERT_EQ(png.status, 0) << png.err;
     const QImage page(QString::fromStdString((dir / "plan.png").string()));
     EXPECT_EQ(page.pixelColor((600 + 150) / 15, (1500 + 1000) / 15), QColor(255, 0, 0));
+}
+
+TEST_F(CuttingPlanTest, ThePaperChosenIsEveryPagesAndRemembered) {
+    auto dialog = Dialog();
+    auto* paper = dialog->findChild<QComboBox*>("Paper");
+    ASSERT_NE(paper, nullptr);
+    EXPECT_EQ(CuttingPlanDialog::RememberedPaper(settings).id(), LocalePaper().id());
+    for (const auto& [index, id, name] :
+         {std::tuple{1, QPageSize::A4, "(A4)"}, std::tuple{2, QPageSize::Letter, "(letter)"}}) {
+        paper->setCurrentIndex(index);
+        EXPECT_EQ(CuttingPlanDialog::RememberedPaper(settings).id(), id);
+        ASSERT_EQ(dialog->SaveAsPdf(QString::fromStdString((dir / "plan.pdf").string())),
+                  std::nullopt);
+        const ProcessOutcome info = RunProgram("pdfinfo", {"plan.pdf"}, dir.Path());
+        EXPECT_NE(info.out.find(name), std::string::npos) << info.out;
+    }
+    // The next plan opens on it.
+    EXPECT_EQ(Dialog()->findChild<QComboBox*>("Paper")->currentIndex(), 2);
 }
 
 TEST_F(CuttingPlanTest, CsvAndPrintWriteTheirFiles) {

@@ -126,6 +126,15 @@ TEST_F(WorkbenchTest, TheTakeUpIsTypedOrWorkedOutFromAWovenSampleAndKeptInTheLoo
     Control<QDoubleSpinBox>("Edit take-up, percent")->setValue(8);
     ASSERT_EQ(ReadLoomFile(read, LoomFileFor(File())), std::nullopt);
     EXPECT_EQ(read.takeUp, 0.08);
+    // The warp's and the banner's allowances beside it, each in its line of the loom file.
+    Control<QDoubleSpinBox>("Edit fringe, inches")->setValue(4);
+    Control<QDoubleSpinBox>("Edit warp take-up, percent")->setValue(12);
+    Control<QDoubleSpinBox>("Edit sample, inches")->setValue(6);
+    ASSERT_EQ(ReadLoomFile(read, LoomFileFor(File())), std::nullopt);
+    EXPECT_EQ(read.fringe, 4);
+    EXPECT_EQ(read.warpTakeUp, 0.12);
+    EXPECT_EQ(read.sample, 6);
+    EXPECT_NE(ReadBytes(LoomFileFor(File())).find("\nfringe 4\n"), std::string::npos);
 }
 
 TEST_F(WorkbenchTest, TheValueABoxShowsIsTheValueTheDesignFileKeeps) {

@@ -175,16 +175,19 @@ CuttingPlanDialog::CuttingPlanDialog(const RugDesign& design, const Fabrics& fab
     top->addWidget(m_units);
     top->addWidget(new QLabel(QStringLiteral("Paper:"), this));
     top->addWidget(m_paper);
-    top->addSpacing(16);
-    top->addWidget(new QLabel(QStringLiteral("Fabric width:"), this));
-    top->addWidget(m_width);
-    top->addWidget(new QLabel(QStringLiteral("Seam:"), this));
-    top->addWidget(m_seam);
-    top->addWidget(new QLabel(QStringLiteral("Joins:"), this));
-    top->addWidget(m_join);
     top->addStretch();
+    // The fabric's options on a line of their own, so that a small screen holds the window.
+    auto* fabric = new QHBoxLayout;
+    fabric->addWidget(new QLabel(QStringLiteral("Fabric width:"), this));
+    fabric->addWidget(m_width);
+    fabric->addWidget(new QLabel(QStringLiteral("Seam:"), this));
+    fabric->addWidget(m_seam);
+    fabric->addWidget(new QLabel(QStringLiteral("Joins:"), this));
+    fabric->addWidget(m_join);
+    fabric->addStretch();
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
+    layout->addLayout(fabric);
     layout->addWidget(m_problem);
     layout->addWidget(tabs, 1);
     layout->addWidget(buttons);

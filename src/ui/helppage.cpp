@@ -70,8 +70,10 @@ and its ends per inch.</p>
 width, where each starts and ends from the left selvedge, its direction, the seams and strips
 sewn on, and the next checkpoint, where you measure a block's edge against the plan and see how
 far it may stray before the look breaks. Space or Page Down goes on a pick, Backspace or Page Up
-back, a number and Return jumps, F11 fills the screen, Ctrl+S saves it all as a booklet to print.
-Tavorin remembers the pick for the next time.</p>
+back, a number and Return jumps, F11 fills the screen, Ctrl+S saves it all as a booklet to print:
+a picture of each stretch of picks with their numbers and a ruler, and a table of a pick a row.
+Save &gt; Loom booklet... and Print &gt; Loom booklet... make it too. Tavorin remembers the pick
+for the next time.</p>
 <h3>Undo and saving</h3>
 <p>Design &gt; Undo (Ctrl+Z) and Redo (Ctrl+Shift+Z) take back and bring back any change: a
 value, the segments, a fabric, a variation taken, a design opened. Design &gt; Back to the design
@@ -98,7 +100,11 @@ buy: each segment's strips, their lengths and the yardage to buy, rounded to wha
 beside what you have on hand and the longest rug it makes; then the warp. Each strip is cut its
 repeat, the take-up (a pick takes more strip than the rug is wide: 10% unless the workbench's Loom
 section says) and what its join takes: sewn on the bias, overlapped or slit and looped, as chosen
-in the plan.</p>
+in the plan. A band that tapers is cut in lengths each at its own width. The plan says where the
+joins between strips fall at a selvedge, the strips a sample and headers take, and what the rags
+weigh when the fabrics table gives weights. The workbench's Loom section sets the fringe, the loom
+waste, the warp's take-up, the sample and the headers; the plan's Paper is the paper of every page
+Tavorin writes.</p>
 <h3>Designs and fabrics</h3>
 <p>The Design menu makes, opens, copies and reads again design files; the status bar shows the
 whole path of the one open. In the workbench's fabrics table each color the design uses can get the name of its

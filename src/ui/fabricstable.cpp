@@ -111,31 +111,32 @@ void FabricsTable::Show() {
                 [this, color] { SetOwnColor(color, std::nullopt); });
         m_grid->addWidget(palette, row, 3);
 
-        auto* onHand = new QLineEdit(
-            fabric.onHand ? QString::fromStdString(fabric.onHand->Text()) : QString(), m_rows);
-        onHand->setObjectName(QStringLiteral("OnHand") + number);
-        onHand->setAccessibleName(QStringLiteral("Fabric on hand of color ") + number);
-        onHand->setToolTip(QStringLiteral("How much of fabric %1 you have: a length in in, yd, cm "
-                                          "or m (\"3 yd\"); the cutting plan says what is short")
-                               .arg(number));
-        onHand->setPlaceholderText(QStringLiteral("e.g. 3 yd"));
-        onHand->setEnabled(!HasFault());
-        connect(onHand, &QLineEdit::editingFinished, this,
-                [this, onHand, color] { SetOnHand(color, onHand->text()); });
-        m_grid->addWidget(onHand, row, 4);
-
-        auto* weight = new QLineEdit(
-            fabric.weight ? QString::fromStdString(fabric.weight->Text()) : QString(), m_rows);
-        weight->setObjectName(QStringLiteral("Weight") + number);
-        weight->setAccessibleName(QStringLiteral("Fabric weight of color ") + number);
-        weight->setToolTip(QStringLiteral("How heavy fabric %1 is, in g/m2 or oz/yd2 (\"200 "
-                                          "g/m2\"): the cutting plan says what the rags weigh")
-                               .arg(number));
-        weight->setPlaceholderText(QStringLiteral("e.g. 200 g/m2"));
-        weight->setEnabled(!HasFault());
-        connect(weight, &QLineEdit::editingFinished, this,
-                [this, weight, color] { SetWeight(color, weight->text()); });
-        m_grid->addWidget(weight, row, 5);
+        // A box of text the weaver types a measure in, taken when typing ends.
+        const auto typed = [&](const char* name, const char* spoken, const QString& shown,
+                               const QString& tip, const char* example, int column,
+                               void (FabricsTable::*take)(int, const QString&)) {
+            auto* box = new QLineEdit(shown, m_rows);
+            box->setObjectName(QString::fromLatin1(name) + number);
+            box->setAccessibleName(QString::fromLatin1(spoken) + number);
+            box->setToolTip(tip);
+            box->setPlaceholderText(QString::fromLatin1(example));
+            box->setEnabled(!HasFault());
+            connect(box, &QLineEdit::editingFinished, this,
+                    [this, box, color, take] { (this->*take)(color, box->text()); });
+            m_grid->addWidget(box, row, column);
+        };
+        typed("OnHand", "Fabric on hand of color ",
+              fabric.onHand ? QString::fromStdString(fabric.onHand->Text()) : QString(),
+              QStringLiteral("How much of fabric %1 you have: a length in in, yd, cm or m (\"3 "
+                             "yd\"); the cutting plan says what is short")
+                  .arg(number),
+              "e.g. 3 yd", 4, &FabricsTable::SetOnHand);
+        typed("Weight", "Fabric weight of color ",
+              fabric.weight ? QString::fromStdString(fabric.weight->Text()) : QString(),
+              QStringLiteral("How heavy fabric %1 is, in g/m2 or oz/yd2 (\"200 g/m2\"): the "
+                             "cutting plan says what the rags weigh")
+                  .arg(number),
+              "e.g. 200 g/m2", 5, &FabricsTable::SetWeight);
         ++row;
     }
 }

@@ -23,8 +23,7 @@ double Noise(std::int64_t a, std::int64_t b) {
     return static_cast<double>(h & 0xFFFFFF) / 0xFFFFFF;
 }
 
-// The widths of warp a band's edges wander among, and the side of the texture's tile.
-constexpr int kWanders = 8;
+// The side of the texture's tile.
 constexpr int kTile = 64;
 
 QRgb Shaded(Rgb color, float factor) {
@@ -33,6 +32,28 @@ QRgb Shaded(Rgb color, float factor) {
     return qRgb(part(RedOf(color)), part(GreenOf(color)), part(BlueOf(color)));
 }
 
+// A pick as laid, waiting to be drawn until the picks on either side of it are known: its rows,
+// and for each column of the image the color it lays there and how near a join that is.
+struct LaidPick {
+    long number = 0; // from 1, the rug's first pick
+    bool drawn = false;
+    double top = 0;
+    double bottom = 0;
+    std::vector<Rgb> colors; // by column; kNone where the pick lays nothing
+    std::vector<float> bulk; // by column: 1 on a join, down to 0 a strip's width from it
+    std::vector<bool> seam;  // by column: the join's own line
+};
+
+constexpr Rgb kNone = 0xFF000000u;
+
+// The rug as a weft-faced plain weave: the strips pack down and hide the warp. Each pick goes
+// over one warp end and under the next, the pick after the other way round, so the face shows
+// each pick in every other gap between the ends, a bump one end wide and two picks high that
+// nestles between the bumps of the picks above and below. A pick's own gaps show it; in the other
+// gaps, the upper half of its band shows the pick above, the lower half the pick below. So picks
+// of two colors by turns make lines along the rug, as they do at the loom. The warp glints only
+// where four bumps meet. Where one color of the strip is sewn to the next, the join's bulk lifts
+// the cloth for a strip's width around it and its seam shows as a line.
 class WovenPicks final : public PickConsumer {
 public:
     WovenPicks(QImage& image, const RugViewFrame& frame, const PreparedRug& rug,
@@ -41,129 +62,131 @@ public:
           m_scale(frame.logicalDpi * frame.devicePixelRatio / kTwipsPerInch) {
         const double twipsPerInch = frame.transform.Scale / rug.numbers.RugLength;
         m_left = frame.transform.OriginX * m_scale;
-        m_right = (frame.transform.OriginX + twipsPerInch * rug.numbers.RugWidth) * m_scale;
-        // The warp ends, faint ribs along the rug at the sett.
         const double pixelsPerInch = twipsPerInch * m_scale;
-        m_ribs.resize(static_cast<std::size_t>(image.width()));
+        m_stripWidth = rug.numbers.StripWidth * pixelsPerInch;
+        // Each column's place among the warp ends: which gap it is in (even or odd), and how far
+        // across the gap, -1 to 1.
+        m_gap.resize(static_cast<std::size_t>(image.width()));
+        m_across.resize(static_cast<std::size_t>(image.width()));
         for (int c = 0; c < image.width(); ++c) {
-            const double inches = (c + 0.5 - m_left) / pixelsPerInch;
-            const double across = std::cos(std::numbers::pi * inches * loom.endsPerInch);
-            m_ribs[static_cast<std::size_t>(c)] = static_cast<float>(1 - 0.07 * across * across);
+            const double ends = (c + 0.5 - m_left) / pixelsPerInch * loom.endsPerInch;
+            const double gap = std::floor(ends);
+            m_gap[static_cast<std::size_t>(c)] = static_cast<int>(std::fmod(std::abs(gap), 2.0));
+            m_across[static_cast<std::size_t>(c)] = static_cast<float>(2 * (ends - gap) - 1);
         }
         m_texture.resize(kTile * kTile);
         for (int y = 0; y < kTile; ++y)
             for (int x = 0; x < kTile; ++x)
                 m_texture[static_cast<std::size_t>(y * kTile + x)] =
-                    static_cast<float>(0.97 + 0.06 * Noise(x, y));
+                    static_cast<float>(0.95 + 0.1 * Noise(x, y));
     }
 
     bool ShowsPick(float y1, float y2) override {
-        ++m_pick;
-        // A loop at a turn reaches half a pick below the pick after it.
+        ++m_number;
+        // A pick's bumps reach half a pick into the bands on either side.
         const double reach = (y1 - y2) * m_scale;
-        return y1 * m_scale + reach >= 0 && y2 * m_scale - reach < m_image.height();
+        const bool shows = y1 * m_scale + reach >= 0 && y2 * m_scale - reach < m_image.height();
+        if (!shows)
+            Flush();
+        return shows;
     }
 
     void TakePick(float y1, float y2, const PickPiece* pieces, std::size_t count) override {
-        const double top = y2 * m_scale;
-        const double bottom = y1 * m_scale;
-        const double height = bottom - top;
-        if (count == 0 || height <= 0)
-            return;
-        const int firstRow = std::max(0, static_cast<int>(std::floor(top)));
-        const int lastRow = std::min(m_image.height() - 1, static_cast<int>(std::ceil(bottom)) - 1);
-        // The band's edges wander a little along it, in steps of about half a pick, among a few
-        // set widths of warp: for each, whether each row of the band is warp, and how round the
-        // cloth is there, worked out once for the pick.
-        const double step = std::max(1.0, height / 2);
-        const int rows = lastRow - firstRow + 1;
-        if (rows <= 0)
-            return;
-        m_profile.assign(static_cast<std::size_t>(kWanders * rows), 0);
-        for (int w = 0; w < kWanders; ++w) {
-            const double wander = 0.07 + 0.06 * w / (kWanders - 1);
-            for (int r = 0; r < rows; ++r) {
-                const double v = (firstRow + r + 0.5 - top) / height;
-                // 0 stands for the warp, seen between the picks.
-                m_profile[static_cast<std::size_t>(w * rows + r)] =
-                    v < wander || v > 1 - wander
-                        ? 0.0F
-                        : static_cast<float>(
-                              0.68 +
-                              0.32 * std::sin(std::numbers::pi * (v - wander) / (1 - 2 * wander)));
-            }
-        }
+        LaidPick pick;
+        pick.number = m_number;
+        pick.top = y2 * m_scale;
+        pick.bottom = y1 * m_scale;
+        const auto columns = static_cast<std::size_t>(m_image.width());
+        pick.colors.assign(columns, kNone);
+        pick.bulk.assign(columns, 0);
+        pick.seam.assign(columns, false);
         for (std::size_t i = 0; i < count; ++i) {
             const double lo = std::min(pieces[i].x1, pieces[i].x2) * m_scale;
             const double hi = std::max(pieces[i].x1, pieces[i].x2) * m_scale;
             const int from = std::max(0, static_cast<int>(std::lround(lo)));
             const int to = std::min(m_image.width(), static_cast<int>(std::lround(hi)));
-            // Where this color is sewn to the one before it in the pick: a small lump.
-            const bool sewn = i > 0 && pieces[i - 1].color != pieces[i].color;
-            const double seam = pieces[i].x1 * m_scale;
-            const Rgb color = pieces[i].color;
-            // Along the piece first: its edges' wander and the cloth's shading at each column;
-            // then row by row, along the image's lines.
-            m_wander.clear();
-            m_cloth.clear();
-            for (int c = from; c < to; ++c) {
-                m_wander.push_back(static_cast<int>(
-                    Noise(m_pick, static_cast<std::int64_t>(c / step)) * (kWanders - 1) + 0.5));
-                const double lump =
-                    sewn ? std::max(0.0, 1 - std::abs(c + 0.5 - seam) / (0.4 * height)) : 0;
-                m_cloth.push_back(m_ribs[static_cast<std::size_t>(c)] *
-                                  static_cast<float>(1 - 0.18 * lump));
-            }
-            for (int r = 0; r < rows; ++r) {
-                const int row = firstRow + r;
-                auto* line = reinterpret_cast<QRgb*>(m_bits + row * m_stride);
-                const float* texture = m_texture.data() + (row & (kTile - 1)) * kTile;
-                for (int c = from; c < to; ++c) {
-                    const auto at = static_cast<std::size_t>(c - from);
-                    const float round =
-                        m_profile[static_cast<std::size_t>(m_wander[at] * rows + r)];
-                    const float grain = texture[c & (kTile - 1)];
-                    line[c] = round == 0 ? Shaded(m_loom.warp, m_ribs[static_cast<std::size_t>(c)] *
-                                                                   (grain - 0.05F))
-                                         : Shaded(color, round * m_cloth[at] * grain);
-                }
-            }
+            for (int c = from; c < to; ++c)
+                pick.colors[static_cast<std::size_t>(c)] = pieces[i].color;
+            if (i > 0 && pieces[i - 1].color != pieces[i].color)
+                Join(pick, pieces[i].x1 * m_scale);
         }
-        // The strip turns in the color it ends the pick with: the last piece of any length (a
-        // repeat that ends on the selvedge hands over an empty piece of the next color).
-        std::size_t last = count - 1;
-        while (last > 0 && pieces[last].x1 == pieces[last].x2)
-            --last;
-        Turn(pieces[last], top, height);
+        m_laid.push_back(std::move(pick));
+        // A pick is drawn once the one above it is laid, the one below it kept till then.
+        if (m_laid.size() == 2 && !m_laid[0].drawn)
+            Draw(m_laid[0], nullptr, &m_laid[1]);
+        if (m_laid.size() == 3) {
+            Draw(m_laid[1], &m_laid[0], &m_laid[2]);
+            m_laid.erase(m_laid.begin());
+        }
+    }
+
+    // Draws the pick still waiting: at the end of the rug, or of the picks the view shows.
+    void Flush() {
+        if (!m_laid.empty() && !m_laid.back().drawn)
+            Draw(m_laid.back(), m_laid.size() == 2 ? &m_laid[0] : nullptr, nullptr);
+        m_laid.clear();
     }
 
 private:
-    // The loop where the strip turns at a selvedge: a half ring outside the edge, from this
-    // pick's middle to the next one's.
-    void Turn(const PickPiece& last, double top, double height) {
-        const double end = last.x2 * m_scale;
-        const bool atLeft = std::abs(end - m_left) < 0.5;
-        const bool atRight = std::abs(end - m_right) < 0.5;
-        if (!atLeft && !atRight)
+    // A join at `at`: its bulk a strip's width along the pick, centred on it, and its seam.
+    void Join(LaidPick& pick, double at) {
+        const double reach = std::max(1.0, m_stripWidth / 2);
+        const int from = std::max(0, static_cast<int>(std::floor(at - reach)));
+        const int to = std::min(m_image.width(), static_cast<int>(std::ceil(at + reach)));
+        for (int c = from; c < to; ++c) {
+            const auto bulk = static_cast<float>(1 - std::abs(c + 0.5 - at) / reach);
+            auto& kept = pick.bulk[static_cast<std::size_t>(c)];
+            kept = std::max(kept, bulk);
+        }
+        const int line = static_cast<int>(std::floor(at));
+        if (line >= 0 && line < m_image.width())
+            pick.seam[static_cast<std::size_t>(line)] = true;
+    }
+
+    // The pick's band, `below` and `above` the picks laid before and after it (none at the
+    // rug's ends).
+    void Draw(LaidPick& pick, const LaidPick* below, const LaidPick* above) {
+        pick.drawn = true;
+        const double height = pick.bottom - pick.top;
+        if (height <= 0)
             return;
-        const double across = 0.45 * height;
-        const double middle = top;
-        const double half = height / 2;
-        const int from = std::max(0, static_cast<int>(std::floor(atLeft ? end - across : end)));
-        const int to =
-            std::min(m_image.width(), static_cast<int>(std::ceil(atLeft ? end : end + across)));
-        const int firstRow = std::max(0, static_cast<int>(std::floor(middle - half)));
+        const int firstRow = std::max(0, static_cast<int>(std::floor(pick.top)));
         const int lastRow =
-            std::min(m_image.height() - 1, static_cast<int>(std::ceil(middle + half)) - 1);
-        for (int r = firstRow; r <= lastRow; ++r) {
-            auto* line = reinterpret_cast<QRgb*>(m_bits + r * m_stride);
-            for (int c = from; c < to; ++c) {
-                const double dx = (c + 0.5 - end) / across;
-                const double dy = (r + 0.5 - middle) / half;
-                const double d = dx * dx + dy * dy;
-                if (d > 1)
+            std::min(m_image.height() - 1, static_cast<int>(std::ceil(pick.bottom)) - 1);
+        const int own = static_cast<int>(pick.number % 2);
+        for (int row = firstRow; row <= lastRow; ++row) {
+            auto* line = reinterpret_cast<QRgb*>(m_bits + row * m_stride);
+            const float* texture = m_texture.data() + (row & (kTile - 1)) * kTile;
+            // Up the band from its lower edge, 0 to 1.
+            const double up = (pick.bottom - (row + 0.5)) / height;
+            for (int c = 0; c < m_image.width(); ++c) {
+                const auto at = static_cast<std::size_t>(c);
+                if (pick.colors[at] == kNone)
                     continue;
-                line[c] = Shaded(last.color, static_cast<float>(0.7 + 0.3 * std::sqrt(1 - d)));
+                // Whose bump shows here, and how far along it (-1 to 1, from its lower end).
+                const LaidPick* shown = &pick;
+                double along = up - 0.5;
+                if (m_gap[at] != own) {
+                    const LaidPick* neighbour = up >= 0.5 ? above : below;
+                    if (neighbour && neighbour->colors[at] != kNone) {
+                        shown = neighbour;
+                        along = up >= 0.5 ? up - 1.5 : up + 0.5;
+                    }
+                }
+                const double across = m_across[at];
+                const float grain = texture[c & (kTile - 1)];
+                // Where four bumps meet, a glint of the warp between them.
+                if (std::abs(across) > 0.9 && std::abs(along) > 0.9 && shown != &pick) {
+                    line[c] = Shaded(m_loom.warp, 0.8F * grain);
+                    continue;
+                }
+                const double round =
+                    std::sqrt(std::max(0.0, 1 - across * across)) * (1 - std::pow(along, 4));
+                float shade =
+                    static_cast<float>(0.6 + 0.4 * round) * grain * (1 + 0.15F * shown->bulk[at]);
+                if (shown->seam[at])
+                    shade *= 0.6F;
+                line[c] = Shaded(shown->colors[at], std::min(shade, 1.25F));
             }
         }
     }
@@ -175,15 +198,14 @@ private:
     qsizetype m_stride;
     double m_scale;
     double m_left = 0;
-    double m_right = 0;
-    std::vector<float> m_ribs;
+    double m_stripWidth = 0;
+    std::vector<int> m_gap;
+    std::vector<float> m_across;
     // The cloth's texture, a tile of small changes of brightness laid over the whole rug.
     std::vector<float> m_texture;
-    std::vector<float> m_profile;
-    std::vector<int> m_wander;
-    std::vector<float> m_cloth;
-
-    std::int64_t m_pick = 0;
+    // The picks laid and not yet drawn: the one before, and the one under way.
+    std::vector<LaidPick> m_laid;
+    long m_number = 0; // the picks the trace has laid, shown or not
 };
 
 } // namespace
@@ -204,6 +226,7 @@ std::optional<QImage> DrawWovenRugViewImage(RugDesign design, const PreparedRug&
     image.fill(Qt::white);
     WovenPicks picks(image, frame, rug, loom);
     const RugTrace trace = TraceRugPicks(design, rug, frame.transform, picks, stop);
+    picks.Flush();
     if (trace.stopped)
         return std::nullopt;
     // The sentence that says why the laying ended, as the flat look writes it.

@@ -3,14 +3,13 @@
 #include "model/loomsettings.h"
 #include "rugviewimage.h"
 
-// The rug drawn as cloth for the view, from the same trace as the flat look: each pick a band of
-// folded fabric, rounder in its middle and darker at its edges, the edges a little irregular;
-// between the picks a thin line of the warp's color, and the warp ends as faint ribs at the sett;
-// a loop where the strip turns at each selvedge, and a small lump where one color of the strip is
-// sewn to the next. Its texture is a function of the place in the rug, so the same picture is
-// drawn every time. Where a pick is thinner than a few pixels the cloth cannot be seen, and the
-// flat look, which shows the colors by their areas, is drawn instead; so too the sentence that
-// says why a rug cannot be drawn. Nothing when `stop` was requested first.
+// The rug drawn as cloth for the view, from the same trace as the flat look: a weft-faced plain
+// weave whose picks hide the warp, each pick a row of rounded bumps in every other gap between
+// the warp ends, offset by one end from the pick before, and the bulk and seam of each join where
+// one color of the strip is sewn to the next. Its texture is a function of the place in the rug,
+// so the same picture is drawn every time. Where a pick is thinner than a few pixels the cloth
+// cannot be seen, and the flat look, which shows the colors by their areas, is drawn instead; so
+// too the sentence that says why a rug cannot be drawn. Nothing when `stop` was requested first.
 // With `summary`, the summary lines are given there too, as DrawRugViewImage gives them.
 std::optional<QImage> DrawWovenRugViewImage(RugDesign design, const PreparedRug& rug,
                                             const RugViewFrame& frame, const LoomSettings& loom,

@@ -61,9 +61,11 @@ long or short while the look holds (fragile under 1%); "Only looks that hold whi
 leaves out the others. When no design in the ranges shows the look, that is said, with the
 nearest.</p>
 <h3>The woven look</h3>
-<p>View &gt; Woven look shows the rug as cloth: each pick a band of folded fabric, the warp between
-the picks, loops at the selvedges and lumps at the seams. Zoom in until a pick is a few pixels
-tall to see it; smaller, the rug is drawn flat. The workbench's Loom section sets the warp's color
+<p>View &gt; Woven look shows the rug as cloth, as a rag rug is woven: the strips packed down over
+the warp, each pick a row of bumps between the warp ends, offset from the pick before, so that
+picks of two colors by turns make lines along the rug; a lump and a seam where the strip is sewn.
+Zoom in until a pick is a few pixels tall to see it; smaller, the rug is drawn flat and the view
+says so. The workbench's Loom section sets the warp's color
 and its ends per inch.</p>
 <h3>At the loom</h3>
 <p>View &gt; At the loom (Ctrl+L) shows the pick under way in large type: its colors across the

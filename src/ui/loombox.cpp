@@ -20,7 +20,7 @@ LoomBox::LoomBox(DesignDocument& document, StandardDialogs& dialogs, QWidget* pa
     m_warp->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_warp->setAccessibleName(QStringLiteral("Choose the warp's color"));
     m_warp->setToolTip(
-        QStringLiteral("The warp's color, seen between the picks in the woven look"));
+        QStringLiteral("The warp's color, glinting between the picks in the woven look"));
     form->addRow(QStringLiteral("Warp"), m_warp);
     for (const LoomNumber& number : LoomNumbers()) {
         const std::string_view unit = number.unit;

@@ -158,16 +158,24 @@ void RugView::Drawn(const QImage& picture) {
     emit drawn();
 }
 
+bool RugView::ClothTooSmall() const {
+    return m_look == RugLook::Woven && !m_rug->fault &&
+           PickHeight(FitHeight() * m_zoom) * devicePixelRatioF() < kFlattestWovenPick;
+}
+
 void RugView::paintEvent(QPaintEvent*) {
     QPainter painter(viewport());
     painter.fillRect(viewport()->rect(), Qt::white);
     painter.drawImage(QPoint(0, 0), m_picture);
-    if (m_showBusy) {
-        const QString text = QStringLiteral("Drawing...");
-        const QRect box = painter.fontMetrics().boundingRect(text).adjusted(-6, -3, 6, 3);
+    // A note in the corner: the drawing under way, or why the woven look is drawn flat.
+    const QString note = m_showBusy        ? QStringLiteral("Drawing...")
+                         : ClothTooSmall() ? QStringLiteral("Zoom in to see the cloth")
+                                           : QString();
+    if (!note.isEmpty()) {
+        const QRect box = painter.fontMetrics().boundingRect(note).adjusted(-6, -3, 6, 3);
         const QRect place(QPoint(8, 8), box.size());
         painter.fillRect(place, QColor(255, 255, 200));
-        painter.drawText(place, Qt::AlignCenter, text);
+        painter.drawText(place, Qt::AlignCenter, note);
     }
 }
 

@@ -39,6 +39,9 @@ public:
     bool IsDrawing() const { return m_drawing; }
     // The picture shown now.
     const QImage& Picture() const { return m_picture; }
+    // Whether the woven look is asked for where a pick is too thin to show cloth: the rug is
+    // drawn flat, and the view says to zoom in.
+    bool ClothTooSmall() const;
 
 signals:
     void drawn();

@@ -1,11 +1,13 @@
-// The woven look: each pick a band of the strip's colors, the warp between the picks, loops at
-// the selvedges, the same picture every time.
+// The woven look: a weft-faced weave whose picks hide the warp, lines where picks of two colors
+// take turns, the bulk of each join, the same picture every time.
 #include "engine/picktrace.h"
 #include "engine/preparedrug.h"
 #include "output/wovenimage.h"
 #include "support/designs.h"
 
 #include <QImage>
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -60,54 +62,91 @@ Rgb Nearest(QRgb pixel, Rgb warp) {
     return best;
 }
 
-TEST(WovenLook, EachPicksBandShowsItsPiecesColorsWithTheWarpBetweenAndLoopsAtTheTurns) {
+// The color the woven look lays at a pixel: the brightest of red and blue it is nearest.
+int Brightness(QRgb pixel) {
+    return std::max({qRed(pixel), qGreen(pixel), qBlue(pixel)});
+}
+
+TEST(WovenLook, TheWarpHidesAndPicksOfTwoColorsByTurnsMakeLinesAlongTheRug) {
+    // Each pick is a red half and a blue half, and picks turn at the selvedges: across either
+    // half the picks are red and blue by turns (pick and pick), which a weft-faced rug shows as
+    // lines along it.
     SmallRug small;
     const LoomSettings loom;
     const auto image = DrawWovenRugViewImage(small.design, small.rug, small.frame, loom);
     ASSERT_TRUE(image);
     Collect laid;
     TraceRugPicks(small.design, small.rug, small.frame.transform, laid);
-    ASSERT_GE(laid.picks.size(), 20u); // and the last, over the top edge
-    for (std::size_t p = 0; p < laid.picks.size(); ++p) {
-        const Laid& pick = laid.picks[p];
-        ASSERT_GT(pick.bottom - pick.top, 15) << p;
-        for (const PickPiece& piece : pick.pieces) {
-            const double lo = std::min(piece.x1, piece.x2) / 15.0;
-            const double hi = std::max(piece.x1, piece.x2) / 15.0;
-            if (hi - lo < 20)
-                continue;
-            // The band under the piece, away from its ends: mostly the piece's color.
-            int same = 0, all = 0;
-            for (int x = static_cast<int>(lo) + 8; x < hi - 8; x += 3)
-                for (int y = static_cast<int>(pick.top) + 1; y < pick.bottom - 1; ++y, ++all)
-                    same += Nearest(image->pixel(x, y), loom.warp) == piece.color ? 1 : 0;
-            EXPECT_GT(same, all * 3 / 4) << "pick " << p;
-        }
-    }
-    // The warp between the first two picks, along the rug.
-    const double meet = laid.picks[1].bottom;
-    int warp = 0, all = 0;
+    ASSERT_GE(laid.picks.size(), 20u);
     const double left =
         std::min(laid.picks[0].pieces.front().x1, laid.picks[0].pieces.back().x2) / 15.0;
     const double right =
         std::max(laid.picks[0].pieces.front().x1, laid.picks[0].pieces.back().x2) / 15.0;
-    for (int x = static_cast<int>(left) + 2; x < right - 2; ++x, ++all)
-        for (int y = static_cast<int>(meet) - 1; y <= static_cast<int>(meet); ++y)
-            warp += Nearest(image->pixel(x, y), loom.warp) == loom.warp ? 1 : 0;
-    EXPECT_GT(warp, all / 2);
-    // The first pick turns at the selvedge where it ends: the strip's color just outside it.
-    const auto& first = laid.picks[0].pieces;
-    const PickPiece& last = first[first.size() - 1].x1 == first[first.size() - 1].x2
-                                ? first[first.size() - 2]
-                                : first.back();
-    const int outside = static_cast<int>(last.x2 / 15.0) + (last.x2 > last.x1 ? 2 : -3);
-    EXPECT_EQ(Nearest(image->pixel(outside, static_cast<int>(laid.picks[0].top)), loom.warp),
-              last.color);
-    // Nothing of the strip beyond the selvedge halfway along a pick.
-    EXPECT_EQ(
-        image->pixel(outside, static_cast<int>((laid.picks[0].top + laid.picks[0].bottom) / 2)) &
-            0xFFFFFF,
-        0xFFFFFFu);
+    const double middle = (left + right) / 2;
+    int warp = 0, body = 0;
+    for (std::size_t p = 2; p + 3 < laid.picks.size(); ++p) {
+        const Laid& pick = laid.picks[p];
+        const Laid& twoUp = laid.picks[p + 2];
+        // A row a quarter of the way down the pick, and the same row two picks up.
+        const int row = static_cast<int>(pick.top + (pick.bottom - pick.top) / 4);
+        const int rowUp = static_cast<int>(twoUp.top + (twoUp.bottom - twoUp.top) / 4);
+        int red = 0, blue = 0, same = 0, all = 0;
+        for (int x = static_cast<int>(left) + 6; x < middle - 12; ++x, ++all) {
+            const Rgb here = Nearest(image->pixel(x, row), loom.warp);
+            red += here == kRed;
+            blue += here == kBlue;
+            same += here == Nearest(image->pixel(x, rowUp), loom.warp);
+        }
+        EXPECT_GT(red, all / 3) << "pick " << p;
+        EXPECT_GT(blue, all / 3) << "pick " << p;
+        EXPECT_GT(same, all * 9 / 10) << "pick " << p;
+        for (int y = static_cast<int>(pick.top); y < pick.bottom; ++y)
+            for (int x = static_cast<int>(left) + 2; x < right - 2; ++x, ++body)
+                warp += Nearest(image->pixel(x, y), loom.warp) == loom.warp;
+    }
+    EXPECT_LE(warp, body * 3 / 100) << warp << " of " << body;
+    // Nothing beyond the selvedges: the strip turns round the outer warp end inside the rug.
+    const Laid& first = laid.picks[0];
+    const int halfway = static_cast<int>((first.top + first.bottom) / 2);
+    EXPECT_EQ(image->pixel(static_cast<int>(left) - 3, halfway) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(image->pixel(static_cast<int>(right) + 3, halfway) & 0xFFFFFF, 0xFFFFFFu);
+}
+
+TEST(WovenLook, AJoinIsALumpAStripWideWithItsSeamWhereThePickListPutsIt) {
+    // The red and blue of each pick are sewn together halfway across: the pick list's seam at
+    // 5 in. The strip is 1.5 in wide, 18 pixels here: the cloth is lifted for 9 pixels on either
+    // side of the seam, and the seam itself is a darker line.
+    SmallRug small;
+    const LoomSettings loom;
+    const auto image = DrawWovenRugViewImage(small.design, small.rug, small.frame, loom);
+    ASSERT_TRUE(image);
+    Collect laid;
+    TraceRugPicks(small.design, small.rug, small.frame.transform, laid);
+    const Laid& pick = laid.picks[6];
+    ASSERT_GE(pick.pieces.size(), 2u);
+    const double seam = pick.pieces[1].x1 / 15.0;
+    const double inchPixels = (std::max(pick.pieces[0].x1, pick.pieces[0].x2) -
+                               std::min(pick.pieces[0].x1, pick.pieces[0].x2)) /
+                              15.0 / 5;
+    // Mean brightness of a column down the band.
+    const auto column = [&](int x) {
+        double sum = 0;
+        int n = 0;
+        for (int y = static_cast<int>(pick.top) + 1; y < pick.bottom - 1; ++y, ++n)
+            sum += Brightness(image->pixel(x, y));
+        return sum / n;
+    };
+    const int at = static_cast<int>(std::floor(seam));
+    EXPECT_LT(column(at), 0.8 * column(at + 3)) << "the seam's line";
+    // Lifted near the join, against the same side two inches away, over the same gaps.
+    const auto near = [&](int from, int to) {
+        double sum = 0;
+        for (int x = from; x < to; ++x)
+            sum += column(x);
+        return sum / (to - from);
+    };
+    const int gaps = static_cast<int>(std::lround(2 * inchPixels));
+    EXPECT_GT(near(at + 2, at + 6), near(at + 2 + gaps, at + 6 + gaps));
 }
 
 TEST(WovenLook, TheSamePictureTwiceAndAnotherWarpShowsItsColor) {

@@ -639,6 +639,13 @@ TEST_F(WorkbenchTest, AFoundDesignIsTakenAsOneStepAndTheVariationsStandAroundIt)
 
 TEST_F(WorkbenchTest, TheWovenLookIsChosenFromViewAndDrawnOnTheLoomSetInTheWorkbench) {
     RugView& view = window->WorkbenchPanel().View();
+    // The whole rug fitted, a pick is too thin to show cloth: the view says to zoom in.
+    view.Fit();
+    Action("WovenLook")->setChecked(true);
+    WaitForTheLargeView();
+    EXPECT_TRUE(view.ClothTooSmall());
+    Action("WovenLook")->setChecked(false);
+    EXPECT_FALSE(view.ClothTooSmall());
     // Zoomed in so that a pick is many pixels tall, where cloth can be seen.
     for (int i = 0; i < 6; ++i)
         view.ZoomIn();
@@ -648,6 +655,7 @@ TEST_F(WorkbenchTest, TheWovenLookIsChosenFromViewAndDrawnOnTheLoomSetInTheWorkb
     WaitForTheLargeView();
     const QImage woven = view.Picture();
     EXPECT_NE(woven, flat);
+    EXPECT_FALSE(view.ClothTooSmall());
 
     // A sett set in the workbench is kept beside the design and redraws the cloth.
     auto* sett = Control<QDoubleSpinBox>("Edit warp ends per inch");

@@ -39,6 +39,8 @@ struct LaidPick {
     bool drawn = false;
     double top = 0;
     double bottom = 0;
+    int from = 0; // the columns it lays
+    int to = 0;
     std::vector<Rgb> colors; // by column; kNone where the pick lays nothing
     std::vector<float> bulk; // by column: 1 on a join, down to 0 a strip's width from it
     std::vector<bool> seam;  // by column: the join's own line
@@ -66,13 +68,18 @@ public:
         m_stripWidth = rug.numbers.StripWidth * pixelsPerInch;
         // Each column's place among the warp ends: which gap it is in (even or odd), and how far
         // across the gap, -1 to 1.
-        m_gap.resize(static_cast<std::size_t>(image.width()));
-        m_across.resize(static_cast<std::size_t>(image.width()));
-        for (int c = 0; c < image.width(); ++c) {
-            const double ends = (c + 0.5 - m_left) / pixelsPerInch * loom.endsPerInch;
+        const auto columns = static_cast<std::size_t>(image.width());
+        m_gap.resize(columns);
+        m_roundAcross.resize(columns);
+        m_glint.resize(columns);
+        for (std::size_t c = 0; c < columns; ++c) {
+            const double ends =
+                (static_cast<double>(c) + 0.5 - m_left) / pixelsPerInch * loom.endsPerInch;
             const double gap = std::floor(ends);
-            m_gap[static_cast<std::size_t>(c)] = static_cast<int>(std::fmod(std::abs(gap), 2.0));
-            m_across[static_cast<std::size_t>(c)] = static_cast<float>(2 * (ends - gap) - 1);
+            const double across = 2 * (ends - gap) - 1;
+            m_gap[c] = static_cast<int>(std::fmod(std::abs(gap), 2.0));
+            m_roundAcross[c] = static_cast<float>(std::sqrt(std::max(0.0, 1 - across * across)));
+            m_glint[c] = std::abs(across) > 0.9;
         }
         m_texture.resize(kTile * kTile);
         for (int y = 0; y < kTile; ++y)
@@ -92,21 +99,29 @@ public:
     }
 
     void TakePick(float y1, float y2, const PickPiece* pieces, std::size_t count) override {
-        LaidPick pick;
+        // The buffers of a pick drawn and done with are taken again.
+        LaidPick pick = std::move(m_spare);
         pick.number = m_number;
+        pick.drawn = false;
         pick.top = y2 * m_scale;
         pick.bottom = y1 * m_scale;
         const auto columns = static_cast<std::size_t>(m_image.width());
         pick.colors.assign(columns, kNone);
         pick.bulk.assign(columns, 0);
         pick.seam.assign(columns, false);
+        pick.from = m_image.width();
+        pick.to = 0;
         for (std::size_t i = 0; i < count; ++i) {
             const double lo = std::min(pieces[i].x1, pieces[i].x2) * m_scale;
             const double hi = std::max(pieces[i].x1, pieces[i].x2) * m_scale;
             const int from = std::max(0, static_cast<int>(std::lround(lo)));
             const int to = std::min(m_image.width(), static_cast<int>(std::lround(hi)));
-            for (int c = from; c < to; ++c)
-                pick.colors[static_cast<std::size_t>(c)] = pieces[i].color;
+            std::fill(pick.colors.begin() + from, pick.colors.begin() + std::max(from, to),
+                      pieces[i].color);
+            if (from < to) {
+                pick.from = std::min(pick.from, from);
+                pick.to = std::max(pick.to, to);
+            }
             if (i > 0 && pieces[i - 1].color != pieces[i].color)
                 Join(pick, pieces[i].x1 * m_scale);
         }
@@ -116,6 +131,7 @@ public:
             Draw(m_laid[0], nullptr, &m_laid[1]);
         if (m_laid.size() == 3) {
             Draw(m_laid[1], &m_laid[0], &m_laid[2]);
+            m_spare = std::move(m_laid[0]);
             m_laid.erase(m_laid.begin());
         }
     }
@@ -157,36 +173,41 @@ private:
         for (int row = firstRow; row <= lastRow; ++row) {
             auto* line = reinterpret_cast<QRgb*>(m_bits + row * m_stride);
             const float* texture = m_texture.data() + (row & (kTile - 1)) * kTile;
-            // Up the band from its lower edge, 0 to 1.
+            // Up the band from its lower edge, 0 to 1; the pick's own bumps are centred on its
+            // middle, a neighbour's on its own middle, a pick away. How far along each bump the
+            // row is (-1 to 1) rounds it.
             const double up = (pick.bottom - (row + 0.5)) / height;
-            for (int c = 0; c < m_image.width(); ++c) {
+            const auto rounding = [](double along) {
+                return static_cast<float>(1 - along * along * along * along);
+            };
+            const float ownRound = rounding(up - 0.5);
+            const LaidPick* neighbour = up >= 0.5 ? above : below;
+            const double neighbourAlong = up >= 0.5 ? up - 1.5 : up + 0.5;
+            const float neighbourRound = rounding(neighbourAlong);
+            // Where four bumps meet, a glint of the warp between them.
+            const bool glintRow = std::abs(neighbourAlong) > 0.9;
+            const QRgb glint = Shaded(m_loom.warp, 0.8F);
+            for (int c = pick.from; c < pick.to; ++c) {
                 const auto at = static_cast<std::size_t>(c);
-                if (pick.colors[at] == kNone)
+                Rgb color = pick.colors[at];
+                if (color == kNone)
                     continue;
-                // Whose bump shows here, and how far along it (-1 to 1, from its lower end).
                 const LaidPick* shown = &pick;
-                double along = up - 0.5;
-                if (m_gap[at] != own) {
-                    const LaidPick* neighbour = up >= 0.5 ? above : below;
-                    if (neighbour && neighbour->colors[at] != kNone) {
-                        shown = neighbour;
-                        along = up >= 0.5 ? up - 1.5 : up + 0.5;
+                float round = ownRound;
+                if (m_gap[at] != own && neighbour && neighbour->colors[at] != kNone) {
+                    if (glintRow && m_glint[at]) {
+                        line[c] = glint;
+                        continue;
                     }
+                    shown = neighbour;
+                    color = neighbour->colors[at];
+                    round = neighbourRound;
                 }
-                const double across = m_across[at];
-                const float grain = texture[c & (kTile - 1)];
-                // Where four bumps meet, a glint of the warp between them.
-                if (std::abs(across) > 0.9 && std::abs(along) > 0.9 && shown != &pick) {
-                    line[c] = Shaded(m_loom.warp, 0.8F * grain);
-                    continue;
-                }
-                const double round =
-                    std::sqrt(std::max(0.0, 1 - across * across)) * (1 - std::pow(along, 4));
-                float shade =
-                    static_cast<float>(0.6 + 0.4 * round) * grain * (1 + 0.15F * shown->bulk[at]);
+                float shade = (0.6F + 0.4F * m_roundAcross[at] * round) * texture[c & (kTile - 1)] *
+                              (1 + 0.15F * shown->bulk[at]);
                 if (shown->seam[at])
                     shade *= 0.6F;
-                line[c] = Shaded(shown->colors[at], std::min(shade, 1.25F));
+                line[c] = Shaded(color, std::min(shade, 1.25F));
             }
         }
     }
@@ -199,12 +220,16 @@ private:
     double m_scale;
     double m_left = 0;
     double m_stripWidth = 0;
+    // By column: which gap between warp ends it is in (even or odd), how round a bump is
+    // across it, and whether it is at a gap's edge, where the warp may glint.
     std::vector<int> m_gap;
-    std::vector<float> m_across;
+    std::vector<float> m_roundAcross;
+    std::vector<bool> m_glint;
     // The cloth's texture, a tile of small changes of brightness laid over the whole rug.
     std::vector<float> m_texture;
     // The picks laid and not yet drawn: the one before, and the one under way.
     std::vector<LaidPick> m_laid;
+    LaidPick m_spare;
     long m_number = 0; // the picks the trace has laid, shown or not
 };
 

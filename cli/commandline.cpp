@@ -65,7 +65,10 @@ const std::vector<CommandSpec>& Commands() {
                  "flat (the default) or woven: the rug alone as cloth, png or bmp, on the loom "
                  "file beside the design",
                  "LOOK"),
-          Valued("dpi", "dots per inch of a raster picture, 1 to 2400 (96)", "N")}},
+          Valued("dpi",
+                 "dots per inch of a raster picture, 1 to 2400 (96); with --look woven, of the "
+                 "rug itself, drawn at its true size",
+                 "N")}},
         {"variations",
          "--out PATH [--format KIND] [--shwoosh-step S] [--ratio-step R] [--design PATH]",
          "the design with its shwoosh in five steps across and its ratio in three down",

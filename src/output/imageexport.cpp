@@ -396,21 +396,19 @@ std::optional<std::string> RenderWovenRugToDevice(RugDesign& design, const LoomS
     // A shwoosh that shrinks the repeats to nothing is found only by laying the strip.
     if (auto fault = TryDrawing(design, rug))
         return fault->text;
-    const SurfaceBox box = *RugExtent(rug, kRugImagePlacement);
-    // Room beyond the selvedges for the loops where the strip turns: half a pick.
-    const double pick = kRugImagePlacement.Scale / rug.numbers.RugLength / rug.numbers.PicksPerInch;
+    // At the rug's true size: an inch of rug is an inch of picture, `dpi` pixels.
+    const DeviceTransform trueSize{rug.numbers.RugLength * kTwipsPerInch, 0, 0};
+    const SurfaceBox box = *RugExtent(rug, trueSize);
     const QRectF area =
-        WithMargin(QRectF(QPointF(box.left, box.top), QPointF(box.right, box.bottom))
-                       .adjusted(-pick / 2, 0, pick / 2, 0));
+        WithMargin(QRectF(QPointF(box.left, box.top), QPointF(box.right, box.bottom)));
     if (auto refusal = BeyondPixelBudget(area, dpi))
         return refusal;
     const QSizeF pixels = InPixels(area, dpi);
     const RugViewFrame frame{QSize(static_cast<int>(std::ceil(pixels.width())),
                                    static_cast<int>(std::ceil(pixels.height()))),
                              1, static_cast<double>(dpi),
-                             DeviceTransform{kRugImagePlacement.Scale,
-                                             kRugImagePlacement.OriginX - area.left(),
-                                             kRugImagePlacement.OriginY - area.top()}};
+                             DeviceTransform{trueSize.Scale, trueSize.OriginX - area.left(),
+                                             trueSize.OriginY - area.top()}};
     const auto image = DrawWovenRugViewImage(design, rug, frame, loom, watch);
     if (!image)
         return StoppedFault().text;

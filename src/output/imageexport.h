@@ -27,8 +27,9 @@ std::optional<std::string> RenderDesignToDevice(RugDesign& design, RenderView vi
                                                 QIODevice& device, const QString& kind,
                                                 int dpi = 96, const DrawingStop* watch = nullptr);
 
-// The rug alone as cloth woven on `loom` (the woven look), placed as the rug alone is, a picture
-// of pixels: png or bmp. Gives why it was not written.
+// The rug alone as cloth woven on `loom` (the woven look) at its true size, `dpi` pixels to an
+// inch of the rug, to print and lay beside the cloth: a picture of pixels, png or bmp. Gives why
+// it was not written.
 std::optional<std::string> RenderWovenRugToDevice(RugDesign& design, const LoomSettings& loom,
                                                   QIODevice& device, const QString& kind,
                                                   int dpi = 96, const DrawingStop* watch = nullptr);

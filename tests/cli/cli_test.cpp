@@ -377,6 +377,20 @@ TEST_F(CliTest, RenderWovenDrawsTheRugAsClothOnTheLoomBesideTheDesign) {
     EXPECT_EQ(Run({"render", "--look", "woven", "--view", "design", "--out", "e.png"}).status, 2);
     EXPECT_EQ(Run({"render", "--look", "plaid", "--out", "e.png"}).status, 2);
     fs::remove(m_dir / "rugdata.txt.loom");
+    // At the rug's true size: the 20 by 36 in rug at 10 dots an inch is 200 by 360 pixels.
+    ASSERT_EQ(Run({"render", "--look", "woven", "--dpi", "10", "--out", "true.png"}).status, 0);
+    const QImage size(QString::fromStdString((m_dir / "true.png").string()));
+    int left = size.width(), right = -1, top = size.height(), bottom = -1;
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            if ((size.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    EXPECT_NEAR(right - left + 1, 200, 2);
+    EXPECT_NEAR(bottom - top + 1, 360, 4);
     const Outcome vector = Run({"render", "--look", "woven", "--out", "e.svg"});
     EXPECT_EQ(vector.status, 1);
     EXPECT_NE(vector.err.find("png or bmp"), std::string::npos) << vector.err;

@@ -14,6 +14,7 @@
 #include "model/fabrics.h"
 #include "model/loomsettings.h"
 #include "model/palette.h"
+#include "output/fabricpictures.h"
 #include "output/imageexport.h"
 #include "output/loombooklet.h"
 #include "output/paper.h"
@@ -271,15 +272,24 @@ int Render(const QCommandLineParser& parser) {
     const double dpi = NumberOption(parser, "dpi", 96, "render");
     if (dpi != static_cast<int>(dpi) || dpi < 1 || dpi > 2400)
         throw UsageError{"--dpi takes a whole number from 1 to 2400", "render"};
-    RugDesign design = LoadDesign(parser);
+    Fabrics fabrics;
+    RugDesign design = LoadDesign(parser, &fabrics);
     StartPictureMaking();
+    // The fabrics' pictures: the woven look lays its strips from them, the flat one takes their
+    // average colors. One that cannot be read is said, and its fabric drawn in its color.
+    const FabricPicturesRead pictures =
+        ReadFabricPictures(fabrics, Value(parser, "design", kDesignFileName));
+    for (const std::string& fault : pictures.faults)
+        std::cerr << "tavorin-cli: " << fault << "\n";
+    ApplyFabricColors(design, fabrics, pictures.averages);
     DrawingStop watch;
     const RenderProgress progress(watch, PrepareRug(design), ShownPath(Value(parser, "out")));
     if (look == "woven") {
         const LoomSettings loom = LoadLoom(parser);
+        const auto cloth = PicturesByDrawnColor(pictures, design);
         WritePicture(parser, kind, [&](QIODevice& device, const QString& pictureKind) {
             return RenderWovenRugToDevice(design, loom, device, pictureKind, static_cast<int>(dpi),
-                                          &watch);
+                                          &watch, cloth.get());
         });
         return 0;
     }

@@ -535,7 +535,7 @@ void DesignDocument::LoadFabrics() {
                                               "drawn in the palette's colors.");
     }
     m_fabrics = std::move(read);
-    ApplyFabricColors(m_design, m_fabrics);
+    ApplyFabricColors(m_design, m_fabrics, m_pictureColors);
     // The loom's file stands beside the design too, and is read with the fabrics'.
     LoadLoom();
 }
@@ -627,13 +627,18 @@ void DesignDocument::MoveFabric(const FabricSet& to, const FabricSet& from) {
     PutFabric(to.color, to.fabric, replace);
 }
 
+void DesignDocument::SetPictureColors(std::map<int, Rgb> colors) {
+    m_pictureColors = std::move(colors);
+    ApplyFabricColors(m_design, m_fabrics, m_pictureColors);
+}
+
 void DesignDocument::PutFabric(int color, const Fabric& fabric, bool replaceUnasked) {
     // A fabric file that could not be read is never replaced by what little the table holds.
     if (FabricsFault())
         return;
     m_fabrics[color] = fabric;
     WriteFabrics(replaceUnasked);
-    ApplyFabricColors(m_design, m_fabrics);
+    ApplyFabricColors(m_design, m_fabrics, m_pictureColors);
 }
 
 void DesignDocument::WriteFabrics(bool replaceUnasked) {

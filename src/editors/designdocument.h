@@ -41,6 +41,9 @@ public:
     RugDesign& Editing() { return m_design; }
     const std::filesystem::path& File() const { return m_file; }
     const Fabrics& FabricsOf() const { return m_fabrics; }
+    // The average colors of the fabrics' pictures, by color number, shown where a fabric has no
+    // own color.
+    void SetPictureColors(std::map<int, Rgb> colors);
     const DesignHistory& History() const { return m_history; }
     // The rug worked out from the design as it is, once for each change however often it is
     // asked for.
@@ -213,6 +216,7 @@ private:
     std::optional<DesignState> m_putAside;
 
     Fabrics m_fabrics;
+    std::map<int, Rgb> m_pictureColors;
     SideFile m_fabricsFile;
     std::optional<std::string> m_fabricsSaveFault;
     LoomSettings m_loom;

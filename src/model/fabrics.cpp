@@ -44,7 +44,8 @@ bool HoldsControlCharacter(std::string_view text) {
 }
 
 bool IsEmpty(const Fabric& fabric) {
-    return fabric.name.empty() && !fabric.ownColor && !fabric.onHand && !fabric.weight;
+    return fabric.name.empty() && !fabric.ownColor && !fabric.onHand && !fabric.weight &&
+           !fabric.picture;
 }
 
 // "[3 yd, 45 in] " before the name, or nothing.
@@ -84,12 +85,33 @@ std::string AmountText(double amount, const std::string& unit) {
 std::string FabricLine(int color, const Fabric& fabric) {
     std::string line = std::to_string(color) + ' ';
     line += fabric.ownColor ? RgbText(*fabric.ownColor) : std::string("-");
-    const std::string stash = StashText(fabric);
+    std::string stash = StashText(fabric);
+    if (fabric.picture)
+        stash += "{" + fabric.picture->width.Text() + " " + fabric.picture->path + "} ";
     if (!stash.empty() || !fabric.name.empty())
         line += ' ' + stash + fabric.name;
     while (line.back() == ' ')
         line.pop_back();
     return line + '\n';
+}
+
+// A picture inside the braces: its width ("12 in" or "12in") and the rest its file, a path from
+// the design's folder, so that the design and its pictures move together.
+std::optional<FabricPicture> ReadPicture(std::string_view inside) {
+    std::string_view rest = inside;
+    std::string_view word = TakeWord(rest);
+    auto width = ParseFabricAmount(word);
+    if (!width) {
+        const std::string_view unit = TakeWord(rest);
+        width = ParseFabricAmount(std::string(word) + " " + std::string(unit));
+    }
+    const std::string path(Trimmed(rest));
+    if (!width || width->amount == 0 || path.empty() || HoldsControlCharacter(path))
+        return std::nullopt;
+    const fs::path relative(path);
+    if (relative.is_absolute() || relative.has_root_name())
+        return std::nullopt;
+    return FabricPicture{path, *width};
 }
 
 // What is on hand, inside the brackets: a length, its width after a comma, and the fabric's
@@ -317,6 +339,19 @@ std::optional<DesignFileError> ParseFabricFileText(std::string_view text, Fabric
                              "to 10,000 in (a length of 0 for none); a weight from 10 to 2000 "
                              "g/m2 or in oz/yd2 may follow (\"3 yd, 45 in, 200 g/m2\")");
         }
+        rest = Trimmed(rest);
+        if (!rest.empty() && rest.front() == '{') {
+            const auto close = rest.find('}');
+            if (close == std::string_view::npos)
+                return fault("the picture, in braces, has no closing brace");
+            const auto picture = ReadPicture(rest.substr(1, close - 1));
+            if (!picture)
+                return fault("the picture is " + Quoted(rest.substr(1, close - 1)) +
+                             ": write its width on the fabric and its file, by a path from the "
+                             "design's folder (\"{12 in plaid.jpg}\")");
+            fabric.picture = picture;
+            rest.remove_prefix(close + 1);
+        }
         const std::string_view name = Trimmed(rest);
         if (HoldsControlCharacter(name))
             return fault("the name " + Quoted(name) + " holds a control character");
@@ -373,14 +408,22 @@ std::optional<DesignFileError> WriteFabricFile(const Fabrics& fabrics, const fs:
     return std::nullopt;
 }
 
-void ApplyFabricColors(RugDesign& design, const Fabrics& fabrics) {
+void ApplyFabricColors(RugDesign& design, const Fabrics& fabrics,
+                       const std::map<int, Rgb>& pictureColors) {
     FillPalette(design);
-    for (const auto& [color, fabric] : fabrics)
-        if (fabric.ownColor && color >= 1 && color <= kLastFabricColor) {
-            design.PaletteRed[color] = DesignValue::Number(RedOf(*fabric.ownColor));
-            design.PaletteGreen[color] = DesignValue::Number(GreenOf(*fabric.ownColor));
-            design.PaletteBlue[color] = DesignValue::Number(BlueOf(*fabric.ownColor));
+    for (const auto& [color, fabric] : fabrics) {
+        const auto pictured = pictureColors.find(color);
+        const std::optional<Rgb> shown =
+            fabric.ownColor
+                ? fabric.ownColor
+                : (pictured != pictureColors.end() ? std::optional<Rgb>(pictured->second)
+                                                   : std::nullopt);
+        if (shown && color >= 1 && color <= kLastFabricColor) {
+            design.PaletteRed[color] = DesignValue::Number(RedOf(*shown));
+            design.PaletteGreen[color] = DesignValue::Number(GreenOf(*shown));
+            design.PaletteBlue[color] = DesignValue::Number(BlueOf(*shown));
         }
+    }
 }
 
 std::string FabricName(const Fabrics& fabrics, int color) {

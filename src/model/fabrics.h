@@ -45,6 +45,14 @@ struct FabricWeight {
 // felt (2000 g/m2). Nothing otherwise.
 std::optional<FabricWeight> ParseFabricWeight(std::string_view text, char decimalSeparator = '.');
 
+// A picture of a fabric, a photo or scan beside the design: its file, by a path relative to the
+// design's folder, and how wide the picture is on the fabric.
+struct FabricPicture {
+    std::string path;
+    FabricAmount width;
+    friend bool operator==(const FabricPicture&, const FabricPicture&) = default;
+};
+
 // The fabric a color number stands for: the name the weaver knows it by, the color it really
 // has when the palette's color is only near it, and how much of it the weaver has (its length
 // and, when it differs from the plan's, its width).
@@ -54,6 +62,7 @@ struct Fabric {
     std::optional<FabricAmount> onHand = {};
     std::optional<FabricAmount> onHandWidth = {};
     std::optional<FabricWeight> weight = {};
+    std::optional<FabricPicture> picture = {};
 
     friend bool operator==(const Fabric&, const Fabric&) = default;
 };
@@ -75,8 +84,8 @@ std::filesystem::path FabricFileToRead(const std::filesystem::path& designFile);
 
 // The bytes WriteFabricFile writes: a comment line saying what the lines hold, then one line per
 // fabric in color order: "9 #2B4C7E blue denim", with "-" for a fabric without an own color, and
-// what is on hand and the fabric's weight in brackets before the name:
-// "9 #2B4C7E [3 yd, 45 in, 340 g/m2] blue denim".
+// what is on hand and the fabric's weight in brackets before the name, and its picture in braces
+// after them: "9 #2B4C7E [3 yd, 45 in, 340 g/m2] {12 in denim.jpg} blue denim".
 std::string FabricFileText(const Fabrics& fabrics);
 
 // Reads fabric file bytes, all or nothing: on a fault (a number outside 1 to 64, a color that is
@@ -115,8 +124,10 @@ std::optional<DesignFileError> WriteFabricFile(const Fabrics& fabrics,
                                                const std::filesystem::path& basis = {});
 
 // Puts the palette's colors in the design, then each fabric's own color in place of its
-// number's: every drawing of the design shows the fabrics as they are.
-void ApplyFabricColors(RugDesign& design, const Fabrics& fabrics);
+// number's, or where it has none, its picture's average color from `pictureColors`: every
+// drawing of the design shows the fabrics as they are.
+void ApplyFabricColors(RugDesign& design, const Fabrics& fabrics,
+                       const std::map<int, Rgb>& pictureColors = {});
 
 // The name of the fabric of a color number, or the empty text.
 std::string FabricName(const Fabrics& fabrics, int color);

@@ -387,7 +387,8 @@ std::optional<std::string> RenderDesignToFile(RugDesign& design, RenderView view
 
 std::optional<std::string> RenderWovenRugToDevice(RugDesign& design, const LoomSettings& loom,
                                                   QIODevice& device, const QString& kind, int dpi,
-                                                  const DrawingStop* watch) {
+                                                  const DrawingStop* watch,
+                                                  const ClothPictures* pictures) {
     if (kind != "png" && kind != "bmp")
         return std::string("the woven look is a picture of pixels: make it a png or bmp");
     const PreparedRug rug = PrepareRug(design);
@@ -409,7 +410,7 @@ std::optional<std::string> RenderWovenRugToDevice(RugDesign& design, const LoomS
                              1, static_cast<double>(dpi),
                              DeviceTransform{trueSize.Scale, trueSize.OriginX - area.left(),
                                              trueSize.OriginY - area.top()}};
-    const auto image = DrawWovenRugViewImage(design, rug, frame, loom, watch);
+    const auto image = DrawWovenRugViewImage(design, rug, frame, loom, watch, nullptr, pictures);
     if (!image)
         return StoppedFault().text;
     if (!image->save(&device, kind == "png" ? "PNG" : "BMP"))
@@ -419,11 +420,12 @@ std::optional<std::string> RenderWovenRugToDevice(RugDesign& design, const LoomS
 
 std::optional<std::string> RenderWovenRugToFile(RugDesign& design, const LoomSettings& loom,
                                                 const QString& path, int dpi,
-                                                const DrawingStop* watch) {
+                                                const DrawingStop* watch,
+                                                const ClothPictures* pictures) {
     const QString kind = QFileInfo(path).suffix().toLower();
     std::optional<std::string> refusal;
     const auto failure = WriteWholeFile(path, [&](QIODevice& file) {
-        refusal = RenderWovenRugToDevice(design, loom, file, kind, dpi, watch);
+        refusal = RenderWovenRugToDevice(design, loom, file, kind, dpi, watch, pictures);
         return refusal;
     });
     if (!failure)

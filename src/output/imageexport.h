@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/drawrug.h"
+#include "fabricpictures.h"
 #include "model/loomsettings.h"
 #include "model/rugdesign.h"
 
@@ -32,10 +33,12 @@ std::optional<std::string> RenderDesignToDevice(RugDesign& design, RenderView vi
 // it was not written.
 std::optional<std::string> RenderWovenRugToDevice(RugDesign& design, const LoomSettings& loom,
                                                   QIODevice& device, const QString& kind,
-                                                  int dpi = 96, const DrawingStop* watch = nullptr);
+                                                  int dpi = 96, const DrawingStop* watch = nullptr,
+                                                  const ClothPictures* pictures = nullptr);
 std::optional<std::string> RenderWovenRugToFile(RugDesign& design, const LoomSettings& loom,
                                                 const QString& path, int dpi = 96,
-                                                const DrawingStop* watch = nullptr);
+                                                const DrawingStop* watch = nullptr,
+                                                const ClothPictures* pictures = nullptr);
 
 // Whether pictures of this kind can be made: png, bmp, svg or pdf.
 bool IsPictureKind(const QString& kind);

@@ -44,6 +44,7 @@ struct LaidPick {
     std::vector<Rgb> colors; // by column; kNone where the pick lays nothing
     std::vector<float> bulk; // by column: 1 on a join, down to 0 a strip's width from it
     std::vector<bool> seam;  // by column: the join's own line
+    std::vector<const ClothPicture*> pictures; // by column: the fabric's picture, if it has one
 };
 
 constexpr Rgb kNone = 0xFF000000u;
@@ -59,8 +60,9 @@ constexpr Rgb kNone = 0xFF000000u;
 class WovenPicks final : public PickConsumer {
 public:
     WovenPicks(QImage& image, const RugViewFrame& frame, const PreparedRug& rug,
-               const LoomSettings& loom)
-        : m_image(image), m_loom(loom), m_bits(image.bits()), m_stride(image.bytesPerLine()),
+               const LoomSettings& loom, const ClothPictures* pictures)
+        : m_image(image), m_loom(loom), m_pictures(pictures), m_bits(image.bits()),
+          m_stride(image.bytesPerLine()),
           m_scale(frame.logicalDpi * frame.devicePixelRatio / kTwipsPerInch) {
         const double twipsPerInch = frame.transform.Scale / rug.numbers.RugLength;
         m_left = frame.transform.OriginX * m_scale;
@@ -72,7 +74,10 @@ public:
         m_gap.resize(columns);
         m_roundAcross.resize(columns);
         m_glint.resize(columns);
+        m_inches.resize(columns);
+        m_stripInches = rug.numbers.StripWidth;
         for (std::size_t c = 0; c < columns; ++c) {
+            m_inches[c] = (static_cast<double>(c) + 0.5 - m_left) / pixelsPerInch;
             const double ends =
                 (static_cast<double>(c) + 0.5 - m_left) / pixelsPerInch * loom.endsPerInch;
             const double gap = std::floor(ends);
@@ -109,6 +114,7 @@ public:
         pick.colors.assign(columns, kNone);
         pick.bulk.assign(columns, 0);
         pick.seam.assign(columns, false);
+        pick.pictures.assign(columns, nullptr);
         pick.from = m_image.width();
         pick.to = 0;
         for (std::size_t i = 0; i < count; ++i) {
@@ -118,6 +124,11 @@ public:
             const int to = std::min(m_image.width(), static_cast<int>(std::lround(hi)));
             std::fill(pick.colors.begin() + from, pick.colors.begin() + std::max(from, to),
                       pieces[i].color);
+            if (m_pictures)
+                if (const auto found = m_pictures->find(pieces[i].color);
+                    found != m_pictures->end())
+                    std::fill(pick.pictures.begin() + from,
+                              pick.pictures.begin() + std::max(from, to), &found->second);
             if (from < to) {
                 pick.from = std::min(pick.from, from);
                 pick.to = std::max(pick.to, to);
@@ -194,6 +205,7 @@ private:
                     continue;
                 const LaidPick* shown = &pick;
                 float round = ownRound;
+                double down = 1 - up; // down the shown pick's band, 0 to 1
                 if (m_gap[at] != own && neighbour && neighbour->colors[at] != kNone) {
                     if (glintRow && m_glint[at]) {
                         line[c] = glint;
@@ -202,7 +214,11 @@ private:
                     shown = neighbour;
                     color = neighbour->colors[at];
                     round = neighbourRound;
+                    down = up >= 0.5 ? 2 - up : -up;
                 }
+                if (const ClothPicture* picture = shown->pictures[at])
+                    color = Texel(*picture, m_inches[at],
+                                  (static_cast<double>(shown->number) + down) * m_stripInches);
                 float shade = (0.6F + 0.4F * m_roundAcross[at] * round) * texture[c & (kTile - 1)] *
                               (1 + 0.15F * shown->bulk[at]);
                 if (shown->seam[at])
@@ -212,8 +228,22 @@ private:
         }
     }
 
+    // The fabric's picture at a place on the fabric, in inches, the picture laid edge to edge.
+    static Rgb Texel(const ClothPicture& picture, double across, double along) {
+        const auto wrap = [](double at, double size, int pixels) {
+            const double turns = at / size;
+            const int pixel = static_cast<int>((turns - std::floor(turns)) * pixels);
+            return std::clamp(pixel, 0, pixels - 1);
+        };
+        const QRgb pixel =
+            picture.image.pixel(wrap(across, picture.inchesWide, picture.image.width()),
+                                wrap(along, picture.inchesHigh, picture.image.height()));
+        return MakeRgb(qRed(pixel), qGreen(pixel), qBlue(pixel));
+    }
+
     QImage& m_image;
     const LoomSettings& m_loom;
+    const ClothPictures* m_pictures;
     // The image's lines, reached without a call for each pixel.
     uchar* m_bits;
     qsizetype m_stride;
@@ -225,6 +255,8 @@ private:
     std::vector<int> m_gap;
     std::vector<float> m_roundAcross;
     std::vector<bool> m_glint;
+    std::vector<double> m_inches; // by column: inches from the left selvedge
+    double m_stripInches = 0;
     // The cloth's texture, a tile of small changes of brightness laid over the whole rug.
     std::vector<float> m_texture;
     // The picks laid and not yet drawn: the one before, and the one under way.
@@ -238,7 +270,8 @@ private:
 std::optional<QImage> DrawWovenRugViewImage(RugDesign design, const PreparedRug& rug,
                                             const RugViewFrame& frame, const LoomSettings& loom,
                                             const DrawingStop* stop,
-                                            std::vector<std::string>* summary) {
+                                            std::vector<std::string>* summary,
+                                            const ClothPictures* pictures) {
     if (rug.fault)
         return DrawRugViewImage(std::move(design), rug, frame, stop, summary);
     const double pick = frame.transform.Scale / rug.numbers.RugLength / rug.numbers.PicksPerInch *
@@ -249,7 +282,7 @@ std::optional<QImage> DrawWovenRugViewImage(RugDesign design, const PreparedRug&
     if (image.isNull())
         return std::nullopt;
     image.fill(Qt::white);
-    WovenPicks picks(image, frame, rug, loom);
+    WovenPicks picks(image, frame, rug, loom, pictures);
     const RugTrace trace = TraceRugPicks(design, rug, frame.transform, picks, stop);
     picks.Flush();
     if (trace.stopped)
@@ -269,8 +302,9 @@ std::optional<QImage> DrawWovenRugViewImage(RugDesign design, const PreparedRug&
 
 std::optional<QImage> DrawRugLookImage(RugLook look, RugDesign design, const PreparedRug& rug,
                                        const RugViewFrame& frame, const LoomSettings& loom,
-                                       const DrawingStop* stop, std::vector<std::string>* summary) {
+                                       const DrawingStop* stop, std::vector<std::string>* summary,
+                                       const ClothPictures* pictures) {
     if (look == RugLook::Woven)
-        return DrawWovenRugViewImage(std::move(design), rug, frame, loom, stop, summary);
+        return DrawWovenRugViewImage(std::move(design), rug, frame, loom, stop, summary, pictures);
     return DrawRugViewImage(std::move(design), rug, frame, stop, summary);
 }

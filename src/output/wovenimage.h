@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fabricpictures.h"
 #include "model/loomsettings.h"
 #include "rugviewimage.h"
 
@@ -10,11 +11,14 @@
 // so the same picture is drawn every time. Where a pick is thinner than a few pixels the cloth
 // cannot be seen, and the flat look, which shows the colors by their areas, is drawn instead; so
 // too the sentence that says why a rug cannot be drawn. Nothing when `stop` was requested first.
-// With `summary`, the summary lines are given there too, as DrawRugViewImage gives them.
+// With `summary`, the summary lines are given there too, as DrawRugViewImage gives them. A color
+// with a picture in `pictures` lays its strips from the picture of its fabric, edge to edge at
+// the fabric's scale: across the rug as across the fabric, along it a strip's width a pick.
 std::optional<QImage> DrawWovenRugViewImage(RugDesign design, const PreparedRug& rug,
                                             const RugViewFrame& frame, const LoomSettings& loom,
                                             const DrawingStop* stop = nullptr,
-                                            std::vector<std::string>* summary = nullptr);
+                                            std::vector<std::string>* summary = nullptr,
+                                            const ClothPictures* pictures = nullptr);
 
 // How a view shows the rug: flat boxes, or as cloth.
 enum class RugLook { Flat, Woven };
@@ -23,7 +27,8 @@ enum class RugLook { Flat, Woven };
 std::optional<QImage> DrawRugLookImage(RugLook look, RugDesign design, const PreparedRug& rug,
                                        const RugViewFrame& frame, const LoomSettings& loom,
                                        const DrawingStop* stop = nullptr,
-                                       std::vector<std::string>* summary = nullptr);
+                                       std::vector<std::string>* summary = nullptr,
+                                       const ClothPictures* pictures = nullptr);
 
 // The fewest device pixels a pick must be high to be drawn as cloth.
 inline constexpr double kFlattestWovenPick = 6;

@@ -65,7 +65,8 @@ nearest.</p>
 the warp, each pick a row of bumps between the warp ends, offset from the pick before, so that
 picks of two colors by turns make lines along the rug; a lump and a seam where the strip is sewn.
 Zoom in until a pick is a few pixels tall to see it; smaller, the rug is drawn flat and the view
-says so. The workbench's Loom section sets the warp's color
+says so. A fabric given a picture in the fabric file (its width and a file beside the design, in
+braces: <i>{12 in plaid.jpg}</i>) is woven from that picture. The workbench's Loom section sets the warp's color
 and its ends per inch.</p>
 <h3>At the loom</h3>
 <p>View &gt; At the loom (Ctrl+L) shows the pick under way in large type: its colors across the

@@ -16,6 +16,7 @@
 #include "model/designfile.h"
 #include "model/displaytext.h"
 #include "output/bitmapfile.h"
+#include "output/fabricpictures.h"
 #include "output/paintersurface.h"
 #include "output/printing.h"
 #include "persistentcanvas.h"
@@ -414,7 +415,25 @@ template <typename Handler> void MainWindow::Run(Handler handler) {
 }
 
 void MainWindow::ShowRugLook() {
-    m_workbench->SetLook(m_woven->isChecked() ? RugLook::Woven : RugLook::Flat, m_document->Loom());
+    m_workbench->SetLook(m_woven->isChecked() ? RugLook::Woven : RugLook::Flat, m_document->Loom(),
+                         m_cloth);
+}
+
+void MainWindow::ReadPictures() {
+    // Read again only when a fabric's picture, or the folder they are found from, changed.
+    std::map<int, FabricPicture> named;
+    for (const auto& [color, fabric] : m_document->FabricsOf())
+        if (fabric.picture)
+            named[color] = *fabric.picture;
+    if (named != m_pictureNames || m_document->File() != m_picturesOf) {
+        m_pictureNames = std::move(named);
+        m_picturesOf = m_document->File();
+        m_pictures = ReadFabricPictures(m_document->FabricsOf(), m_document->File());
+        for (const std::string& fault : m_pictures.faults)
+            m_notice->Tell("Fabric picture not read", fault);
+        m_document->SetPictureColors(m_pictures.averages);
+    }
+    m_cloth = PicturesByDrawnColor(m_pictures, Design());
 }
 
 void MainWindow::ShowWorkbenchValues() {
@@ -473,6 +492,7 @@ bool MainWindow::ShowDocument(bool read) {
         m_fabricsTable->ShowSaveStatus();
     m_label2->hide();
     WatchDesignFile();
+    ReadPictures();
     ShowDesignView();
     PresentDrawings();
     ShowWorkbenchValues();
@@ -519,6 +539,7 @@ void MainWindow::AdoptFound(const FoundValues& values) {
 void MainWindow::FabricsChanged() {
     // A fabric file changed by another program may have been read again instead: the table is
     // shown anew below.
+    ReadPictures();
     ShowDesignView();
     PresentDrawings();
     ShowWorkbenchValues();

@@ -2,6 +2,7 @@
 
 #include "drawingjob.h"
 #include "editors/editorcontext.h"
+#include "output/fabricpictures.h"
 
 #include <QFileSystemWatcher>
 #include <QMainWindow>
@@ -124,6 +125,9 @@ private:
     void Exit();
     void SlowPrintCommand();
     void FastPrintCommand();
+    // Reads the fabrics' pictures where they changed: the woven look lays its strips from them,
+    // the flat one shows their average colors; one that cannot be read is told.
+    void ReadPictures();
     // The loom booklet saved where the weaver says, or printed on the printer chosen: the
     // instructions At the loom shows, with every pick.
     void SaveBookletCommand();
@@ -146,6 +150,10 @@ private:
     std::unique_ptr<Prompt> m_ownPrompt;
     std::unique_ptr<Alert> m_ownAlert;
     std::unique_ptr<Notice> m_ownNotice;
+    std::map<int, FabricPicture> m_pictureNames;
+    std::filesystem::path m_picturesOf;
+    FabricPicturesRead m_pictures;
+    std::shared_ptr<const ClothPictures> m_cloth;
     std::unique_ptr<PrinterChooser> m_ownPrinters;
     PrinterChooser* m_printers = nullptr;
     std::unique_ptr<StandardDialogs> m_ownDialogs;

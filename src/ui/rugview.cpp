@@ -44,11 +44,13 @@ void RugView::Show(const RugDesign& design, std::shared_ptr<const PreparedRug> r
     Redraw();
 }
 
-void RugView::SetLook(RugLook look, const LoomSettings& loom) {
-    if (look == m_look && loom == m_loom)
+void RugView::SetLook(RugLook look, const LoomSettings& loom,
+                      std::shared_ptr<const ClothPictures> pictures) {
+    if (look == m_look && loom == m_loom && pictures == m_pictures)
         return;
     m_look = look;
     m_loom = loom;
+    m_pictures = std::move(pictures);
     Redraw();
 }
 
@@ -142,9 +144,10 @@ void RugView::Redraw() {
     m_drawing = true;
     m_busyTimer.start();
     m_job.Run(
-        [design = m_design, rug = m_rug, frame, look = m_look,
-         loom = m_loom](const DrawingStop& stop) {
-            return DrawRugLookImage(look, design, *rug, frame, loom, &stop);
+        [design = m_design, rug = m_rug, frame, look = m_look, loom = m_loom,
+         pictures = m_pictures](const DrawingStop& stop) {
+            return DrawRugLookImage(look, design, *rug, frame, loom, &stop, nullptr,
+                                    pictures.get());
         },
         [this](const QImage& picture) { Drawn(picture); });
 }

@@ -27,8 +27,10 @@ public:
     // prepared.
     void Show(const RugDesign& design, std::shared_ptr<const PreparedRug> rug);
 
-    // Draws the rug flat or as cloth woven on `loom`.
-    void SetLook(RugLook look, const LoomSettings& loom);
+    // Draws the rug flat or as cloth woven on `loom`, its strips laid from the fabrics'
+    // `pictures` where they have them.
+    void SetLook(RugLook look, const LoomSettings& loom,
+                 std::shared_ptr<const ClothPictures> pictures = nullptr);
 
     void ZoomIn();
     void ZoomOut();
@@ -72,6 +74,7 @@ private:
     RugDesign m_design;
     RugLook m_look = RugLook::Flat;
     LoomSettings m_loom;
+    std::shared_ptr<const ClothPictures> m_pictures;
     std::shared_ptr<const PreparedRug> m_rug = std::make_shared<const PreparedRug>();
     double m_zoom = 1;
     QImage m_picture;

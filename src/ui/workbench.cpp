@@ -174,8 +174,9 @@ void Workbench::FollowNewDesign() {
     m_finder->FollowNewDesign();
 }
 
-void Workbench::SetLook(RugLook look, const LoomSettings& loom) {
-    m_view->SetLook(look, loom);
+void Workbench::SetLook(RugLook look, const LoomSettings& loom,
+                        std::shared_ptr<const ClothPictures> pictures) {
+    m_view->SetLook(look, loom, std::move(pictures));
     m_variations->SetLook(look, loom);
     m_finder->SetRugLook(look, loom);
 }

@@ -235,3 +235,30 @@ TEST(FabricsTest, AFabricsWeightIsReadBesideWhatIsOnHandOrAlone) {
     EXPECT_EQ(FabricFileTextOver("", fabrics).substr(FabricFileText({}).size()),
               "9 - [3 yd, 45 in, 340 g/m2] denim\n25 - [6 oz/yd2] calico\n");
 }
+
+TEST(FabricsTest, AFabricsPictureIsItsWidthAndAPathFromTheDesignsFolder) {
+    Fabrics fabrics;
+    ASSERT_EQ(ParseFabricFileText("9 - [3 yd] {12 in my fabrics/plaid 2.jpg} red plaid\n"
+                                  "25 #0000FF {30cm ../scans/denim.png}\n",
+                                  fabrics, "f"),
+              std::nullopt);
+    EXPECT_EQ(fabrics.at(9).picture, (FabricPicture{"my fabrics/plaid 2.jpg", {12, "in"}}));
+    EXPECT_EQ(fabrics.at(9).name, "red plaid");
+    EXPECT_EQ(fabrics.at(25).picture, (FabricPicture{"../scans/denim.png", {30, "cm"}}));
+    EXPECT_EQ(FabricFileTextOver("", fabrics).substr(FabricFileText({}).size()),
+              "9 - [3 yd] {12 in my fabrics/plaid 2.jpg} red plaid\n"
+              "25 #0000FF {30 cm ../scans/denim.png}\n");
+    // clang-format off
+    const char* refused[] = {
+        "9 - {12 in /home/me/plaid.jpg} plaid\n", // not from the design's folder
+        "9 - {12 in} plaid\n",                    // no file
+        "9 - {wide plaid.jpg} plaid\n",           // no width
+        "9 - {12 in plaid.jpg plaid\n",           // no closing brace
+    };
+    // clang-format on
+    for (const char* text : refused) {
+        Fabrics kept{{1, {"kept", std::nullopt}}};
+        EXPECT_TRUE(ParseFabricFileText(text, kept, "f")) << text;
+        EXPECT_EQ(kept.at(1).name, "kept");
+    }
+}

@@ -1,0 +1,90 @@
+#include "fabricpictures.h"
+
+#include "model/palette.h"
+
+#include <QImageReader>
+#include <algorithm>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+Rgb AverageOf(const QImage& image) {
+    // A small copy averages as well and reads far fewer pixels.
+    const QImage small = image.scaled(64, 64, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                             .convertToFormat(QImage::Format_RGB32);
+    double red = 0, green = 0, blue = 0;
+    const double count = static_cast<double>(small.width()) * small.height();
+    for (int y = 0; y < small.height(); ++y)
+        for (int x = 0; x < small.width(); ++x) {
+            const QRgb pixel = small.pixel(x, y);
+            red += qRed(pixel);
+            green += qGreen(pixel);
+            blue += qBlue(pixel);
+        }
+    const auto part = [count](double sum) { return static_cast<int>(sum / count + 0.5); };
+    return MakeRgb(part(red), part(green), part(blue));
+}
+
+// The line of the fabric file that gives `color`'s fabric, or 0 when none is found.
+int LineOfColor(const fs::path& file, int color) {
+    std::ifstream in(file);
+    std::string line;
+    const std::string number = std::to_string(color);
+    for (int at = 1; std::getline(in, line); ++at) {
+        const auto start = line.find_first_not_of(" \t\xEF\xBB\xBF");
+        if (start != std::string::npos && line.compare(start, number.size(), number) == 0 &&
+            (start + number.size() == line.size() || line[start + number.size()] == ' ' ||
+             line[start + number.size()] == '\t'))
+            return at;
+    }
+    return 0;
+}
+
+} // namespace
+
+FabricPicturesRead ReadFabricPictures(const Fabrics& fabrics, const fs::path& designFile) {
+    FabricPicturesRead read;
+    const fs::path folder = designFile.parent_path();
+    for (const auto& [color, fabric] : fabrics) {
+        if (!fabric.picture)
+            continue;
+        const fs::path path = folder / fabric.picture->path;
+        QImageReader reader(QString::fromStdString(path.string()));
+        reader.setAutoTransform(true);
+        // Read no more pixels than the look needs: a large scan is read at a smaller size.
+        const QSize size = reader.size();
+        if (size.isValid() && std::max(size.width(), size.height()) > kLargestClothPicture)
+            reader.setScaledSize(
+                size.scaled(kLargestClothPicture, kLargestClothPicture, Qt::KeepAspectRatio));
+        QImage image = reader.read();
+        if (image.isNull() || image.width() < 1 || image.height() < 1) {
+            const fs::path file = FabricFileToRead(designFile);
+            const int line = LineOfColor(file, color);
+            read.faults.push_back(file.filename().string() +
+                                  (line > 0 ? ": line " + std::to_string(line) : std::string()) +
+                                  ": the picture " + fabric.picture->path +
+                                  " cannot be read; color " + std::to_string(color) +
+                                  " is drawn in its color");
+            continue;
+        }
+        ClothPicture picture;
+        picture.image = image.convertToFormat(QImage::Format_RGB32);
+        picture.inchesWide = fabric.picture->width.Inches();
+        picture.inchesHigh = picture.inchesWide * image.height() / image.width();
+        picture.average = AverageOf(picture.image);
+        if (!fabric.ownColor)
+            read.averages[color] = picture.average;
+        read.byColorNumber[color] = std::move(picture);
+    }
+    return read;
+}
+
+std::shared_ptr<const ClothPictures> PicturesByDrawnColor(const FabricPicturesRead& read,
+                                                          const RugDesign& design) {
+    auto pictures = std::make_shared<ClothPictures>();
+    for (const auto& [color, picture] : read.byColorNumber)
+        (*pictures)[PaletteEntryColor(design, color)] = picture;
+    return pictures;
+}

@@ -56,8 +56,8 @@ const std::vector<CommandSpec>& Commands() {
          {DesignOption(), Valued("scale", "the drawn height of the rug, in twips", "S"),
           Valued("origin", "the rug's top-left corner, in twips", "X,Y")}},
         {"render",
-         "--out PATH [--format KIND] [--view design|rug] [--look flat|woven] [--dpi N] "
-         "[--design PATH]",
+         "--out PATH [--format KIND] [--view design|rug] [--look flat|woven] [--sides face|both] "
+         "[--dpi N] [--design PATH]",
          "the design view or the rug alone as a picture",
          {DesignOption(), OutOption(), FormatOption(),
           Valued("view", "design (the window's view, the default) or rug", "VIEW"),
@@ -65,6 +65,8 @@ const std::vector<CommandSpec>& Commands() {
                  "flat (the default) or woven: the rug alone as cloth, png or bmp, on the loom "
                  "file beside the design",
                  "LOOK"),
+          Valued("sides", "face (the default) or both: with --look woven, the back beside the face",
+                 "SIDES"),
           Valued("dpi",
                  "dots per inch of a raster picture, 1 to 2400 (96); with --look woven, of the "
                  "rug itself, drawn at its true size",

@@ -269,6 +269,11 @@ int Render(const QCommandLineParser& parser) {
         throw UsageError{"--view is design or rug", "render"};
     if (look == "woven" && view != "rug")
         throw UsageError{"--look woven draws the rug alone: give --view rug", "render"};
+    const std::string sides = Value(parser, "sides", "face");
+    if (sides != "face" && sides != "both")
+        throw UsageError{"--sides is face or both", "render"};
+    if (sides == "both" && look != "woven")
+        throw UsageError{"--sides both shows the cloth's back: give --look woven", "render"};
     const double dpi = NumberOption(parser, "dpi", 96, "render");
     if (dpi != static_cast<int>(dpi) || dpi < 1 || dpi > 2400)
         throw UsageError{"--dpi takes a whole number from 1 to 2400", "render"};
@@ -289,7 +294,7 @@ int Render(const QCommandLineParser& parser) {
         const auto cloth = PicturesByDrawnColor(pictures, design);
         WritePicture(parser, kind, [&](QIODevice& device, const QString& pictureKind) {
             return RenderWovenRugToDevice(design, loom, device, pictureKind, static_cast<int>(dpi),
-                                          &watch, cloth.get());
+                                          &watch, cloth.get(), sides == "both");
         });
         return 0;
     }

@@ -388,7 +388,7 @@ std::optional<std::string> RenderDesignToFile(RugDesign& design, RenderView view
 std::optional<std::string> RenderWovenRugToDevice(RugDesign& design, const LoomSettings& loom,
                                                   QIODevice& device, const QString& kind, int dpi,
                                                   const DrawingStop* watch,
-                                                  const ClothPictures* pictures) {
+                                                  const ClothPictures* pictures, bool bothSides) {
     if (kind != "png" && kind != "bmp")
         return std::string("the woven look is a picture of pixels: make it a png or bmp");
     const PreparedRug rug = PrepareRug(design);
@@ -410,9 +410,28 @@ std::optional<std::string> RenderWovenRugToDevice(RugDesign& design, const LoomS
                              1, static_cast<double>(dpi),
                              DeviceTransform{trueSize.Scale, trueSize.OriginX - area.left(),
                                              trueSize.OriginY - area.top()}};
-    const auto image = DrawWovenRugViewImage(design, rug, frame, loom, watch, nullptr, pictures);
+    auto image = DrawWovenRugViewImage(design, rug, frame, loom, watch, nullptr, pictures);
     if (!image)
         return StoppedFault().text;
+    if (bothSides) {
+        // The back beside the face, as the rug is turned over on the floor.
+        const auto back =
+            DrawWovenRugViewImage(design, rug, frame, loom, watch, nullptr, pictures, true);
+        if (!back)
+            return StoppedFault().text;
+        if (2.0 * image->width() * image->height() > kLargestPicturePixels)
+            return std::string("the face and back together are too large a picture: give a "
+                               "lower --dpi");
+        QImage sides(2 * image->width(), image->height(), QImage::Format_RGB32);
+        if (sides.isNull())
+            return std::string("the picture is too large to make");
+        QPainter painter(&sides);
+        painter.drawImage(0, 0, *image);
+        painter.drawImage(image->width(), 0, *back);
+        painter.end();
+        SetLogicalDpi(sides, dpi);
+        image = std::move(sides);
+    }
     if (!image->save(&device, kind == "png" ? "PNG" : "BMP"))
         return std::string("cannot encode the picture");
     return std::nullopt;
@@ -421,11 +440,11 @@ std::optional<std::string> RenderWovenRugToDevice(RugDesign& design, const LoomS
 std::optional<std::string> RenderWovenRugToFile(RugDesign& design, const LoomSettings& loom,
                                                 const QString& path, int dpi,
                                                 const DrawingStop* watch,
-                                                const ClothPictures* pictures) {
+                                                const ClothPictures* pictures, bool bothSides) {
     const QString kind = QFileInfo(path).suffix().toLower();
     std::optional<std::string> refusal;
     const auto failure = WriteWholeFile(path, [&](QIODevice& file) {
-        refusal = RenderWovenRugToDevice(design, loom, file, kind, dpi, watch, pictures);
+        refusal = RenderWovenRugToDevice(design, loom, file, kind, dpi, watch, pictures, bothSides);
         return refusal;
     });
     if (!failure)

@@ -29,16 +29,18 @@ std::optional<std::string> RenderDesignToDevice(RugDesign& design, RenderView vi
                                                 int dpi = 96, const DrawingStop* watch = nullptr);
 
 // The rug alone as cloth woven on `loom` (the woven look) at its true size, `dpi` pixels to an
-// inch of the rug, to print and lay beside the cloth: a picture of pixels, png or bmp. Gives why
-// it was not written.
+// inch of the rug, to print and lay beside the cloth: a picture of pixels, png or bmp; with
+// `bothSides`, its back beside it. Gives why it was not written.
 std::optional<std::string> RenderWovenRugToDevice(RugDesign& design, const LoomSettings& loom,
                                                   QIODevice& device, const QString& kind,
                                                   int dpi = 96, const DrawingStop* watch = nullptr,
-                                                  const ClothPictures* pictures = nullptr);
+                                                  const ClothPictures* pictures = nullptr,
+                                                  bool bothSides = false);
 std::optional<std::string> RenderWovenRugToFile(RugDesign& design, const LoomSettings& loom,
                                                 const QString& path, int dpi = 96,
                                                 const DrawingStop* watch = nullptr,
-                                                const ClothPictures* pictures = nullptr);
+                                                const ClothPictures* pictures = nullptr,
+                                                bool bothSides = false);
 
 // Whether pictures of this kind can be made: png, bmp, svg or pdf.
 bool IsPictureKind(const QString& kind);

@@ -60,8 +60,8 @@ constexpr Rgb kNone = 0xFF000000u;
 class WovenPicks final : public PickConsumer {
 public:
     WovenPicks(QImage& image, const RugViewFrame& frame, const PreparedRug& rug,
-               const LoomSettings& loom, const ClothPictures* pictures)
-        : m_image(image), m_loom(loom), m_pictures(pictures), m_bits(image.bits()),
+               const LoomSettings& loom, const ClothPictures* pictures, bool back)
+        : m_image(image), m_loom(loom), m_pictures(pictures), m_back(back), m_bits(image.bits()),
           m_stride(image.bytesPerLine()),
           m_scale(frame.logicalDpi * frame.devicePixelRatio / kTwipsPerInch) {
         const double twipsPerInch = frame.transform.Scale / rug.numbers.RugLength;
@@ -180,7 +180,8 @@ private:
         const int firstRow = std::max(0, static_cast<int>(std::floor(pick.top)));
         const int lastRow =
             std::min(m_image.height() - 1, static_cast<int>(std::ceil(pick.bottom)) - 1);
-        const int own = static_cast<int>(pick.number % 2);
+        // The back shows each pick in the gaps the face does not.
+        const int own = static_cast<int>((pick.number + (m_back ? 1 : 0)) % 2);
         for (int row = firstRow; row <= lastRow; ++row) {
             auto* line = reinterpret_cast<QRgb*>(m_bits + row * m_stride);
             const float* texture = m_texture.data() + (row & (kTile - 1)) * kTile;
@@ -223,6 +224,8 @@ private:
                               (1 + 0.15F * shown->bulk[at]);
                 if (shown->seam[at])
                     shade *= 0.6F;
+                else if (m_back && shown->bulk[at] > 0.7F)
+                    shade *= 0.75F; // the seam's allowances, pressed to either side of it
                 line[c] = Shaded(color, std::min(shade, 1.25F));
             }
         }
@@ -244,6 +247,7 @@ private:
     QImage& m_image;
     const LoomSettings& m_loom;
     const ClothPictures* m_pictures;
+    bool m_back;
     // The image's lines, reached without a call for each pixel.
     uchar* m_bits;
     qsizetype m_stride;
@@ -271,7 +275,7 @@ std::optional<QImage> DrawWovenRugViewImage(RugDesign design, const PreparedRug&
                                             const RugViewFrame& frame, const LoomSettings& loom,
                                             const DrawingStop* stop,
                                             std::vector<std::string>* summary,
-                                            const ClothPictures* pictures) {
+                                            const ClothPictures* pictures, bool back) {
     if (rug.fault)
         return DrawRugViewImage(std::move(design), rug, frame, stop, summary);
     const double pick = frame.transform.Scale / rug.numbers.RugLength / rug.numbers.PicksPerInch *
@@ -282,7 +286,7 @@ std::optional<QImage> DrawWovenRugViewImage(RugDesign design, const PreparedRug&
     if (image.isNull())
         return std::nullopt;
     image.fill(Qt::white);
-    WovenPicks picks(image, frame, rug, loom, pictures);
+    WovenPicks picks(image, frame, rug, loom, pictures, back);
     const RugTrace trace = TraceRugPicks(design, rug, frame.transform, picks, stop);
     picks.Flush();
     if (trace.stopped)
@@ -295,6 +299,9 @@ std::optional<QImage> DrawWovenRugViewImage(RugDesign design, const PreparedRug&
         PrintSummary(lines, design, rug.schedule, trace.lastRepeat);
         *summary = lines.Lines();
     }
+    // Seen from the back, the rug's left is on the right.
+    if (back)
+        image = image.mirrored(true, false);
     image.setDevicePixelRatio(frame.devicePixelRatio);
     SetLogicalDpi(image, frame.logicalDpi);
     return image;

@@ -14,11 +14,14 @@
 // With `summary`, the summary lines are given there too, as DrawRugViewImage gives them. A color
 // with a picture in `pictures` lays its strips from the picture of its fabric, edge to edge at
 // the fabric's scale: across the rug as across the fabric, along it a strip's width a pick.
+// With `back`, the rug as seen from its back: each pick in the gaps the face does not show it
+// in, the joins' seam allowances pressed to either side, left and right swapped.
 std::optional<QImage> DrawWovenRugViewImage(RugDesign design, const PreparedRug& rug,
                                             const RugViewFrame& frame, const LoomSettings& loom,
                                             const DrawingStop* stop = nullptr,
                                             std::vector<std::string>* summary = nullptr,
-                                            const ClothPictures* pictures = nullptr);
+                                            const ClothPictures* pictures = nullptr,
+                                            bool back = false);
 
 // How a view shows the rug: flat boxes, or as cloth.
 enum class RugLook { Flat, Woven };

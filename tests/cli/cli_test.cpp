@@ -391,6 +391,14 @@ TEST_F(CliTest, RenderWovenDrawsTheRugAsClothOnTheLoomBesideTheDesign) {
             }
     EXPECT_NEAR(right - left + 1, 200, 2);
     EXPECT_NEAR(bottom - top + 1, 360, 4);
+    // The back beside the face: twice as wide.
+    ASSERT_EQ(
+        Run({"render", "--look", "woven", "--sides", "both", "--dpi", "10", "--out", "both.png"})
+            .status,
+        0);
+    EXPECT_EQ(QImage(QString::fromStdString((m_dir / "both.png").string())).width(),
+              2 * size.width());
+    EXPECT_EQ(Run({"render", "--sides", "both", "--out", "flat.png"}).status, 2);
     const Outcome vector = Run({"render", "--look", "woven", "--out", "e.svg"});
     EXPECT_EQ(vector.status, 1);
     EXPECT_NE(vector.err.find("png or bmp"), std::string::npos) << vector.err;

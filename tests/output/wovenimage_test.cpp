@@ -149,6 +149,30 @@ TEST(WovenLook, AJoinIsALumpAStripWideWithItsSeamWhereThePickListPutsIt) {
     EXPECT_GT(near(at + 2, at + 6), near(at + 2 + gaps, at + 6 + gaps));
 }
 
+TEST(WovenLook, TheBackShowsEachPickWhereTheFaceDoesNotLeftAndRightSwapped) {
+    // Pick and pick: where the face shows a red pick's bump, the back shows the blue one's.
+    SmallRug small;
+    const LoomSettings loom;
+    const auto face = DrawWovenRugViewImage(small.design, small.rug, small.frame, loom);
+    const auto back = DrawWovenRugViewImage(small.design, small.rug, small.frame, loom, nullptr,
+                                            nullptr, nullptr, true);
+    ASSERT_TRUE(face && back);
+    const QImage turned = back->mirrored(true, false); // its left on the left again
+    Collect laid;
+    TraceRugPicks(small.design, small.rug, small.frame.transform, laid);
+    const Laid& pick = laid.picks[8];
+    const int row = static_cast<int>(pick.top + (pick.bottom - pick.top) / 4);
+    const double left = std::min(pick.pieces.front().x1, pick.pieces.back().x2) / 15.0;
+    const double right = std::max(pick.pieces.front().x1, pick.pieces.back().x2) / 15.0;
+    int other = 0, all = 0;
+    for (int x = static_cast<int>(left) + 6; x < (left + right) / 2 - 12; ++x, ++all) {
+        const Rgb front = Nearest(face->pixel(x, row), loom.warp);
+        const Rgb behind = Nearest(turned.pixel(x, row), loom.warp);
+        other += (front == kRed && behind == kBlue) || (front == kBlue && behind == kRed);
+    }
+    EXPECT_GT(other, all * 8 / 10) << other << " of " << all;
+}
+
 TEST(WovenLook, TheSamePictureTwiceAndAnotherWarpShowsItsColor) {
     SmallRug small;
     LoomSettings loom;

@@ -269,6 +269,38 @@ private:
     long m_number = 0; // the picks the trace has laid, shown or not
 };
 
+// The warp ends left at each end of the rug for its fringe, where nothing hides them: half an
+// inch of each, or what the picture holds of it.
+void DrawFringe(QImage& image, const RugViewFrame& frame, const PreparedRug& rug,
+                const LoomSettings& loom) {
+    const double scale = frame.logicalDpi * frame.devicePixelRatio / kTwipsPerInch;
+    const double pixelsPerInch = frame.transform.Scale / rug.numbers.RugLength * scale;
+    const double left = frame.transform.OriginX * scale;
+    const double top = frame.transform.OriginY * scale;
+    const double bottom = (frame.transform.OriginY + frame.transform.Scale) * scale;
+    const double reach = pixelsPerInch / 2;
+    const auto ends = static_cast<long>(std::floor(rug.numbers.RugWidth * loom.endsPerInch));
+    // An end is about a third of the space between two.
+    const double thick = std::max(1.0, pixelsPerInch / loom.endsPerInch / 3);
+    for (long end = 0; end <= ends; ++end) {
+        const double x = left + (static_cast<double>(end) + 0.5) / loom.endsPerInch * pixelsPerInch;
+        const int from = std::max(0, static_cast<int>(std::lround(x - thick / 2)));
+        const int to = std::min(image.width(), static_cast<int>(std::lround(x + thick / 2)) + 1);
+        if (x > left + rug.numbers.RugWidth * pixelsPerInch)
+            break;
+        for (const auto& [first, last] :
+             {std::pair{top - reach, top}, std::pair{bottom, bottom + reach}}) {
+            const int rowFrom = std::max(0, static_cast<int>(std::ceil(first)));
+            const int rowTo = std::min(image.height(), static_cast<int>(std::floor(last)));
+            for (int row = rowFrom; row < rowTo; ++row) {
+                auto* line = reinterpret_cast<QRgb*>(image.scanLine(row));
+                for (int c = from; c < to; ++c)
+                    line[c] = Shaded(loom.warp, 0.9F);
+            }
+        }
+    }
+}
+
 } // namespace
 
 std::optional<QImage> DrawWovenRugViewImage(RugDesign design, const PreparedRug& rug,
@@ -291,6 +323,7 @@ std::optional<QImage> DrawWovenRugViewImage(RugDesign design, const PreparedRug&
     picks.Flush();
     if (trace.stopped)
         return std::nullopt;
+    DrawFringe(image, frame, rug, loom);
     // The sentence that says why the laying ended, as the flat look writes it.
     if (trace.fault)
         return DrawRugViewImage(std::move(design), rug, frame, stop, summary);

@@ -1,5 +1,5 @@
-// The woven look: a weft-faced weave whose picks hide the warp, lines where picks of two colors
-// take turns, the bulk of each join, the same picture every time.
+// The woven look: a weft-faced weave whose picks hide the warp but at the fringe, lines where
+// picks of two colors take turns, the bulk of each join, the back, the same picture every time.
 #include "engine/picktrace.h"
 #include "engine/preparedrug.h"
 #include "output/wovenimage.h"
@@ -105,6 +105,13 @@ TEST(WovenLook, TheWarpHidesAndPicksOfTwoColorsByTurnsMakeLinesAlongTheRug) {
                 warp += Nearest(image->pixel(x, y), loom.warp) == loom.warp;
     }
     EXPECT_LE(warp, body * 3 / 100) << warp << " of " << body;
+    // Beyond the rug's first pick the warp ends show, left for the fringe.
+    const int below = static_cast<int>(laid.picks[0].bottom) + 3;
+    int fringe = 0;
+    for (int x = static_cast<int>(left); x < right; ++x)
+        fringe += Nearest(image->pixel(x, below), loom.warp) == loom.warp &&
+                  (image->pixel(x, below) & 0xFFFFFF) != 0xFFFFFF;
+    EXPECT_GT(fringe, (right - left) / 5);
     // Nothing beyond the selvedges: the strip turns round the outer warp end inside the rug.
     const Laid& first = laid.picks[0];
     const int halfway = static_cast<int>((first.top + first.bottom) / 2);

@@ -67,26 +67,40 @@ int Brightness(QRgb pixel) {
     return std::max({qRed(pixel), qGreen(pixel), qBlue(pixel)});
 }
 
+// The small rug woven on the usual loom, and its picks as the trace lays them.
+struct Woven {
+    SmallRug small;
+    LoomSettings loom;
+    QImage image;
+    std::vector<Laid> picks;
+
+    Woven() {
+        const auto drawn = DrawWovenRugViewImage(small.design, small.rug, small.frame, loom);
+        EXPECT_TRUE(drawn);
+        image = drawn.value_or(QImage());
+        Collect laid;
+        TraceRugPicks(small.design, small.rug, small.frame.transform, laid);
+        picks = std::move(laid.picks);
+    }
+};
+
 TEST(WovenLook, TheWarpHidesAndPicksOfTwoColorsByTurnsMakeLinesAlongTheRug) {
     // Each pick is a red half and a blue half, and picks turn at the selvedges: across either
     // half the picks are red and blue by turns (pick and pick), which a weft-faced rug shows as
     // lines along it.
-    SmallRug small;
-    const LoomSettings loom;
-    const auto image = DrawWovenRugViewImage(small.design, small.rug, small.frame, loom);
-    ASSERT_TRUE(image);
-    Collect laid;
-    TraceRugPicks(small.design, small.rug, small.frame.transform, laid);
-    ASSERT_GE(laid.picks.size(), 20u);
+    const Woven woven;
+    const LoomSettings& loom = woven.loom;
+    const QImage* image = &woven.image;
+    ASSERT_GE(woven.picks.size(), 20u);
     const double left =
-        std::min(laid.picks[0].pieces.front().x1, laid.picks[0].pieces.back().x2) / 15.0;
+        std::min(woven.picks[0].pieces.front().x1, woven.picks[0].pieces.back().x2) / 15.0;
     const double right =
-        std::max(laid.picks[0].pieces.front().x1, laid.picks[0].pieces.back().x2) / 15.0;
+        std::max(woven.picks[0].pieces.front().x1, woven.picks[0].pieces.back().x2) / 15.0;
     const double middle = (left + right) / 2;
     int warp = 0, body = 0;
-    for (std::size_t p = 2; p + 3 < laid.picks.size(); ++p) {
-        const Laid& pick = laid.picks[p];
-        const Laid& twoUp = laid.picks[p + 2];
+    for (std::size_t p = 2; p + 3 < woven.picks.size(); ++p) {
+        const Laid& pick = woven.picks[p];
+        const Laid& twoUp = woven.picks[p + 2];
         // A row a quarter of the way down the pick, and the same row two picks up.
         const int row = static_cast<int>(pick.top + (pick.bottom - pick.top) / 4);
         const int rowUp = static_cast<int>(twoUp.top + (twoUp.bottom - twoUp.top) / 4);
@@ -106,14 +120,14 @@ TEST(WovenLook, TheWarpHidesAndPicksOfTwoColorsByTurnsMakeLinesAlongTheRug) {
     }
     EXPECT_LE(warp, body * 3 / 100) << warp << " of " << body;
     // Beyond the rug's first pick the warp ends show, left for the fringe.
-    const int below = static_cast<int>(laid.picks[0].bottom) + 3;
+    const int below = static_cast<int>(woven.picks[0].bottom) + 3;
     int fringe = 0;
     for (int x = static_cast<int>(left); x < right; ++x)
         fringe += Nearest(image->pixel(x, below), loom.warp) == loom.warp &&
                   (image->pixel(x, below) & 0xFFFFFF) != 0xFFFFFF;
     EXPECT_GT(fringe, (right - left) / 5);
     // Nothing beyond the selvedges: the strip turns round the outer warp end inside the rug.
-    const Laid& first = laid.picks[0];
+    const Laid& first = woven.picks[0];
     const int halfway = static_cast<int>((first.top + first.bottom) / 2);
     EXPECT_EQ(image->pixel(static_cast<int>(left) - 3, halfway) & 0xFFFFFF, 0xFFFFFFu);
     EXPECT_EQ(image->pixel(static_cast<int>(right) + 3, halfway) & 0xFFFFFF, 0xFFFFFFu);
@@ -123,13 +137,9 @@ TEST(WovenLook, AJoinIsALumpAStripWideWithItsSeamWhereThePickListPutsIt) {
     // The red and blue of each pick are sewn together halfway across: the pick list's seam at
     // 5 in. The strip is 1.5 in wide, 18 pixels here: the cloth is lifted for 9 pixels on either
     // side of the seam, and the seam itself is a darker line.
-    SmallRug small;
-    const LoomSettings loom;
-    const auto image = DrawWovenRugViewImage(small.design, small.rug, small.frame, loom);
-    ASSERT_TRUE(image);
-    Collect laid;
-    TraceRugPicks(small.design, small.rug, small.frame.transform, laid);
-    const Laid& pick = laid.picks[6];
+    const Woven woven;
+    const QImage* image = &woven.image;
+    const Laid& pick = woven.picks[6];
     ASSERT_GE(pick.pieces.size(), 2u);
     const double seam = pick.pieces[1].x1 / 15.0;
     const double inchPixels = (std::max(pick.pieces[0].x1, pick.pieces[0].x2) -

@@ -236,13 +236,22 @@ void LiveView(benchmark::State& state, const std::string& name) {
 
 // The large view at 1920 x 1080 zoomed in until a pick is 8 pixels tall, on the middle of the rug:
 // flat, or woven (below that a pick is drawn flat in either look).
-void LiveViewZoomed(benchmark::State& state, const std::string& name, RugLook look) {
+// With `pictured`, every color of the design is woven from a 512 x 512 picture of its fabric.
+void LiveViewZoomed(benchmark::State& state, const std::string& name, RugLook look, bool pictured) {
     RugDesign design = Load(name);
     const PreparedRug rug = PrepareRug(design);
     const double scale = rug.numbers.RugLength * rug.numbers.PicksPerInch * 8 * 15;
     const RugViewFrame frame{{1920, 1080}, 1, 96, DeviceTransform{scale, 12 * 15, -scale / 2}};
+    ClothPictures pictures;
+    if (pictured)
+        for (int segment = 1; segment <= design.SegmentCount; ++segment) {
+            QImage fabric(512, 512, QImage::Format_RGB32);
+            fabric.fill(QColor::fromHsv(segment * 37 % 360, 160, 200));
+            pictures[PaletteColor(design, design.ColorNumbers[segment])] = {fabric, 6, 6, kBlack};
+        }
     for (auto _ : state)
-        benchmark::DoNotOptimize(DrawRugLookImage(look, design, rug, frame, LoomSettings{}));
+        benchmark::DoNotOptimize(DrawRugLookImage(look, design, rug, frame, LoomSettings{}, nullptr,
+                                                  nullptr, &pictures));
 }
 
 // The fifteen pooling variations in a 1920 x 1080 image, each drawn by the engine at its size.
@@ -362,10 +371,13 @@ void Register() {
         benchmark::RegisterBenchmark(("VariationGrid/" + design).c_str(), VariationGrid, design)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("LiveViewZoomed/flat/" + design).c_str(), LiveViewZoomed,
-                                     design, RugLook::Flat)
+                                     design, RugLook::Flat, false)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("LiveViewZoomed/woven/" + design).c_str(), LiveViewZoomed,
-                                     design, RugLook::Woven)
+                                     design, RugLook::Woven, false)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("LiveViewZoomed/woven-pictured/" + design).c_str(),
+                                     LiveViewZoomed, design, RugLook::Woven, true)
             ->Unit(benchmark::kMillisecond);
         for (const char* kind : {"png", "svg", "pdf"})
             benchmark::RegisterBenchmark(("File/" + design + "/" + kind).c_str(), File, design,

@@ -45,6 +45,7 @@ struct LaidPick {
     std::vector<float> bulk; // by column: 1 on a join, down to 0 a strip's width from it
     std::vector<bool> seam;  // by column: the join's own line
     std::vector<const ClothPicture*> pictures; // by column: the fabric's picture, if it has one
+    std::vector<int> texelX;                   // by column: the picture's column there
 };
 
 constexpr Rgb kNone = 0xFF000000u;
@@ -115,6 +116,7 @@ public:
         pick.bulk.assign(columns, 0);
         pick.seam.assign(columns, false);
         pick.pictures.assign(columns, nullptr);
+        pick.texelX.resize(columns);
         pick.from = m_image.width();
         pick.to = 0;
         for (std::size_t i = 0; i < count; ++i) {
@@ -126,9 +128,17 @@ public:
                       pieces[i].color);
             if (m_pictures)
                 if (const auto found = m_pictures->find(pieces[i].color);
-                    found != m_pictures->end())
-                    std::fill(pick.pictures.begin() + from,
-                              pick.pictures.begin() + std::max(from, to), &found->second);
+                    found != m_pictures->end()) {
+                    const ClothPicture& picture = found->second;
+                    const int width = picture.image.width();
+                    for (int c = from; c < to; ++c) {
+                        const double turns =
+                            m_inches[static_cast<std::size_t>(c)] / picture.inchesWide;
+                        pick.pictures[static_cast<std::size_t>(c)] = &picture;
+                        pick.texelX[static_cast<std::size_t>(c)] = std::clamp(
+                            static_cast<int>((turns - std::floor(turns)) * width), 0, width - 1);
+                    }
+                }
             if (from < to) {
                 pick.from = std::min(pick.from, from);
                 pick.to = std::max(pick.to, to);
@@ -199,6 +209,8 @@ private:
             // Where four bumps meet, a glint of the warp between them.
             const bool glintRow = std::abs(neighbourAlong) > 0.9;
             const QRgb glint = Shaded(m_loom.warp, 0.8F);
+            Line ownLine;
+            Line neighbourLine;
             for (int c = pick.from; c < pick.to; ++c) {
                 const auto at = static_cast<std::size_t>(c);
                 Rgb color = pick.colors[at];
@@ -217,9 +229,18 @@ private:
                     round = neighbourRound;
                     down = up >= 0.5 ? 2 - up : -up;
                 }
-                if (const ClothPicture* picture = shown->pictures[at])
-                    color = Texel(*picture, m_inches[at],
-                                  (static_cast<double>(shown->number) + down) * m_stripInches);
+                if (const ClothPicture* picture = shown->pictures[at]) {
+                    // The picture's line for this row, found again only where the picture or
+                    // the pick shown changes along it.
+                    Line& cached = shown == &pick ? ownLine : neighbourLine;
+                    if (cached.picture != picture) {
+                        cached.picture = picture;
+                        cached.pixels = PictureLine(
+                            *picture, (static_cast<double>(shown->number) + down) * m_stripInches);
+                    }
+                    const QRgb pixel = cached.pixels[shown->texelX[at]];
+                    color = MakeRgb(qRed(pixel), qGreen(pixel), qBlue(pixel));
+                }
                 float shade = (0.6F + 0.4F * m_roundAcross[at] * round) * texture[c & (kTile - 1)] *
                               (1 + 0.15F * shown->bulk[at]);
                 if (shown->seam[at])
@@ -231,17 +252,19 @@ private:
         }
     }
 
-    // The fabric's picture at a place on the fabric, in inches, the picture laid edge to edge.
-    static Rgb Texel(const ClothPicture& picture, double across, double along) {
-        const auto wrap = [](double at, double size, int pixels) {
-            const double turns = at / size;
-            const int pixel = static_cast<int>((turns - std::floor(turns)) * pixels);
-            return std::clamp(pixel, 0, pixels - 1);
-        };
-        const QRgb pixel =
-            picture.image.pixel(wrap(across, picture.inchesWide, picture.image.width()),
-                                wrap(along, picture.inchesHigh, picture.image.height()));
-        return MakeRgb(qRed(pixel), qGreen(pixel), qBlue(pixel));
+    // A line of a fabric's picture: the one `along` inches down the fabric, the picture laid
+    // edge to edge.
+    struct Line {
+        const ClothPicture* picture = nullptr;
+        const QRgb* pixels = nullptr;
+    };
+    static const QRgb* PictureLine(const ClothPicture& picture, double along) {
+        const int height = picture.image.height();
+        // Along the rug is never before its first pick: the remainder is the row.
+        const auto row = static_cast<int>(
+            static_cast<long long>(std::max(0.0, along) / picture.inchesHigh * height) % height);
+        // The picture is kept as 32-bit RGB: its lines are read as they are.
+        return reinterpret_cast<const QRgb*>(picture.image.constScanLine(row));
     }
 
     QImage& m_image;

@@ -391,6 +391,15 @@ TEST_F(CliTest, RenderWovenDrawsTheRugAsClothOnTheLoomBesideTheDesign) {
             }
     EXPECT_NEAR(right - left + 1, 200, 2);
     EXPECT_NEAR(bottom - top + 1, 360, 4);
+    // A fabric picture that cannot be read is told with its line, and the rug drawn in its color.
+    WriteBytes(m_dir / "rugdata.txt.fabrics", "9 - {4 in gone.png} plaid\n");
+    const Outcome unread = Run({"render", "--look", "woven", "--dpi", "10", "--out", "unread.png"});
+    EXPECT_EQ(unread.status, 0);
+    EXPECT_NE(unread.err.find("rugdata.txt.fabrics: line 1: the picture gone.png cannot be read"),
+              std::string::npos)
+        << unread.err;
+    EXPECT_TRUE(fs::exists(m_dir / "unread.png"));
+    fs::remove(m_dir / "rugdata.txt.fabrics");
     // The back beside the face: twice as wide.
     ASSERT_EQ(
         Run({"render", "--look", "woven", "--sides", "both", "--dpi", "10", "--out", "both.png"})

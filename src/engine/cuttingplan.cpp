@@ -177,9 +177,12 @@ std::vector<double> LengthWidths(const PlanBand& band, long long strips, long lo
     std::vector<double> widths;
     for (long long first = 0; first < strips; first += perLength) {
         const long long last = std::min(strips, first + perLength) - 1;
-        widths.push_back(
-            std::max(WidthAt(band, first, strips, extra), WidthAt(band, last, strips, extra)) +
-            seams);
+        // A band as wide all along is cut at its cut width, to the last digit.
+        widths.push_back(band.firstWidth == band.lastWidth
+                             ? band.cutWidth
+                             : std::max(WidthAt(band, first, strips, extra),
+                                        WidthAt(band, last, strips, extra)) +
+                                   seams);
     }
     return widths;
 }

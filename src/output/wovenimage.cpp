@@ -122,10 +122,11 @@ public:
         for (std::size_t i = 0; i < count; ++i) {
             const double lo = std::min(pieces[i].x1, pieces[i].x2) * m_scale;
             const double hi = std::max(pieces[i].x1, pieces[i].x2) * m_scale;
-            const int from = std::max(0, static_cast<int>(std::lround(lo)));
-            const int to = std::min(m_image.width(), static_cast<int>(std::lround(hi)));
-            std::fill(pick.colors.begin() + from, pick.colors.begin() + std::max(from, to),
-                      pieces[i].color);
+            // A piece off the picture lays no column: its ends are held to the picture's edges.
+            const double edge = m_image.width();
+            const int from = static_cast<int>(std::clamp(std::round(lo), 0.0, edge));
+            const int to = std::max(from, static_cast<int>(std::clamp(std::round(hi), 0.0, edge)));
+            std::fill(pick.colors.begin() + from, pick.colors.begin() + to, pieces[i].color);
             if (m_pictures)
                 if (const auto found = m_pictures->find(pieces[i].color);
                     found != m_pictures->end()) {

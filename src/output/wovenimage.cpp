@@ -336,8 +336,13 @@ std::optional<QImage> DrawWovenRugViewImage(RugDesign design, const PreparedRug&
         return DrawRugViewImage(std::move(design), rug, frame, stop, summary);
     const double pick = frame.transform.Scale / rug.numbers.RugLength / rug.numbers.PicksPerInch *
                         frame.logicalDpi * frame.devicePixelRatio / kTwipsPerInch;
-    if (!(pick >= kFlattestWovenPick))
-        return DrawRugViewImage(std::move(design), rug, frame, stop, summary);
+    if (!(pick >= kFlattestWovenPick)) {
+        auto flat = DrawRugViewImage(std::move(design), rug, frame, stop, summary);
+        // Flat, the back still has the rug's left on its right.
+        if (flat && back)
+            *flat = flat->mirrored(true, false);
+        return flat;
+    }
     QImage image(frame.size * frame.devicePixelRatio, QImage::Format_RGB32);
     if (image.isNull())
         return std::nullopt;

@@ -210,6 +210,10 @@ TEST(WovenLook, PicksThinnerThanAFewPixelsAreDrawnFlat) {
                              FitRug(rug, 30, 30, 200 * 15 - 60, 300 * 15 - 60)};
     EXPECT_EQ(*DrawWovenRugViewImage(design, rug, frame, LoomSettings{}),
               *DrawRugViewImage(design, rug, frame));
+    // Its back too, the rug's left on the right.
+    EXPECT_EQ(
+        *DrawWovenRugViewImage(design, rug, frame, LoomSettings{}, nullptr, nullptr, nullptr, true),
+        DrawRugViewImage(design, rug, frame)->mirrored(true, false));
 }
 
 } // namespace

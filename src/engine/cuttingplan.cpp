@@ -243,13 +243,7 @@ std::vector<Piece> PiecesOf(PlanBand& band, long long strips, long long extra, d
 
 PlanOptions PlanOptionsOn(const LoomSettings& loom) {
     PlanOptions options;
-    options.takeUp = loom.takeUp;
-    options.endsPerInch = loom.endsPerInch;
-    options.warpTakeUp = loom.warpTakeUp;
-    options.fringe = loom.fringe;
-    options.loomWaste = loom.loomWaste;
-    options.sample = loom.sample;
-    options.headers = loom.headers;
+    options.loom = loom;
     return options;
 }
 
@@ -278,7 +272,7 @@ std::string JoinMethodName(const PlanOptions& options) {
 }
 
 double CutStripLength(double repeat, const PlanOptions& options, double stripWidth) {
-    return repeat * (1 + options.takeUp) + JoinAllowance(options, stripWidth);
+    return repeat * (1 + options.loom.takeUp) + JoinAllowance(options, stripWidth);
 }
 
 bool BeginsBand(const RugDesign& design, int segment) {
@@ -301,12 +295,12 @@ std::optional<CuttingPlan> BuildPlan(const RugDesign& design, const PlanOptions&
         problem = "The fabric must be wider than two seam allowances, and the seam not below 0";
         return std::nullopt;
     }
-    if (!(options.sample >= 0 && options.headers >= 0 &&
-          std::isfinite(options.sample + options.headers))) {
+    if (!(options.loom.sample >= 0 && options.loom.headers >= 0 &&
+          std::isfinite(options.loom.sample + options.loom.headers))) {
         problem = "A sample and headers must be lengths of 0 in or more";
         return std::nullopt;
     }
-    if (!(options.takeUp >= 0 && options.takeUp <= kMostTakeUp) ||
+    if (!(options.loom.takeUp >= 0 && options.loom.takeUp <= kMostTakeUp) ||
         !(options.overlap >= 0 && options.overlap <= kMostOverlap)) {
         problem = "The take-up must be from 0 to 50%, and an overlap from 0 to 12 in";
         return std::nullopt;
@@ -321,7 +315,7 @@ std::optional<CuttingPlan> BuildPlan(const RugDesign& design, const PlanOptions&
     plan.stripWidth = n.StripWidth;
     // A sample and the headers are woven from strips like the first, cut from the banner's
     // start: as many as their picks take.
-    const double extraWoven = options.sample + 2 * options.headers;
+    const double extraWoven = options.loom.sample + 2 * options.loom.headers;
     plan.extraPicks = static_cast<long>(std::ceil(extraWoven * n.PicksPerInch - 1e-9));
     const long long extra =
         extraWoven > 0 ? static_cast<long long>(std::ceil(static_cast<double>(plan.extraPicks) *
@@ -334,7 +328,7 @@ std::optional<CuttingPlan> BuildPlan(const RugDesign& design, const PlanOptions&
     plan.firstStrip = CutStripLength(plan.firstRepeat, options, n.StripWidth);
     plan.lastStrip = CutStripLength(plan.lastRepeat, options, n.StripWidth);
     plan.options = options;
-    const double stretch = 1 + options.takeUp;
+    const double stretch = 1 + options.loom.takeUp;
     const double allowance = JoinAllowance(options, n.StripWidth);
     plan.bands = Bands(design);
     std::vector<double> shares;
@@ -408,9 +402,9 @@ std::optional<CuttingPlan> BuildPlan(const RugDesign& design, const PlanOptions&
         }
         color.fabricToBuy = FabricToBuy(pieces, own.fabricWidth);
     }
-    plan.warp.ends = static_cast<long>(std::ceil(n.RugWidth * options.endsPerInch - 1e-9));
-    plan.warp.length = (n.RugLength + extraWoven) * (1 + options.warpTakeUp) + 2 * options.fringe +
-                       options.loomWaste;
+    plan.warp.ends = static_cast<long>(std::ceil(n.RugWidth * options.loom.endsPerInch - 1e-9));
+    plan.warp.length = (n.RugLength + extraWoven) * (1 + options.loom.warpTakeUp) +
+                       2 * options.loom.fringe + options.loom.loomWaste;
     plan.warp.yarn = static_cast<double>(plan.warp.ends) * plan.warp.length;
     if (!AllFinite(plan)) {
         problem = "The banner's measures are too large to work out: make the rug smaller or the "

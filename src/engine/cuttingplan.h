@@ -32,22 +32,13 @@ inline constexpr double kUsualOverlap = 1;
 inline constexpr double kSlitJoinLength = 2;
 
 struct PlanOptions {
-    double fabricWidth = 45;      // the width of the fabric bought
-    double seam = 0.25;           // the allowance on each edge where two bands are sewn together
-    double takeUp = kUsualTakeUp; // strip a pick takes beyond the rug's width, a share of it
+    double fabricWidth = 45; // the width of the fabric bought
+    double seam = 0.25;      // the allowance on each edge where two bands are sewn together
     JoinMethod join = JoinMethod::Bias;
     double overlap = kUsualOverlap; // the overlap of JoinMethod::Overlap
-    // The warp: its ends per inch (the loom file's sett), and what a warp end takes beyond the
-    // rug's length: its take-up over and under the weft, the fringe at each end, and what the
-    // loom itself keeps (tied on at the back, and left when the rug is cut off).
-    double endsPerInch = 12;
-    double warpTakeUp = kUsualWarpTakeUp;
-    double fringe = kUsualFringe;
-    double loomWaste = kUsualLoomWaste;
-    // Woven before the rug, and at each of its ends: strips like the first, cut from the banner
-    // as well, and woven on the warp.
-    double sample = 0;
-    double headers = 0;
+    // The loom the strips are cut for: their take-up, the sample and headers woven from strips
+    // like the first, and the warp (its sett, its own take-up, the fringe and the loom waste).
+    LoomSettings loom;
 };
 
 // The warp a rug is woven on.
@@ -57,8 +48,7 @@ struct PlanWarp {
     double yarn = 0;   // all the ends, in inches
 };
 
-// The plan's usual options for strips cut on `loom`: its take-up, its sample and headers, and
-// its warp.
+// The plan's usual options for strips cut on `loom`.
 PlanOptions PlanOptionsOn(const LoomSettings& loom);
 
 // The length of strip one join takes.

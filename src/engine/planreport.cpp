@@ -125,7 +125,7 @@ std::string LengthsText(const PlanBand& band, PlanUnits units) {
 
 std::string StripAllowanceText(const CuttingPlan& plan, PlanUnits units) {
     const PlanOptions& o = plan.options;
-    return "Each strip: its repeat, " + Amount(o.takeUp * 100, 1) + "% for take-up and " +
+    return "Each strip: its repeat, " + Amount(o.loom.takeUp * 100, 1) + "% for take-up and " +
            PlanLength(JoinAllowance(o, plan.stripWidth), units) + " for its join (" +
            JoinMethodName(o) + ").";
 }
@@ -144,19 +144,19 @@ std::string LongestRugText(const CuttingPlan& plan, PlanUnits units) {
 
 std::string WarpText(const CuttingPlan& plan, PlanUnits units) {
     const PlanOptions& o = plan.options;
-    return "Warp: " + std::to_string(plan.warp.ends) + " ends (" + Amount(o.endsPerInch, 2) +
+    return "Warp: " + std::to_string(plan.warp.ends) + " ends (" + Amount(o.loom.endsPerInch, 2) +
            " an inch), each " + PlanLength(plan.warp.length, units) + ": " +
            (plan.extraStrips > 0 ? "the rug's length with its sample and headers, "
                                  : "the rug's length, ") +
-           Amount(o.warpTakeUp * 100, 1) + "% take-up, " + PlanLength(o.fringe, units) +
-           " of fringe at each end and " + PlanLength(o.loomWaste, units) + " of loom waste; " +
-           FabricLength(plan.warp.yarn, units) + " of warp yarn in all.";
+           Amount(o.loom.warpTakeUp * 100, 1) + "% take-up, " + PlanLength(o.loom.fringe, units) +
+           " of fringe at each end and " + PlanLength(o.loom.loomWaste, units) +
+           " of loom waste; " + FabricLength(plan.warp.yarn, units) + " of warp yarn in all.";
 }
 
 std::string ExtraStripsText(const CuttingPlan& plan, PlanUnits units) {
     const PlanOptions& o = plan.options;
-    return "Sample and headers: " + PlanLength(o.sample, units) + " of sample and " +
-           PlanLength(o.headers, units) + " of header at each end, " +
+    return "Sample and headers: " + PlanLength(o.loom.sample, units) + " of sample and " +
+           PlanLength(o.loom.headers, units) + " of header at each end, " +
            std::to_string(plan.extraPicks) + " picks: " + std::to_string(plan.extraStrips) +
            " strips like the first, the banner's first.";
 }
@@ -308,7 +308,7 @@ std::string PlanCsv(const CuttingPlan& plan, PlanUnits units) {
     // The sample and headers: their strips, and the length they weave.
     if (plan.extraStrips > 0)
         csv += "sample," + std::to_string(plan.extraStrips) + ",,,," +
-               number(plan.options.sample + 2 * plan.options.headers) + ",,,,\n";
+               number(plan.options.loom.sample + 2 * plan.options.loom.headers) + ",,,,\n";
     for (std::size_t k = 0; k < plan.strips.size(); ++k) {
         const PlanStrip& strip = plan.strips[k];
         csv += "strip," + std::to_string(k + 1) + ",,,," + number(strip.length) + ",,,";

@@ -74,11 +74,24 @@ FabricPicturesRead ReadFabricPictures(const Fabrics& fabrics, const fs::path& de
         picture.inchesWide = fabric.picture->width.Inches();
         picture.inchesHigh = picture.inchesWide * image.height() / image.width();
         picture.average = AverageOf(picture.image);
-        if (!fabric.ownColor)
-            read.averages[color] = picture.average;
+        read.averages[color] = picture.average;
         read.byColorNumber[color] = std::move(picture);
     }
     return read;
+}
+
+bool KeptFabricPictures::Follow(const Fabrics& fabrics, const fs::path& designFile) {
+    std::map<int, FabricPicture> named;
+    for (const auto& [color, fabric] : fabrics)
+        if (fabric.picture)
+            named[color] = *fabric.picture;
+    if (m_readOnce && named == m_named && designFile == m_designFile)
+        return false;
+    m_readOnce = true;
+    m_named = std::move(named);
+    m_designFile = designFile;
+    m_read = ReadFabricPictures(fabrics, designFile);
+    return true;
 }
 
 std::shared_ptr<const ClothPictures> PicturesByDrawnColor(const FabricPicturesRead& read,

@@ -26,8 +26,8 @@ inline constexpr int kLargestClothPicture = 1024;
 
 struct FabricPicturesRead {
     std::map<int, ClothPicture> byColorNumber;
-    // The average color of each picture of a fabric without an own color: what the flat
-    // drawings show for it.
+    // The average color of each picture: what the flat drawings show for a fabric without an
+    // own color (ApplyFabricColors).
     std::map<int, Rgb> averages;
     // A picture that cannot be read, with the fabric file's line: "rugdata.txt.fabrics: line 2:
     // the picture plaid.jpg cannot be read; color 9 is drawn in its color".
@@ -37,6 +37,21 @@ struct FabricPicturesRead {
 // Reads the pictures the fabrics name, each by its path from the design file's folder.
 FabricPicturesRead ReadFabricPictures(const Fabrics& fabrics,
                                       const std::filesystem::path& designFile);
+
+// The pictures of a design's fabrics, read again only when a fabric's picture or the design's
+// file changed.
+class KeptFabricPictures {
+public:
+    // Whether the pictures were read again for `fabrics` beside `designFile`.
+    bool Follow(const Fabrics& fabrics, const std::filesystem::path& designFile);
+    const FabricPicturesRead& Read() const { return m_read; }
+
+private:
+    std::map<int, FabricPicture> m_named;
+    std::filesystem::path m_designFile;
+    FabricPicturesRead m_read;
+    bool m_readOnce = false;
+};
 
 // The pictures by the color each fabric's number is drawn in, in `design` (its palette with the
 // fabrics' colors applied).

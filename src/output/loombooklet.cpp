@@ -55,28 +55,18 @@ public:
     double LineHeight(const QFont& font) const { return QFontMetricsF(font, &m_pdf).height(); }
 
     void Paragraph(const QString& text, const QFont& font, double spaceAfter = 0.3) {
-        QTextLayout layout(text, font, &m_pdf);
-        QTextOption option;
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(Width());
-            line.setPosition(QPointF(0, 0));
-        }
-        layout.endLayout();
+        const auto layout = LaidOut(text, font, Width());
         // A paragraph that fits a page is kept whole on one; only a longer one is split.
-        double whole = 0;
-        for (int i = 0; i < layout.lineCount(); ++i)
-            whole += layout.lineAt(i).height();
+        const double whole = layout->boundingRect().height();
         if (whole <= Height() - RunningHeadHeight() && MakeRoom(whole))
             WriteRunningHead();
         m_painter.setPen(Qt::black);
-        for (int i = 0; i < layout.lineCount(); ++i) {
-            const QTextLine line = layout.lineAt(i);
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
             if (MakeRoom(line.height()))
                 WriteRunningHead();
-            line.draw(&m_painter, QPointF(0, m_y));
+            // A line is drawn at its own place in the paragraph: that place taken off.
+            line.draw(&m_painter, QPointF(0, m_y - line.y()));
             m_y += line.height();
         }
         m_y += spaceAfter * LineHeight(font);
@@ -89,28 +79,28 @@ public:
 
     // The table the next rows belong to: its columns' shares of the page's width and its heading
     // row, written again at the top of each page the table goes on to. None for no table.
-    void SetTable(std::vector<double> shares, QStringList heading) {
+    void SetTable(std::vector<double> shares, const QStringList& heading) {
         m_shares = std::move(shares);
-        m_heading = std::move(heading);
+        m_heading = LaidRow(heading, Font(kBodyPoints, true));
     }
 
     // A row of the table, each cell's text wrapped in its column; false when the row is taller
     // than a page, and nothing is written.
     // `keepWith` more is kept on its page after it: what must not stand alone on the next.
     bool Row(const QStringList& cells, const QFont& font, double keepWith = 0) {
-        const double height = RowHeight(cells, font);
-        const double room = Height() - RunningHeadHeight() - RowHeight(m_heading, HeadingFont());
-        if (height > room)
+        const Laid row = LaidRow(cells, font);
+        const double room = Height() - RunningHeadHeight() - m_heading.height;
+        if (row.height > room)
             return false;
-        if (MakeRoom(std::min(height + keepWith, room))) {
+        if (MakeRoom(std::min(row.height + keepWith, room))) {
             WriteRunningHead();
-            WriteRow(m_heading, HeadingFont());
+            WriteRow(m_heading);
         }
-        WriteRow(cells, font);
+        WriteRow(row);
         return true;
     }
 
-    void TableHeading() { WriteRow(m_heading, HeadingFont()); }
+    void TableHeading() { WriteRow(m_heading); }
 
     // Room for `height` more on this page, or a new page; whether a new one was begun.
     bool MakeRoom(double height) {
@@ -140,10 +130,9 @@ public:
     }
 
 private:
-    static QFont HeadingFont() { return Font(kBodyPoints, true); }
-
-    // The cell's text laid out in its column, the column's padding left at each side.
-    std::unique_ptr<QTextLayout> Cell(const QString& text, const QFont& font, double width) {
+    // Text laid out in lines `width` wide, each `indent` in from the left, one under another.
+    std::unique_ptr<QTextLayout> LaidOut(const QString& text, const QFont& font, double width,
+                                         double indent = 0) {
         auto layout = std::make_unique<QTextLayout>(text, font, &m_pdf);
         QTextOption option;
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -151,8 +140,8 @@ private:
         layout->beginLayout();
         double y = 0;
         for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
-            line.setLineWidth(std::max(1.0, width - 2 * Padding()));
-            line.setPosition(QPointF(Padding(), y));
+            line.setLineWidth(std::max(1.0, width - 2 * indent));
+            line.setPosition(QPointF(indent, y));
             y += line.height();
         }
         layout->endLayout();
@@ -161,26 +150,32 @@ private:
 
     double Padding() const { return m_pdf.logicalDpiX() / 25.0; }
 
-    double RowHeight(const QStringList& cells, const QFont& font) {
+    // A table's row laid out once: its cells, each in its column with the column's padding, and
+    // its height.
+    struct Laid {
+        std::vector<std::unique_ptr<QTextLayout>> cells;
         double height = 0;
-        for (int c = 0; c < cells.size() && c < static_cast<int>(m_shares.size()); ++c)
-            height = std::max(height,
-                              Cell(cells[c], font, m_shares[static_cast<std::size_t>(c)] * Width())
-                                  ->boundingRect()
-                                  .height());
-        return height + Padding();
+    };
+
+    Laid LaidRow(const QStringList& cells, const QFont& font) {
+        Laid row;
+        for (int c = 0; c < cells.size() && c < static_cast<int>(m_shares.size()); ++c) {
+            row.cells.push_back(LaidOut(
+                cells[c], font, m_shares[static_cast<std::size_t>(c)] * Width(), Padding()));
+            row.height = std::max(row.height, row.cells.back()->boundingRect().height());
+        }
+        row.height += Padding();
+        return row;
     }
 
-    void WriteRow(const QStringList& cells, const QFont& font) {
-        const double height = RowHeight(cells, font);
+    void WriteRow(const Laid& row) {
         double x = 0;
         m_painter.setPen(Qt::black);
-        for (int c = 0; c < cells.size() && c < static_cast<int>(m_shares.size()); ++c) {
-            const double width = m_shares[static_cast<std::size_t>(c)] * Width();
-            Cell(cells[c], font, width)->draw(&m_painter, QPointF(x, m_y));
-            x += width;
+        for (std::size_t c = 0; c < row.cells.size(); ++c) {
+            row.cells[c]->draw(&m_painter, QPointF(x, m_y));
+            x += m_shares[c] * Width();
         }
-        m_y += height;
+        m_y += row.height;
         m_painter.setPen(Pen(0.5, Qt::gray));
         m_painter.drawLine(QPointF(0, m_y), QPointF(Width(), m_y));
         m_y += Padding() / 2;
@@ -193,7 +188,7 @@ private:
     bool m_failed = false;
     QString m_runningHead;
     std::vector<double> m_shares;
-    QStringList m_heading;
+    Laid m_heading;
 };
 
 // Labels of a picture's scale: every `step` of them, the step the least of 1, 2, 5, 10, 20...

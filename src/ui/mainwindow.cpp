@@ -420,20 +420,12 @@ void MainWindow::ShowRugLook() {
 }
 
 void MainWindow::ReadPictures() {
-    // Read again only when a fabric's picture, or the folder they are found from, changed.
-    std::map<int, FabricPicture> named;
-    for (const auto& [color, fabric] : m_document->FabricsOf())
-        if (fabric.picture)
-            named[color] = *fabric.picture;
-    if (named != m_pictureNames || m_document->File() != m_picturesOf) {
-        m_pictureNames = std::move(named);
-        m_picturesOf = m_document->File();
-        m_pictures = ReadFabricPictures(m_document->FabricsOf(), m_document->File());
-        for (const std::string& fault : m_pictures.faults)
+    if (m_pictures.Follow(m_document->FabricsOf(), m_document->File())) {
+        for (const std::string& fault : m_pictures.Read().faults)
             m_notice->Tell("Fabric picture not read", fault);
-        m_document->SetPictureColors(m_pictures.averages);
+        m_document->SetPictureColors(m_pictures.Read().averages);
     }
-    m_cloth = PicturesByDrawnColor(m_pictures, Design());
+    m_cloth = PicturesByDrawnColor(m_pictures.Read(), Design());
 }
 
 void MainWindow::ShowWorkbenchValues() {

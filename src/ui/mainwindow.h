@@ -150,9 +150,7 @@ private:
     std::unique_ptr<Prompt> m_ownPrompt;
     std::unique_ptr<Alert> m_ownAlert;
     std::unique_ptr<Notice> m_ownNotice;
-    std::map<int, FabricPicture> m_pictureNames;
-    std::filesystem::path m_picturesOf;
-    FabricPicturesRead m_pictures;
+    KeptFabricPictures m_pictures;
     std::shared_ptr<const ClothPictures> m_cloth;
     std::unique_ptr<PrinterChooser> m_ownPrinters;
     PrinterChooser* m_printers = nullptr;

@@ -14,7 +14,7 @@ namespace {
 // and joins that take nothing (ends butted). What a weaver cuts is tested on its own below.
 PlanOptions AsDrawn() {
     PlanOptions options;
-    options.takeUp = 0;
+    options.loom.takeUp = 0;
     options.join = JoinMethod::Overlap;
     options.overlap = 0;
     return options;
@@ -205,7 +205,7 @@ TEST(CuttingPlan, EachStripIsItsRepeatWithTheTakeUpAndItsJoinsAllowance) {
         PlanOptions options;
         options.join = c.join;
         options.overlap = c.overlap;
-        options.takeUp = c.takeUp;
+        options.loom.takeUp = c.takeUp;
         const CuttingPlan plan = PlanOf(ExampleRug(), options);
         EXPECT_DOUBLE_EQ(plan.firstStrip, c.strip);
         EXPECT_DOUBLE_EQ(plan.strips[0].length, c.strip);
@@ -228,7 +228,7 @@ TEST(CuttingPlan, TheWarpIsTheSettAcrossAndTheRugsLengthWithTakeUpFringesAndLoom
     RugDesign design = ExampleRug();
     design.RugWidth = DesignValue::Number(24);
     PlanOptions options;
-    options.endsPerInch = 12;
+    options.loom.endsPerInch = 12;
     const CuttingPlan plan = PlanOf(design, options);
     EXPECT_EQ(plan.warp.ends, 288);
     EXPECT_DOUBLE_EQ(plan.warp.length, 69.6);
@@ -269,8 +269,8 @@ TEST(CuttingPlan, ASampleAndHeadersTakeStripsLikeTheFirstAndWarp) {
     // 6 in of sample and a 1 in header at each end: 8 in at 4 picks an inch, 32 picks across
     // 20 in, 640 in of strip: 32 more strips of 20 in, so the banner is 176 x 1.5 = 264 in long.
     PlanOptions options = AsDrawn();
-    options.sample = 6;
-    options.headers = 1;
+    options.loom.sample = 6;
+    options.loom.headers = 1;
     const CuttingPlan plan = PlanOf(ExampleRug(), options);
     EXPECT_EQ(plan.extraPicks, 32);
     EXPECT_EQ(plan.extraStrips, 32);

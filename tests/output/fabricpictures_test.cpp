@@ -43,7 +43,7 @@ TEST(FabricPictures, APictureIsReadAtItsScaleAndAveragedAndOneMissingIsNamedWith
     ASSERT_EQ(read.faults.size(), 1u);
     EXPECT_EQ(read.faults[0], "rugdata.txt.fabrics: line 3: the picture gone.png cannot be read; "
                               "color 25 is drawn in its color");
-    // A fabric with its own color keeps it.
+    // A picture that cannot be read gives no color: its fabric keeps its own.
     EXPECT_EQ(read.averages.count(25), 0u);
 }
 

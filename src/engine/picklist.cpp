@@ -1,7 +1,7 @@
 #include "picklist.h"
 
-#include "cuttingplan.h"
 #include "picktrace.h"
+#include "stripjoins.h"
 
 #include <algorithm>
 #include <map>
@@ -10,16 +10,15 @@ namespace {
 
 // Takes the picks asked for, each merged into its stretches of one color, with the joins in it.
 //
-// The joins are found by counting the strip's pieces: the trace lays the (halved) segments in
-// order, one piece each, and a pick's first piece goes on with the last piece of the pick before
-// (it ran over the edge, perhaps by nothing). So every pick up to the last asked for is taken.
+// A pick's first piece goes on with the last piece of the pick before (it ran over the edge,
+// perhaps by nothing); each of the others begins a new piece, sewn on where its place in the
+// repeat says. The strips are found by counting the pieces, so every pick up to the last asked
+// for is taken.
 class PickLister final : public PickConsumer {
 public:
-    PickLister(long first, long last, std::map<Rgb, int> numbers, std::vector<bool> bandStarts,
-               int piecesPerSegment)
-        : m_first(first), m_last(last), m_numbers(std::move(numbers)),
-          m_bandStarts(std::move(bandStarts)), m_piecesPerSegment(piecesPerSegment),
-          m_piecesPerStrip(static_cast<long>(m_bandStarts.size() - 1) * piecesPerSegment) {}
+    PickLister(long first, long last, std::map<Rgb, int> numbers, StripJoins joins)
+        : m_first(first), m_last(last), m_numbers(std::move(numbers)), m_joins(std::move(joins)),
+          m_piecesPerStrip(m_joins.PiecesPerStrip()) {}
 
     bool ShowsPick(float lower, float upper) override {
         // Where the picks fill the rug's length exactly, the trace lays one more wholly above its
@@ -41,7 +40,7 @@ public:
             const PickPiece& piece = pieces[i];
             if (i > 0) {
                 ++m_piece;
-                AddJoin(line, piece.x1);
+                AddJoin(line, piece);
             }
             if (piece.x1 == piece.x2)
                 continue;
@@ -70,13 +69,10 @@ private:
     int StripOf(long piece) const { return static_cast<int>(piece / m_piecesPerStrip) + 1; }
 
     // The join where piece m_piece begins, when one does.
-    void AddJoin(PickLine& line, double at) const {
-        const long inStrip = m_piece % m_piecesPerStrip;
-        if (inStrip % m_piecesPerSegment != 0)
-            return;
-        const auto segment = static_cast<std::size_t>(inStrip / m_piecesPerSegment) + 1;
-        if (inStrip == 0 || m_bandStarts[segment])
-            line.joins.push_back({at, inStrip == 0, StripOf(m_piece)});
+    void AddJoin(PickLine& line, const PickPiece& piece) const {
+        const StripJoins::Join join = m_joins.Before(piece.place);
+        if (join != StripJoins::Join::None)
+            line.joins.push_back({piece.x1, join == StripJoins::Join::StripEnd, StripOf(m_piece)});
     }
 
     void AddStretch(PickLine& line, const PickPiece& piece) const {
@@ -99,8 +95,7 @@ private:
     long m_piece = 0; // the strip's pieces counted from 0, halves of a segment each one
     std::size_t m_joinsForNext = 0;
     std::map<Rgb, int> m_numbers;
-    std::vector<bool> m_bandStarts; // by segment, from 1
-    long m_piecesPerSegment;
+    StripJoins m_joins;
     long m_piecesPerStrip;
 };
 
@@ -118,10 +113,7 @@ std::optional<std::vector<PickLine>> ListPicks(RugDesign& design, long first, lo
     for (int k = design.SegmentCount; k >= 1; --k)
         if (const auto number = PaletteEntryOf(design.ColorNumbers[k]))
             numbers[PaletteColor(design, design.ColorNumbers[k])] = *number;
-    std::vector<bool> bandStarts(static_cast<std::size_t>(design.SegmentCount) + 1);
-    for (int k = 1; k <= design.SegmentCount; ++k)
-        bandStarts[static_cast<std::size_t>(k)] = BeginsBand(design, k);
-    PickLister lister(first, last, std::move(numbers), std::move(bandStarts), 1 << rug.halvings);
+    PickLister lister(first, last, std::move(numbers), StripJoins(design, rug.halvings));
     // Surface places are the frame's own: inches from the rug's left and top edges.
     const RugTrace trace =
         TraceRugPicks(design, rug, DeviceTransform{rug.numbers.RugLength, 0, 0}, lister, stop);

@@ -61,7 +61,7 @@ template <bool Rightward, bool Shown>
             return {penX, index, pieces, out, WholeRun::Ending::NoRoom};
         if constexpr (Shown) {
             const float x = map.X(to);
-            *out++ = {from, x, colors[index]};
+            *out++ = {from, x, colors[index], index};
             from = x;
         }
         penX = to;
@@ -175,7 +175,7 @@ private:
     void Box(double x2, Rgb color) {
         if (m_shown) {
             MakeRoom();
-            m_pick[m_used++] = {m_map.X(m_penX), m_map.X(x2), color};
+            m_pick[m_used++] = {m_map.X(m_penX), m_map.X(x2), color, m_index};
         }
         ++m_pieces;
     }

@@ -18,6 +18,9 @@ struct PickPiece {
     float x1 = 0;
     float x2 = 0;
     Rgb color = kBlack;
+    // Its place in the repeat as laid, from 1: a segment, or a part of one where the segments
+    // were halved to lay them.
+    int place = 0;
 };
 
 class PickConsumer {

@@ -2,12 +2,14 @@
 
 #include "engine/listingsurface.h"
 #include "engine/picktrace.h"
+#include "engine/stripjoins.h"
 #include "qtdrawing.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -26,6 +28,13 @@ double Noise(std::int64_t a, std::int64_t b) {
 // The side of the texture's tile.
 constexpr int kTile = 64;
 
+// Across a bump, from its middle (0) to its ends (1): where the strip's folds crease it, and
+// past where its raw edges may fray, at the brightest grains of the texture.
+constexpr float kCreaseFrom = 0.42F;
+constexpr float kCreaseTo = 0.5F;
+constexpr float kFrayFrom = 0.82F;
+constexpr float kFrayGrain = 1.03F;
+
 QRgb Shaded(Rgb color, float factor) {
     const int scale = static_cast<int>(factor * 256);
     const auto part = [scale](int value) { return std::min(255, (value * scale) >> 8); };
@@ -42,8 +51,9 @@ struct LaidPick {
     int from = 0; // the columns it lays
     int to = 0;
     std::vector<Rgb> colors; // by column; kNone where the pick lays nothing
-    std::vector<float> bulk; // by column: 1 on a join, down to 0 a strip's width from it
-    std::vector<bool> seam;  // by column: the join's own line
+    std::vector<double> joins; // where the strip is sewn, in pixels, in the order laid
+    std::vector<float> bulk;   // by column: 1 on a join, down to 0 half a strip's width from it
+    std::vector<bool> seam;    // by column: the join's own line
     std::vector<const ClothPicture*> pictures; // by column: the fabric's picture, if it has one
     std::vector<int> texelX;                   // by column: the picture's column there
 };
@@ -56,13 +66,15 @@ constexpr Rgb kNone = 0xFF000000u;
 // nestles between the bumps of the picks above and below. A pick's own gaps show it; in the other
 // gaps, the upper half of its band shows the pick above, the lower half the pick below. So picks
 // of two colors by turns make lines along the rug, as they do at the loom. The warp glints only
-// where four bumps meet. Where one color of the strip is sewn to the next, the join's bulk lifts
-// the cloth for a strip's width around it and its seam shows as a line.
+// where four bumps meet. Where the strip is sewn (one band onto the next, one strip onto the
+// next), the join's bulk lifts the cloth for a strip's width around it and its seam shows as a
+// line.
 class WovenPicks final : public PickConsumer {
 public:
     WovenPicks(QImage& image, const RugViewFrame& frame, const PreparedRug& rug,
-               const LoomSettings& loom, const ClothPictures* pictures, bool back)
-        : m_image(image), m_loom(loom), m_pictures(pictures), m_back(back), m_bits(image.bits()),
+               StripJoins joins, const LoomSettings& loom, const ClothPictures* pictures, bool back)
+        : m_image(image), m_joins(std::move(joins)), m_loom(loom), m_pictures(pictures),
+          m_back(back), m_bits(image.bits()),
           m_stride(image.bytesPerLine()),
           m_scale(frame.logicalDpi * frame.devicePixelRatio / kTwipsPerInch) {
         const double twipsPerInch = frame.transform.Scale / rug.numbers.RugLength;
@@ -113,7 +125,7 @@ public:
         pick.bottom = y1 * m_scale;
         const auto columns = static_cast<std::size_t>(m_image.width());
         pick.colors.assign(columns, kNone);
-        pick.bulk.assign(columns, 0);
+        pick.joins.clear();
         pick.seam.assign(columns, false);
         pick.pictures.assign(columns, nullptr);
         pick.texelX.resize(columns);
@@ -144,9 +156,11 @@ public:
                 pick.from = std::min(pick.from, from);
                 pick.to = std::max(pick.to, to);
             }
-            if (i > 0 && pieces[i - 1].color != pieces[i].color)
-                Join(pick, pieces[i].x1 * m_scale);
+            // A pick's first piece goes on from the pick before; each other begins a new one.
+            if (i > 0 && m_joins.Before(pieces[i].place) != StripJoins::Join::None)
+                pick.joins.push_back(pieces[i].x1 * m_scale);
         }
+        Joins(pick);
         m_laid.push_back(std::move(pick));
         // A pick is drawn once the one above it is laid, the one below it kept till then.
         if (m_laid.size() == 2 && !m_laid[0].drawn)
@@ -166,19 +180,33 @@ public:
     }
 
 private:
-    // A join at `at`: its bulk a strip's width along the pick, centred on it, and its seam.
-    void Join(LaidPick& pick, double at) {
+    // The joins' bulk, a strip's width along the pick centred on each, and their seams. Each
+    // join lifts the columns nearer it than any other join, so that each column is worked out
+    // once however close the joins are.
+    void Joins(LaidPick& pick) const {
+        auto& joins = pick.joins;
+        if (joins.size() > 1 && joins.front() > joins.back())
+            std::reverse(joins.begin(), joins.end()); // a pick laid leftwards
+        pick.bulk.assign(pick.colors.size(), 0);
         const double reach = std::max(1.0, m_stripWidth / 2);
-        const int from = std::max(0, static_cast<int>(std::floor(at - reach)));
-        const int to = std::min(m_image.width(), static_cast<int>(std::ceil(at + reach)));
-        for (int c = from; c < to; ++c) {
-            const auto bulk = static_cast<float>(1 - std::abs(c + 0.5 - at) / reach);
-            auto& kept = pick.bulk[static_cast<std::size_t>(c)];
-            kept = std::max(kept, bulk);
+        const double width = m_image.width();
+        for (std::size_t j = 0; j < joins.size(); ++j) {
+            const double at = joins[j];
+            double lo = at - reach;
+            double hi = at + reach;
+            if (j > 0)
+                lo = std::max(lo, (joins[j - 1] + at) / 2);
+            if (j + 1 < joins.size())
+                hi = std::min(hi, (at + joins[j + 1]) / 2);
+            const int from = static_cast<int>(std::clamp(std::ceil(lo - 0.5), 0.0, width));
+            const int to = static_cast<int>(std::clamp(std::ceil(hi - 0.5), 0.0, width));
+            for (int c = from; c < to; ++c)
+                pick.bulk[static_cast<std::size_t>(c)] =
+                    static_cast<float>(1 - std::abs(c + 0.5 - at) / reach);
+            const int line = static_cast<int>(std::floor(at));
+            if (line >= 0 && line < m_image.width())
+                pick.seam[static_cast<std::size_t>(line)] = true;
         }
-        const int line = static_cast<int>(std::floor(at));
-        if (line >= 0 && line < m_image.width())
-            pick.seam[static_cast<std::size_t>(line)] = true;
     }
 
     // The pick's band, `below` and `above` the picks laid before and after it (none at the
@@ -207,6 +235,10 @@ private:
             const LaidPick* neighbour = up >= 0.5 ? above : below;
             const double neighbourAlong = up >= 0.5 ? up - 1.5 : up + 0.5;
             const float neighbourRound = rounding(neighbourAlong);
+            // How far from the middle of its bump the row is, 0 to 1, for the own pick and the
+            // neighbour: where the strip's folds and edges are.
+            const auto ownEdge = static_cast<float>(std::abs(up - 0.5));
+            const auto neighbourEdge = static_cast<float>(std::abs(neighbourAlong));
             // Where four bumps meet, a glint of the warp between them.
             const bool glintRow = std::abs(neighbourAlong) > 0.9;
             const QRgb glint = Shaded(m_loom.warp, 0.8F);
@@ -219,6 +251,7 @@ private:
                     continue;
                 const LaidPick* shown = &pick;
                 float round = ownRound;
+                float edge = ownEdge;
                 double down = 1 - up; // down the shown pick's band, 0 to 1
                 if (m_gap[at] != own && neighbour && neighbour->colors[at] != kNone) {
                     if (glintRow && m_glint[at]) {
@@ -228,6 +261,7 @@ private:
                     shown = neighbour;
                     color = neighbour->colors[at];
                     round = neighbourRound;
+                    edge = neighbourEdge;
                     down = up >= 0.5 ? 2 - up : -up;
                 }
                 if (const ClothPicture* picture = shown->pictures[at]) {
@@ -242,8 +276,15 @@ private:
                     const QRgb pixel = cached.pixels[shown->texelX[at]];
                     color = MakeRgb(qRed(pixel), qGreen(pixel), qBlue(pixel));
                 }
-                float shade = (0.6F + 0.4F * m_roundAcross[at] * round) * texture[c & (kTile - 1)] *
+                const float grain = texture[c & (kTile - 1)];
+                float shade = (0.6F + 0.4F * m_roundAcross[at] * round) * grain *
                               (1 + 0.15F * shown->bulk[at]);
+                // The strip is folded with its raw edges in: the folds are a crease along each
+                // side of the bump, and past them a raw edge frays out here and there.
+                if (edge > kCreaseFrom && edge < kCreaseTo)
+                    shade *= 0.88F;
+                else if (edge > kFrayFrom && grain > kFrayGrain)
+                    shade *= 1.15F;
                 if (shown->seam[at])
                     shade *= 0.6F;
                 else if (m_back && shown->bulk[at] > 0.7F)
@@ -269,6 +310,7 @@ private:
     }
 
     QImage& m_image;
+    StripJoins m_joins;
     const LoomSettings& m_loom;
     const ClothPictures* m_pictures;
     bool m_back;
@@ -347,7 +389,7 @@ std::optional<QImage> DrawWovenRugViewImage(RugDesign design, const PreparedRug&
     if (image.isNull())
         return std::nullopt;
     image.fill(Qt::white);
-    WovenPicks picks(image, frame, rug, loom, pictures, back);
+    WovenPicks picks(image, frame, rug, StripJoins(design, rug.halvings), loom, pictures, back);
     const RugTrace trace = TraceRugPicks(design, rug, frame.transform, picks, stop);
     picks.Flush();
     if (trace.stopped)

@@ -1,5 +1,6 @@
 // The woven look: a weft-faced weave whose picks hide the warp but at the fringe, lines where
 // picks of two colors take turns, the bulk of each join, the back, the same picture every time.
+#include "engine/picklist.h"
 #include "engine/picktrace.h"
 #include "engine/preparedrug.h"
 #include "output/wovenimage.h"
@@ -134,36 +135,53 @@ TEST(WovenLook, TheWarpHidesAndPicksOfTwoColorsByTurnsMakeLinesAlongTheRug) {
 }
 
 TEST(WovenLook, AJoinIsALumpAStripWideWithItsSeamWhereThePickListPutsIt) {
-    // The red and blue of each pick are sewn together halfway across: the pick list's seam at
-    // 5 in. The strip is 1.5 in wide, 18 pixels here: the cloth is lifted for 9 pixels on either
-    // side of the seam, and the seam itself is a darker line.
-    const Woven woven;
-    const QImage* image = &woven.image;
-    const Laid& pick = woven.picks[6];
-    ASSERT_GE(pick.pieces.size(), 2u);
-    const double seam = pick.pieces[1].x1 / 15.0;
-    const double inchPixels = (std::max(pick.pieces[0].x1, pick.pieces[0].x2) -
-                               std::min(pick.pieces[0].x1, pick.pieces[0].x2)) /
-                              15.0 / 5;
-    // Mean brightness of a column down the band.
-    const auto column = [&](int x) {
-        double sum = 0;
-        int n = 0;
-        for (int y = static_cast<int>(pick.top) + 1; y < pick.bottom - 1; ++y, ++n)
-            sum += Brightness(image->pixel(x, y));
-        return sum / n;
-    };
-    const int at = static_cast<int>(std::floor(seam));
-    EXPECT_LT(column(at), 0.8 * column(at + 3)) << "the seam's line";
-    // Lifted near the join, against the same side two inches away, over the same gaps.
-    const auto near = [&](int from, int to) {
-        double sum = 0;
-        for (int x = from; x < to; ++x)
-            sum += column(x);
-        return sum / (to - from);
-    };
-    const int gaps = static_cast<int>(std::lround(2 * inchPixels));
-    EXPECT_GT(near(at + 2, at + 6), near(at + 2 + gaps, at + 6 + gaps));
+    // Halfway across each pick the pick list sews a join: red onto blue, or, in a rug of one
+    // color whose strips are half a pick long, one strip onto the next, where no color changes.
+    // The strip is 1.5 in wide, 18 pixels here: the cloth is lifted for 9 pixels on either side
+    // of the join, and the seam itself is a darker line.
+    SmallRug twoColors;
+    SmallRug oneColor;
+    SetSegments(oneColor.design, {100}, {9});
+    oneColor.design.RepeatRatio = DesignValue::Number(0.5);
+    oneColor.rug = PrepareRug(oneColor.design);
+    const LoomSettings loom;
+    for (SmallRug* small : {&twoColors, &oneColor}) {
+        const auto drawn = DrawWovenRugViewImage(small->design, small->rug, small->frame, loom);
+        ASSERT_TRUE(drawn);
+        Collect laid;
+        TraceRugPicks(small->design, small->rug, small->frame.transform, laid);
+        constexpr long kPick = 7;
+        std::string fault;
+        const auto listed = ListPicks(small->design, kPick, kPick, fault);
+        ASSERT_TRUE(listed && listed->size() == 1) << fault;
+        const Laid& pick = laid.picks[kPick - 1];
+        const DeviceTransform& t = small->frame.transform;
+        const double inchPixels = t.Scale / *small->design.RugLength.ToNumber() / 15;
+        std::vector<double> inside;
+        for (const PickJoin& join : listed->front().joins)
+            if (join.at > 1 && join.at < 9)
+                inside.push_back(t.OriginX / 15.0 + join.at * inchPixels);
+        ASSERT_EQ(inside.size(), 1u);
+        // Mean brightness of a column down the band.
+        const auto column = [&](int x) {
+            double sum = 0;
+            int n = 0;
+            for (int y = static_cast<int>(pick.top) + 1; y < pick.bottom - 1; ++y, ++n)
+                sum += Brightness(drawn->pixel(x, y));
+            return sum / n;
+        };
+        const int at = static_cast<int>(std::floor(inside.front()));
+        EXPECT_LT(column(at), 0.8 * column(at + 3)) << "the seam's line";
+        // Lifted near the join, against the same side two inches away, over the same gaps.
+        const auto near = [&](int from, int to) {
+            double sum = 0;
+            for (int x = from; x < to; ++x)
+                sum += column(x);
+            return sum / (to - from);
+        };
+        const int gaps = static_cast<int>(std::lround(2 * inchPixels));
+        EXPECT_GT(near(at + 2, at + 6), near(at + 2 + gaps, at + 6 + gaps));
+    }
 }
 
 TEST(WovenLook, TheBackShowsEachPickWhereTheFaceDoesNotLeftAndRightSwapped) {

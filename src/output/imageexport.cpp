@@ -402,7 +402,10 @@ std::optional<std::string> RenderWovenRugToDevice(RugDesign& design, const LoomS
     const SurfaceBox box = *RugExtent(rug, trueSize);
     const QRectF area =
         WithMargin(QRectF(QPointF(box.left, box.top), QPointF(box.right, box.bottom)));
-    if (auto refusal = BeyondPixelBudget(area, dpi))
+    // The back beside the face takes twice the pixels: known before either is drawn.
+    const QRectF sidesArea(area.topLeft(),
+                           QSizeF((bothSides ? 2 : 1) * area.width(), area.height()));
+    if (auto refusal = BeyondPixelBudget(sidesArea, dpi))
         return refusal;
     const QSizeF pixels = InPixels(area, dpi);
     const RugViewFrame frame{QSize(static_cast<int>(std::ceil(pixels.width())),
@@ -419,9 +422,6 @@ std::optional<std::string> RenderWovenRugToDevice(RugDesign& design, const LoomS
             DrawWovenRugViewImage(design, rug, frame, loom, watch, nullptr, pictures, true);
         if (!back)
             return StoppedFault().text;
-        if (2.0 * image->width() * image->height() > kLargestPicturePixels)
-            return std::string("the face and back together are too large a picture: give a "
-                               "lower --dpi");
         QImage sides(2 * image->width(), image->height(), QImage::Format_RGB32);
         if (sides.isNull())
             return std::string("the picture is too large to make");

@@ -50,7 +50,7 @@ struct LaidPick {
     double bottom = 0;
     int from = 0; // the columns it lays
     int to = 0;
-    std::vector<Rgb> colors; // by column; kNone where the pick lays nothing
+    std::vector<Rgb> colors;   // by column; kNone where the pick lays nothing
     std::vector<double> joins; // where the strip is sewn, in pixels, in the order laid
     std::vector<float> bulk;   // by column: 1 on a join, down to 0 half a strip's width from it
     std::vector<bool> seam;    // by column: the join's own line
@@ -71,11 +71,10 @@ constexpr Rgb kNone = 0xFF000000u;
 // line.
 class WovenPicks final : public PickConsumer {
 public:
-    WovenPicks(QImage& image, const RugViewFrame& frame, const PreparedRug& rug,
-               StripJoins joins, const LoomSettings& loom, const ClothPictures* pictures, bool back)
+    WovenPicks(QImage& image, const RugViewFrame& frame, const PreparedRug& rug, StripJoins joins,
+               const LoomSettings& loom, const ClothPictures* pictures, bool back)
         : m_image(image), m_joins(std::move(joins)), m_loom(loom), m_pictures(pictures),
-          m_back(back), m_bits(image.bits()),
-          m_stride(image.bytesPerLine()),
+          m_back(back), m_bits(image.bits()), m_stride(image.bytesPerLine()),
           m_scale(frame.logicalDpi * frame.devicePixelRatio / kTwipsPerInch) {
         const double twipsPerInch = frame.transform.Scale / rug.numbers.RugLength;
         m_left = frame.transform.OriginX * m_scale;

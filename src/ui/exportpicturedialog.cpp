@@ -35,6 +35,7 @@ ExportPictureDialog::ExportPictureDialog(RugDesign& design, StandardDialogs& dia
     m_view->addItem(QStringLiteral("The design view"));
     m_view->addItem(QStringLiteral("The rug alone"));
     m_view->addItem(QStringLiteral("The rug alone, woven (PNG or BMP)"));
+    m_view->addItem(QStringLiteral("The rug woven, face and back (PNG or BMP)"));
     m_view->setAccessibleName(QStringLiteral("Picture of"));
 
     m_file = new QLineEdit(suggested, this);
@@ -77,8 +78,10 @@ ExportPictureDialog::ExportPictureDialog(RugDesign& design, StandardDialogs& dia
     ShowResolutionUse();
 }
 
-void ExportPictureDialog::SetLoom(const LoomSettings& loom, bool woven) {
+void ExportPictureDialog::SetLoom(const LoomSettings& loom, bool woven,
+                                  std::shared_ptr<const ClothPictures> pictures) {
     m_loom = loom;
+    m_pictures = std::move(pictures);
     if (woven)
         m_view->setCurrentIndex(2);
 }
@@ -132,13 +135,15 @@ std::optional<std::string> ExportPictureDialog::Export() {
         const int of = m_view->currentIndex();
         const RenderView view = of == 0 ? RenderView::Design : RenderView::Rug;
         const double picks = PickCount(ReadRugNumbers(m_design));
-        problem = RunLongWork(this, QStringLiteral("Exporting the picture"), picks,
-                              [design = m_design, view, file, dpi = m_dpi->value(), of,
-                               loom = m_loom](const DrawingStop& stop) mutable {
-                                  if (of == 2)
-                                      return RenderWovenRugToFile(design, loom, file, dpi, &stop);
-                                  return RenderDesignToFile(design, view, file, dpi, &stop);
-                              });
+        problem =
+            RunLongWork(this, QStringLiteral("Exporting the picture"), picks,
+                        [design = m_design, view, file, dpi = m_dpi->value(), of, loom = m_loom,
+                         pictures = m_pictures](const DrawingStop& stop) mutable {
+                            if (of >= 2)
+                                return RenderWovenRugToFile(design, loom, file, dpi, &stop,
+                                                            pictures.get(), of == 3);
+                            return RenderDesignToFile(design, view, file, dpi, &stop);
+                        });
     }
     if (problem) {
         m_notice.Tell("Picture not saved", file.toStdString() + ": " + *problem);

@@ -5,6 +5,7 @@
 #include "output/imageexport.h"
 
 #include <QDialog>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -15,7 +16,8 @@ class StandardDialogs;
 
 // Save > Export picture...: the design view or the rug alone, as PNG, SVG, PDF or BMP (the kind
 // follows the file's ending, chosen in the standard file dialog), at a resolution for the raster
-// kinds; or the rug alone woven, as PNG or BMP. Drawn as the command line's render draws it.
+// kinds; or the rug alone woven, its face or its face and back, as PNG or BMP, at its true size.
+// Drawn as the command line's render draws it.
 class ExportPictureDialog final : public QDialog {
     Q_OBJECT
 
@@ -25,8 +27,10 @@ public:
 
     void SetFile(const QString& file);
     void SetView(RenderView view);
-    // The loom the woven rug is drawn on; `woven`: the woven rug is offered first.
-    void SetLoom(const LoomSettings& loom, bool woven);
+    // The loom the woven rug is drawn on, and the fabrics' pictures it is woven of (none: each
+    // fabric in its color); `woven`: the woven rug is offered first.
+    void SetLoom(const LoomSettings& loom, bool woven,
+                 std::shared_ptr<const ClothPictures> pictures = nullptr);
     void SetResolution(int dpi);
 
     // Writes the picture and says where; gives what went wrong (also told to the weaver), or
@@ -47,4 +51,5 @@ private:
     QLineEdit* m_file = nullptr;
     QSpinBox* m_dpi = nullptr;
     LoomSettings m_loom;
+    std::shared_ptr<const ClothPictures> m_pictures;
 };

@@ -902,7 +902,7 @@ void MainWindow::ExportPictureCommand() {
     ExportPictureDialog dialog(m_document->Editing(), *m_dialogs, *m_notice, PathText(suggested),
                                this);
     // The picture is offered in the look the views show.
-    dialog.SetLoom(m_document->Loom(), m_woven->isChecked());
+    dialog.SetLoom(m_document->Loom(), m_woven->isChecked(), m_cloth);
     dialog.exec();
 }
 

@@ -3,6 +3,7 @@
 // window. Through the real window on the offscreen platform, with the design files on disk.
 #include "model/designfile.h"
 #include "model/fabrics.h"
+#include "output/fabricpictures.h"
 #include "support/windowfixture.h"
 #include "ui/cuttingplandialog.h"
 #include "ui/exportpicturedialog.h"
@@ -11,6 +12,7 @@
 #include "ui/persistentcanvas.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFile>
@@ -389,6 +391,47 @@ TEST_F(DesignFilesTest, ExportedPicturesOfEveryKindReadBack) {
     EXPECT_EQ(ReadBytes(dir / "rug.png"), "mine");
     EXPECT_EQ(dialog.Export(), std::nullopt);
     EXPECT_FALSE(QImage(Text(dir / "rug.png")).isNull());
+}
+
+TEST_F(DesignFilesTest, TheWovenRugIsExportedInItsFabricsPicturesFaceAndBackBesideIt) {
+    WriteDesign(dir / "rugdata.txt", 20);
+    // Stripes down the fabric an inch wide, green and white by turns.
+    QImage stripes(40, 40, QImage::Format_RGB32);
+    for (int x = 0; x < 40; ++x)
+        for (int y = 0; y < 40; ++y)
+            stripes.setPixel(x, y, (x / 10) % 2 ? qRgb(255, 255, 255) : qRgb(0, 160, 0));
+    ASSERT_TRUE(stripes.save(Text(dir / "stripes.png")));
+    WriteBytes(dir / "rugdata.fabrics", "9 - {4 in stripes.png} striped twill\n");
+    Open(dir / "rugdata.txt");
+    Fabrics fabrics;
+    ASSERT_EQ(ReadFabricFile(fabrics, dir / "rugdata.fabrics"), std::nullopt);
+    const auto pictures =
+        PicturesByDrawnColor(ReadFabricPictures(fabrics, dir / "rugdata.txt"), window->Design());
+    ExportPictureDialog dialog(window->Document().Editing(), dialogs, services,
+                               Text(dir / "face.png"));
+    dialog.SetLoom(LoomSettings{}, true, pictures);
+    dialog.SetResolution(24);
+    ASSERT_EQ(dialog.Export(), std::nullopt);
+    auto* of = dialog.findChild<QComboBox*>("PictureOf");
+    of->setCurrentIndex(of->findText("The rug woven, face and back (PNG or BMP)"));
+    dialog.SetFile(Text(dir / "sides.png"));
+    ASSERT_EQ(dialog.Export(), std::nullopt);
+    const QImage face(Text(dir / "face.png"));
+    const QImage sides(Text(dir / "sides.png"));
+    ASSERT_FALSE(face.isNull() || sides.isNull());
+    EXPECT_EQ(sides.size(), QSize(2 * face.width(), face.height()));
+    // Color 9 is woven of its stripes on both sides, not of their pale green average.
+    for (const int side : {0, 1}) {
+        int green = 0, white = 0;
+        const int row = sides.height() / 2;
+        for (int x = side * face.width(); x < (side + 1) * face.width(); ++x) {
+            const QRgb pixel = sides.pixel(x, row);
+            green += qGreen(pixel) > 2 * qRed(pixel) && qGreen(pixel) > 2 * qBlue(pixel);
+            white += qRed(pixel) > 150 && qBlue(pixel) > 150 && qGreen(pixel) < qRed(pixel) + 40;
+        }
+        EXPECT_GT(green, face.width() / 20) << side;
+        EXPECT_GT(white, face.width() / 20) << side;
+    }
 }
 
 TEST_F(DesignFilesTest, TheCuttingPlanFitsASmallScreenAndRemembersTheFabric) {

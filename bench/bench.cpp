@@ -129,7 +129,7 @@ void LookCandidate(benchmark::State& state, const std::string& name) {
 // The look finder's whole search on `cores` cores, in candidates scored a second.
 void FindSearch(benchmark::State& state, const std::string& name, std::size_t cores) {
     const RugDesign design = Load(name);
-    const FindQuestion question = QuestionAround(design, Look::Zigzag);
+    const FindQuestion question = QuestionAround(design, PoolingLook::Zigzag);
     long scored = 0;
     for (auto _ : state) {
         std::atomic<long> done{0};
@@ -237,7 +237,7 @@ void LiveView(benchmark::State& state, const std::string& name) {
 // The large view at 1920 x 1080 zoomed in until a pick is 8 pixels tall, on the middle of the rug:
 // flat, or woven (below that a pick is drawn flat in either look).
 // With `pictured`, every color of the design is woven from a 512 x 512 picture of its fabric.
-void LiveViewZoomed(benchmark::State& state, const std::string& name, RugLook look, bool pictured) {
+void LiveViewZoomed(benchmark::State& state, const std::string& name, RugStyle style, bool pictured) {
     RugDesign design = Load(name);
     const PreparedRug rug = PrepareRug(design);
     const double scale = rug.numbers.RugLength * rug.numbers.PicksPerInch * 8 * 15;
@@ -250,7 +250,7 @@ void LiveViewZoomed(benchmark::State& state, const std::string& name, RugLook lo
             pictures[PaletteColor(design, design.ColorNumbers[segment])] = {fabric, 6, 6, kBlack};
         }
     for (auto _ : state)
-        benchmark::DoNotOptimize(DrawRugLookImage(look, design, rug, frame, LoomSettings{}, nullptr,
+        benchmark::DoNotOptimize(DrawRugStyleImage(style, design, rug, frame, LoomSettings{}, nullptr,
                                                   nullptr, &pictures));
 }
 
@@ -371,13 +371,13 @@ void Register() {
         benchmark::RegisterBenchmark(("VariationGrid/" + design).c_str(), VariationGrid, design)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("LiveViewZoomed/flat/" + design).c_str(), LiveViewZoomed,
-                                     design, RugLook::Flat, false)
+                                     design, RugStyle::Flat, false)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("LiveViewZoomed/woven/" + design).c_str(), LiveViewZoomed,
-                                     design, RugLook::Woven, false)
+                                     design, RugStyle::Woven, false)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("LiveViewZoomed/woven-pictured/" + design).c_str(),
-                                     LiveViewZoomed, design, RugLook::Woven, true)
+                                     LiveViewZoomed, design, RugStyle::Woven, true)
             ->Unit(benchmark::kMillisecond);
         for (const char* kind : {"png", "svg", "pdf"})
             benchmark::RegisterBenchmark(("File/" + design + "/" + kind).c_str(), File, design,

@@ -118,7 +118,7 @@ std::vector<FoundValues> FineCandidates(const FoundValues& around, const FindQue
 
 // Scores every candidate on every core, each in its own place: the order of the answers never
 // depends on which core was first.
-std::vector<std::optional<FoundDesign>> ScoreAll(const RugDesign& design, Look look,
+std::vector<std::optional<FoundDesign>> ScoreAll(const RugDesign& design, PoolingLook look,
                                                  const std::vector<FoundValues>& candidates,
                                                  const DrawingStop* stop, std::atomic<long>* done,
                                                  std::size_t cores) {
@@ -170,7 +170,7 @@ FoundValues Drifted(const FoundValues& values, double steady, double creep) {
 }
 
 // The look on the design with `values`. Nothing when it cannot be drawn or was stopped.
-std::optional<LookScore> ScoreWith(const RugDesign& design, Look look, const FoundValues& values,
+std::optional<LookScore> ScoreWith(const RugDesign& design, PoolingLook look, const FoundValues& values,
                                    const DrawingStop* stop) {
     RugDesign varied = WithValues(design, values);
     const auto grid = ReadPickGrid(varied, PrepareRug(varied), kLookColumns, kMostLookPicks, stop);
@@ -188,7 +188,7 @@ void Gather(std::vector<FoundDesign>& results,
 
 } // namespace
 
-FindQuestion QuestionAround(const RugDesign& design, Look look) {
+FindQuestion QuestionAround(const RugDesign& design, PoolingLook look) {
     const FoundValues own = ValuesOf(design);
     FindQuestion question;
     question.look = look;
@@ -238,7 +238,7 @@ std::optional<FoundValues> AsWeaverSets(const FoundValues& values, const FindQue
     return set;
 }
 
-std::optional<FoundDesign> ScoreFound(const RugDesign& design, Look look, const FoundValues& values,
+std::optional<FoundDesign> ScoreFound(const RugDesign& design, PoolingLook look, const FoundValues& values,
                                       const DrawingStop* stop) {
     const auto score = ScoreWith(design, look, values, stop);
     if (!score)
@@ -251,7 +251,7 @@ std::optional<FoundDesign> ScoreFound(const RugDesign& design, Look look, const 
     return found;
 }
 
-std::optional<double> DriftHeld(const RugDesign& design, Look look, const FoundValues& values,
+std::optional<double> DriftHeld(const RugDesign& design, PoolingLook look, const FoundValues& values,
                                 double strength, const DrawingStop* stop) {
     RugDesign planned = WithValues(design, values);
     const PreparedRug rug = PrepareRug(planned);
@@ -288,7 +288,7 @@ std::string HoldsText(const FoundDesign& found, double width) {
     return found.look.score < kLookShows ? "too faint to hold" : DriftText(found.tolerance, width);
 }
 
-std::optional<LoomTolerance> ToleranceOf(const RugDesign& design, const DrawingStop* stop) {
+std::optional<DriftTolerance> ToleranceOf(const RugDesign& design, const DrawingStop* stop) {
     RugDesign planned = design;
     const auto grid =
         ReadPickGrid(planned, PrepareRug(planned), kLookColumns, kMostLookPicks, stop);
@@ -298,8 +298,8 @@ std::optional<LoomTolerance> ToleranceOf(const RugDesign& design, const DrawingS
     const auto strongest =
         std::max_element(scores.begin(), scores.end(),
                          [](const LookScore& a, const LookScore& b) { return a.score < b.score; });
-    LoomTolerance tolerance;
-    tolerance.look = kLooks[static_cast<std::size_t>(strongest - scores.begin())];
+    DriftTolerance tolerance;
+    tolerance.look = kPoolingLooks[static_cast<std::size_t>(strongest - scores.begin())];
     tolerance.score = strongest->score;
     const auto held = DriftHeld(design, tolerance.look, ValuesOf(design), tolerance.score, stop);
     if (!held)

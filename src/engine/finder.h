@@ -19,7 +19,7 @@ struct FindRange {
 
 // What is asked: the look, what may change and over what ranges, and how many results.
 struct FindQuestion {
-    Look look = Look::Stacked;
+    PoolingLook look = PoolingLook::Stacked;
     bool varyShwoosh = true;
     bool varyRatio = true;
     // The sizes in whole percent totalling 100, the count, order and colors kept.
@@ -35,7 +35,7 @@ struct FindQuestion {
 
 // The question with ranges around the design: the shwoosh 3 percent either side (not below 0
 // when the design's is not), the ratio a tenth of itself, the picks per inch 2 either side.
-FindQuestion QuestionAround(const RugDesign& design, Look look);
+FindQuestion QuestionAround(const RugDesign& design, PoolingLook look);
 
 // The values a result gives the design.
 struct FoundValues {
@@ -75,15 +75,15 @@ FoundValues ValuesOf(const RugDesign& design);
 RugDesign WithValues(const RugDesign& design, const FoundValues& values);
 
 // Scores the look on the design with `values`; nothing when it cannot be drawn or was stopped.
-std::optional<FoundDesign> ScoreFound(const RugDesign& design, Look look, const FoundValues& values,
+std::optional<FoundDesign> ScoreFound(const RugDesign& design, PoolingLook look, const FoundValues& values,
                                       const DrawingStop* stop = nullptr);
 
 // How surely the design's look survives the loom: the look it shows most strongly, how strongly,
 // and how much longer or shorter than planned (a share of each strip's length: 0.01 for 1%) every
 // strip may come out while the look keeps four fifths of its strength, the largest of
 // kDriftsTried that it and every smaller one leave holding; 0 when even the smallest breaks it.
-struct LoomTolerance {
-    Look look = Look::HitAndMiss;
+struct DriftTolerance {
+    PoolingLook look = PoolingLook::HitAndMiss;
     double score = 0;
     double drift = 0;
 };
@@ -96,7 +96,7 @@ inline constexpr std::array<double, 6> kDriftsTried{0.005, 0.01, 0.02, 0.03, 0.0
 // happen at the loom: a steady one (every strip cut or beaten that much long or short, the
 // ratio's doing) and one that adds up strip by strip (each strip a little more off than the one
 // before, the last that much off: the shwoosh's doing). Nothing when stopped.
-std::optional<double> DriftHeld(const RugDesign& design, Look look, const FoundValues& values,
+std::optional<double> DriftHeld(const RugDesign& design, PoolingLook look, const FoundValues& values,
                                 double strength, const DrawingStop* stop = nullptr);
 
 // "holds while strips come within 0.5% (0.1 in a pick); fragile", for a drift held on a rug
@@ -107,7 +107,7 @@ std::string DriftText(double drift, double width);
 std::string HoldsText(const FoundDesign& found, double width);
 
 // Nothing when the design cannot be drawn or the work was stopped.
-std::optional<LoomTolerance> ToleranceOf(const RugDesign& design,
+std::optional<DriftTolerance> ToleranceOf(const RugDesign& design,
                                          const DrawingStop* stop = nullptr);
 
 // How many designs a search of `question` scores at most, for its progress.

@@ -166,16 +166,16 @@ using Matches = std::array<Match, kLookSpacings.size()>;
 
 } // namespace
 
-const char* LookName(Look look) {
+const char* LookName(PoolingLook look) {
     return kLookNames[static_cast<int>(look)];
 }
 
-const char* LookWords(Look look) {
+const char* LookWords(PoolingLook look) {
     return kLookWords[static_cast<int>(look)];
 }
 
-std::optional<Look> LookNamed(std::string_view name) {
-    for (Look look : kLooks)
+std::optional<PoolingLook> LookNamed(std::string_view name) {
+    for (PoolingLook look : kPoolingLooks)
         if (name == LookName(look))
             return look;
     return std::nullopt;
@@ -261,8 +261,8 @@ LookScores ScoreLooks(const PickGrid& grid) {
         }
         matchesOf[r] = matches;
 
-        std::array<double, kLooks.size()> strength{};
-        strength[static_cast<int>(Look::Bands)] = k > 1 ? Clip((dominant - 0.6) / 0.35) : 1;
+        std::array<double, kPoolingLooks.size()> strength{};
+        strength[static_cast<int>(PoolingLook::Bands)] = k > 1 ? Clip((dominant - 0.6) / 0.35) : 1;
         double lean = 0;
         double inPlace = 0;
         double predicted = 0;
@@ -273,7 +273,7 @@ LookScores ScoreLooks(const PickGrid& grid) {
                 std::max(predicted, aboveChance(std::max(matches[s].inPlace, matches[s].moved)));
         }
         if (patterned) {
-            strength[static_cast<int>(Look::Stacked)] = inPlace * (1 - lean);
+            strength[static_cast<int>(PoolingLook::Stacked)] = inPlace * (1 - lean);
             // The pick before was laid the other way: its lean at the same spacing turns back.
             if (matchesOf[r - 1]) {
                 // A line moves on steadily: the picks nearer than where it is seen match too,
@@ -288,14 +288,14 @@ LookScores ScoreLooks(const PickGrid& grid) {
                         zigzag = std::max(zigzag, std::min(LeanOf(here), LeanOf(last)));
                     steady = std::max(here.inPlace, here.moved) >= kGoodMatch;
                 }
-                strength[static_cast<int>(Look::Zigzag)] = zigzag;
+                strength[static_cast<int>(PoolingLook::Zigzag)] = zigzag;
             }
         }
         const double evenness = k > 1 ? Clip(entropy / std::log(k)) : 0;
-        strength[static_cast<int>(Look::HitAndMiss)] =
-            evenness * (1 - predicted) * (1 - strength[static_cast<int>(Look::Bands)]);
+        strength[static_cast<int>(PoolingLook::HitAndMiss)] =
+            evenness * (1 - predicted) * (1 - strength[static_cast<int>(PoolingLook::Bands)]);
         ++counted;
-        for (Look look : kLooks) {
+        for (PoolingLook look : kPoolingLooks) {
             const double value = strength[static_cast<int>(look)];
             scores[static_cast<int>(look)].score += value;
             scores[static_cast<int>(look)].share += value >= 0.5 ? 1 : 0;
@@ -309,6 +309,6 @@ LookScores ScoreLooks(const PickGrid& grid) {
     return scores;
 }
 
-LookScore ScoreLook(const PickGrid& grid, Look look) {
+LookScore ScoreLook(const PickGrid& grid, PoolingLook look) {
     return ScoreLooks(grid)[static_cast<int>(look)];
 }

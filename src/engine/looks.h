@@ -16,7 +16,7 @@
 // There is no diagonal among them: a strip laid back and forth mirrors every pick in the one
 // before, so its colors cannot march one way pick after pick; lines that lean one way on the
 // picks laid one way lean back on the picks laid the other, and that is zigzag.
-enum class Look {
+enum class PoolingLook {
     // Colors land in place pick after pick: columns, blocks and checks.
     Stacked,
     // The picks laid one way match each other moved a little along, and the picks laid back move
@@ -29,14 +29,14 @@ enum class Look {
     HitAndMiss,
 };
 
-inline constexpr std::array<Look, 4> kLooks{Look::Stacked, Look::Zigzag, Look::Bands,
-                                            Look::HitAndMiss};
+inline constexpr std::array<PoolingLook, 4> kPoolingLooks{PoolingLook::Stacked, PoolingLook::Zigzag, PoolingLook::Bands,
+                                            PoolingLook::HitAndMiss};
 
 // "stacked", "zigzag", "bands", "hit-and-miss".
-const char* LookName(Look look);
+const char* LookName(PoolingLook look);
 // What a look shows, in the weaver's words: "zigzag: diamonds, argyle and chevrons".
-const char* LookWords(Look look);
-std::optional<Look> LookNamed(std::string_view name);
+const char* LookWords(PoolingLook look);
+std::optional<PoolingLook> LookNamed(std::string_view name);
 
 // The color under each of `columns` places evenly across each pick, for the picks read: all of
 // them, or on a longer rug runs of a few picks in a row spread evenly along it.
@@ -89,9 +89,9 @@ struct LookScore {
     double score = 0;
     double share = 0;
 };
-using LookScores = std::array<LookScore, kLooks.size()>;
+using LookScores = std::array<LookScore, kPoolingLooks.size()>;
 
-// How strongly the picks show each look, in the order of kLooks. Per pick, from its colors and
+// How strongly the picks show each look, in the order of kPoolingLooks. Per pick, from its colors and
 // those of the picks kLookSpacings before it (laid the same way), with `chance` the share of
 // places two rows agree at by chance (the sum of the colors' squared shares):
 // - bands: the share of the pick's most common color, from 0 at 60% to 1 at 95%;
@@ -104,4 +104,4 @@ using LookScores = std::array<LookScore, kLooks.size()>;
 //   the pick, in place or moved by a visible line's run.
 // A pick of one color, or nearly, is neither stacked nor zigzag.
 LookScores ScoreLooks(const PickGrid& grid);
-LookScore ScoreLook(const PickGrid& grid, Look look);
+LookScore ScoreLook(const PickGrid& grid, PoolingLook look);

@@ -15,7 +15,7 @@ std::string Called(const PickStretch& stretch, const Fabrics& fabrics) {
                : "color " + RgbText(stretch.color);
 }
 
-Checkpoint CheckpointAfter(const PickLine& line, const LoomInstructions& instructions, long every) {
+Checkpoint CheckpointAfter(const PickLine& line, const WeavingInstructions& instructions, long every) {
     Checkpoint checkpoint{line.number, static_cast<double>(line.number) * instructions.pickHeight,
                           std::nullopt, std::nullopt, false};
     checkpoint.picksToNext = every;
@@ -52,19 +52,19 @@ const char* Ordinal(int n) {
 
 } // namespace
 
-double StripToCut(const LoomInstructions& instructions, int strip) {
+double StripToCut(const WeavingInstructions& instructions, int strip) {
     return CutStripLength(instructions.firstRepeat + (strip - 1) * instructions.growth,
                           instructions.cut, instructions.stripWidth);
 }
 
-std::optional<LoomInstructions> MakeLoomInstructions(RugDesign& design, long every,
+std::optional<WeavingInstructions> MakeLoomInstructions(RugDesign& design, long every,
                                                      std::string& fault, const DrawingStop* stop,
                                                      const PlanOptions& cut) {
     auto picks = ListPicks(design, 1, std::numeric_limits<long>::max(), fault, stop);
     if (!picks)
         return std::nullopt;
     const PreparedRug rug = PrepareRug(design);
-    LoomInstructions instructions;
+    WeavingInstructions instructions;
     instructions.picks = std::move(*picks);
     instructions.tolerance = ToleranceOf(design, stop);
     if (stop && stop->Requested()) {
@@ -155,7 +155,7 @@ std::string BackOnPlanText(const Checkpoint& checkpoint) {
     return BackOnPlanText(checkpoint.picksToNext);
 }
 
-std::string ToleranceText(const LoomTolerance& tolerance, double firstRepeat, PlanUnits units) {
+std::string ToleranceText(const DriftTolerance& tolerance, double firstRepeat, PlanUnits units) {
     const std::string look = std::string("The ") + LookName(tolerance.look) + " look";
     if (tolerance.drift == 0)
         return look + " needs every strip cut and woven to its planned length: it breaks with " +

@@ -39,10 +39,10 @@ struct Checkpoint {
     long picksToNext = 0;
 };
 
-struct LoomInstructions {
+struct WeavingInstructions {
     std::vector<PickLine> picks; // every pick the rug takes, from the first
     std::vector<Checkpoint> checkpoints;
-    std::optional<LoomTolerance> tolerance; // nothing when the work was stopped
+    std::optional<DriftTolerance> tolerance; // nothing when the work was stopped
     double rugWidth = 0;
     double pickHeight = 0;
     double firstRepeat = 0; // the first strip's repeat; each next one grows by `growth`
@@ -53,13 +53,13 @@ struct LoomInstructions {
 };
 
 // The length strip `strip` (from 1) is cut to.
-double StripToCut(const LoomInstructions& instructions, int strip);
+double StripToCut(const WeavingInstructions& instructions, int strip);
 
 // The instructions of the design with a checkpoint every `every` picks (from 1). Nothing, with the
 // reason in `fault`, when the rug cannot be drawn.
 // `stop`, when given, counts the picks laid (the list's, then the drifts' tried) and ends the work
 // when asked: nothing then, "stopped" the fault.
-std::optional<LoomInstructions> MakeLoomInstructions(RugDesign& design, long every,
+std::optional<WeavingInstructions> MakeLoomInstructions(RugDesign& design, long every,
                                                      std::string& fault,
                                                      const DrawingStop* stop = nullptr,
                                                      const PlanOptions& cut = {});
@@ -91,4 +91,4 @@ std::string BackOnPlanText(long picks);
 std::string BackOnPlanText(const Checkpoint& checkpoint);
 
 // "The stacked look holds while every strip comes out within 1% (0.2 in) of its planned length."
-std::string ToleranceText(const LoomTolerance& tolerance, double firstRepeat, PlanUnits units);
+std::string ToleranceText(const DriftTolerance& tolerance, double firstRepeat, PlanUnits units);

@@ -15,8 +15,6 @@ public:
     static DesignValue Text(std::string text);
 
     bool IsEmpty() const { return std::holds_alternative<std::monostate>(m_value); }
-    bool IsNumber() const { return std::holds_alternative<double>(m_value); }
-    bool IsText() const { return std::holds_alternative<std::string>(m_value); }
 
     // The number this value counts as: 0 when empty, the number itself, or the number a text
     // spells. A text that spells no number gives nothing, so that no caller mistakes it for 0.

@@ -204,7 +204,7 @@ int LabelStep(double each, double least) {
 // loom, each stretch in its color; the picks numbered down the left, and a ruler under them in
 // the plan's units, from the left selvedge, so that the picture is measured as the cloth is.
 void DrawPicks(QPainter& painter, Flow& flow, const std::vector<PickLine>& picks,
-               const LoomInstructions& instructions, PlanUnits units) {
+               const WeavingInstructions& instructions, PlanUnits units) {
     const QFont small = Font(9);
     const QFontMetricsF metrics(small, painter.device());
     const double gutter = std::max(metrics.horizontalAdvance(QString::number(picks.back().number)),
@@ -280,7 +280,7 @@ int LastStripOf(const PickLine& pick) {
     return strip;
 }
 
-QString StripsToHaveReady(const LoomInstructions& instructions, int first, int last,
+QString StripsToHaveReady(const WeavingInstructions& instructions, int first, int last,
                           PlanUnits units) {
     QStringList strips;
     constexpr int kMostNamed = 6;
@@ -303,7 +303,7 @@ QString PickText(const PickLine& pick, const BookletOptions& options) {
     return text;
 }
 
-void WriteOpening(Flow& flow, const LoomInstructions& instructions, const BookletOptions& options) {
+void WriteOpening(Flow& flow, const WeavingInstructions& instructions, const BookletOptions& options) {
     flow.Paragraph(QStringLiteral("At the loom: ") + Text(options.title), Font(24, true));
     const int strips = LastStripOf(instructions.picks.back());
     const double growth = StripToCut(instructions, 2) - StripToCut(instructions, 1);
@@ -331,7 +331,7 @@ void WriteOpening(Flow& flow, const LoomInstructions& instructions, const Bookle
             Font(kBodyPoints));
 }
 
-void WriteStretch(QPainter& painter, Flow& flow, const LoomInstructions& instructions,
+void WriteStretch(QPainter& painter, Flow& flow, const WeavingInstructions& instructions,
                   const BookletOptions& options, std::size_t first, std::size_t last,
                   const DrawingStop* stop) {
     const std::vector<PickLine> picks(instructions.picks.begin() + static_cast<long>(first),
@@ -383,7 +383,7 @@ void WriteStretch(QPainter& painter, Flow& flow, const LoomInstructions& instruc
 namespace {
 
 // Why a rug's booklet is not made, or nothing.
-std::optional<std::string> RefusedBooklet(const LoomInstructions& instructions) {
+std::optional<std::string> RefusedBooklet(const WeavingInstructions& instructions) {
     if (instructions.picks.empty())
         return std::string("the rug has no picks to weave");
     std::size_t items = 0;
@@ -398,7 +398,7 @@ std::optional<std::string> RefusedBooklet(const LoomInstructions& instructions) 
 
 // The booklet on the pages of `pages`, its paper and margins set.
 std::optional<std::string> PaintBooklet(QPagedPaintDevice& pages,
-                                        const LoomInstructions& instructions,
+                                        const WeavingInstructions& instructions,
                                         const BookletOptions& options, const DrawingStop* stop) {
     QPainter painter;
     if (!painter.begin(&pages))
@@ -425,7 +425,7 @@ const QMarginsF kBookletMargins(15, 15, 15, 15);
 
 } // namespace
 
-std::optional<std::string> WriteLoomBooklet(QIODevice& device, const LoomInstructions& instructions,
+std::optional<std::string> WriteLoomBooklet(QIODevice& device, const WeavingInstructions& instructions,
                                             const BookletOptions& options,
                                             const DrawingStop* stop) {
     if (auto refused = RefusedBooklet(instructions))
@@ -439,7 +439,7 @@ std::optional<std::string> WriteLoomBooklet(QIODevice& device, const LoomInstruc
     return PaintBooklet(pdf, instructions, options, stop);
 }
 
-std::optional<std::string> PrintLoomBooklet(QPrinter& printer, const LoomInstructions& instructions,
+std::optional<std::string> PrintLoomBooklet(QPrinter& printer, const WeavingInstructions& instructions,
                                             const BookletOptions& options,
                                             const DrawingStop* stop) {
     if (auto refused = RefusedBooklet(instructions))

@@ -29,11 +29,11 @@ inline constexpr std::size_t kMostBookletItems = 250000;
 // Writes the booklet as a PDF into the device, every stretch and join of every pick (a pick
 // longer than a page goes on over the next). Gives why it could not. `stop`, when given, counts
 // the picks written and stops the writing when asked ("stopped").
-std::optional<std::string> WriteLoomBooklet(QIODevice& device, const LoomInstructions& instructions,
+std::optional<std::string> WriteLoomBooklet(QIODevice& device, const WeavingInstructions& instructions,
                                             const BookletOptions& options,
                                             const DrawingStop* stop = nullptr);
 
 // Prints the booklet on `printer`, on the paper it was set up with. Gives why it could not.
-std::optional<std::string> PrintLoomBooklet(QPrinter& printer, const LoomInstructions& instructions,
+std::optional<std::string> PrintLoomBooklet(QPrinter& printer, const WeavingInstructions& instructions,
                                             const BookletOptions& options,
                                             const DrawingStop* stop = nullptr);

@@ -410,11 +410,11 @@ std::optional<QImage> DrawWovenRugViewImage(RugDesign design, const PreparedRug&
     return image;
 }
 
-std::optional<QImage> DrawRugLookImage(RugLook look, RugDesign design, const PreparedRug& rug,
+std::optional<QImage> DrawRugStyleImage(RugStyle style, RugDesign design, const PreparedRug& rug,
                                        const RugViewFrame& frame, const LoomSettings& loom,
                                        const DrawingStop* stop, std::vector<std::string>* summary,
                                        const ClothPictures* pictures) {
-    if (look == RugLook::Woven)
+    if (style == RugStyle::Woven)
         return DrawWovenRugViewImage(std::move(design), rug, frame, loom, stop, summary, pictures);
     return DrawRugViewImage(std::move(design), rug, frame, stop, summary);
 }

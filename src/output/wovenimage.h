@@ -25,10 +25,10 @@ std::optional<QImage> DrawWovenRugViewImage(RugDesign design, const PreparedRug&
                                             bool back = false);
 
 // How a view shows the rug: flat boxes, or as cloth.
-enum class RugLook { Flat, Woven };
+enum class RugStyle { Flat, Woven };
 
 // The rug drawn for the view in the look asked for.
-std::optional<QImage> DrawRugLookImage(RugLook look, RugDesign design, const PreparedRug& rug,
+std::optional<QImage> DrawRugStyleImage(RugStyle style, RugDesign design, const PreparedRug& rug,
                                        const RugViewFrame& frame, const LoomSettings& loom,
                                        const DrawingStop* stop = nullptr,
                                        std::vector<std::string>* summary = nullptr,

@@ -231,7 +231,7 @@ std::optional<std::string> AtLoomView::PrintBooklet(QPrinter& printer) {
     if (PickCount() == 0)
         return std::string("the rug has no picks to weave");
     const BookletOptions options = Booklet();
-    const LoomInstructions& instructions = *m_instructions;
+    const WeavingInstructions& instructions = *m_instructions;
     return RunLongWork(this, QStringLiteral("Printing the booklet..."),
                        static_cast<double>(PickCount()), [&](const DrawingStop& stop) {
                            return PrintLoomBooklet(printer, instructions, options, &stop);
@@ -244,7 +244,7 @@ std::optional<std::string> AtLoomView::SaveBooklet(const QString& path) {
     const BookletOptions options = Booklet();
     // A dense rug's booklet takes a while: written on a worker, its progress counted in picks,
     // with a Cancel that writes nothing.
-    const LoomInstructions& instructions = *m_instructions;
+    const WeavingInstructions& instructions = *m_instructions;
     auto problem =
         RunLongWork(this, QStringLiteral("Writing the booklet..."),
                     static_cast<double>(PickCount()), [&](const DrawingStop& stop) {

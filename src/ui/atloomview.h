@@ -63,7 +63,7 @@ private:
     Fabrics m_fabrics;
     PlanUnits m_units;
     QPageSize m_paper = LocalePaper();
-    std::optional<LoomInstructions> m_instructions;
+    std::optional<WeavingInstructions> m_instructions;
     long m_pick = 1;
     QString m_typed;
     QLabel* m_title = nullptr;

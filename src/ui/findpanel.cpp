@@ -23,7 +23,7 @@ constexpr QSize kLeastPicture(110, 140); // logical pixels
 constexpr int kResultColumns = 3;
 
 // A look as the list shows it: its words with a capital first.
-QString LookCaption(Look look) {
+QString LookCaption(PoolingLook look) {
     QString words = QString::fromUtf8(LookWords(look));
     words[0] = words[0].toUpper();
     return words;
@@ -49,7 +49,7 @@ FindPanel::FindPanel(QWidget* parent) : QWidget(parent) {
     auto* form = new QGridLayout;
     form->addWidget(new QLabel(QStringLiteral("Look"), this), 0, 0);
     m_look = new QComboBox(this);
-    for (Look look : kLooks)
+    for (PoolingLook look : kPoolingLooks)
         m_look->addItem(LookCaption(look));
     m_look->setAccessibleName(QStringLiteral("Look to find"));
     m_look->setToolTip(QStringLiteral("The look the search ranks designs by"));
@@ -171,17 +171,17 @@ void FindPanel::FollowNewDesign() {
     m_status->setText(QStringLiteral("Choose a look and what may change, then Find."));
 }
 
-void FindPanel::SetLook(Look look) {
+void FindPanel::SetLook(PoolingLook look) {
     m_look->setCurrentIndex(static_cast<int>(look));
 }
 
-void FindPanel::SetRugLook(RugLook look, const LoomSettings& loom) {
-    m_rugLook = look;
+void FindPanel::SetRugStyle(RugStyle style, const LoomSettings& loom) {
+    m_rugStyle = style;
     m_loom = loom;
 }
 
 void FindPanel::ShowRanges() {
-    const FindQuestion around = QuestionAround(m_design, kLooks[m_look->currentIndex()]);
+    const FindQuestion around = QuestionAround(m_design, kPoolingLooks[m_look->currentIndex()]);
     const FindRange ranges[] = {around.shwoosh, around.ratio, around.ppi};
     for (std::size_t i = 0; i < 3; ++i) {
         m_from[i]->setValue(ranges[i].from);
@@ -190,7 +190,7 @@ void FindPanel::ShowRanges() {
 }
 
 FindQuestion FindPanel::Question() const {
-    FindQuestion question = QuestionAround(m_design, kLooks[m_look->currentIndex()]);
+    FindQuestion question = QuestionAround(m_design, kPoolingLooks[m_look->currentIndex()]);
     question.varyShwoosh = m_vary[0]->isChecked();
     question.varyRatio = m_vary[1]->isChecked();
     question.varyPpi = m_vary[2]->isChecked();
@@ -215,7 +215,7 @@ void FindPanel::Find() {
     const double dpi = LogicalDpi(*this);
     const double ratio = devicePixelRatioF();
     m_thread.reset(QThread::create([design = m_design, question, stop = m_stopRequest,
-                                    done = m_done, answer, dpi, ratio, look = m_rugLook,
+                                    done = m_done, answer, dpi, ratio, style = m_rugStyle,
                                     loom = m_loom, picture]() mutable {
         answer->results = FindLook(design, question, stop.get(), done.get());
         // The pictures are drawn here too, so that the window shows them at once.
@@ -223,7 +223,7 @@ void FindPanel::Find() {
             RugDesign varied = WithValues(design, found.values);
             const PreparedRug rug = PrepareRug(varied);
             answer->pictures.push_back(
-                DrawRugLookImage(look, varied, rug, ThumbnailFrame(rug, picture, ratio, dpi), loom)
+                DrawRugStyleImage(style, varied, rug, ThumbnailFrame(rug, picture, ratio, dpi), loom)
                     .value_or(QImage()));
         }
     }));
@@ -282,7 +282,7 @@ void FindPanel::ShowAnswer(const Answer& answer) {
         cell->deleteLater();
     m_cells.clear();
     m_results = answer.results;
-    const Look look = Question().look;
+    const PoolingLook look = Question().look;
     const double width = m_design.RugWidth.ToNumber().value_or(0);
     for (std::size_t i = 0; i < m_results.size(); ++i) {
         const FoundDesign& found = m_results[i];

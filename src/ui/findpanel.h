@@ -44,12 +44,11 @@ public:
     // Asks the question the controls hold; Stop ends it with what it has found.
     void Find();
     void Stop();
-    bool IsSearching() const { return m_thread != nullptr; }
     // The question the controls hold.
     FindQuestion Question() const;
-    void SetLook(Look look);
+    void SetLook(PoolingLook look);
     // The results' pictures are drawn flat or as cloth woven on `loom`, from the next search on.
-    void SetRugLook(RugLook look, const LoomSettings& loom);
+    void SetRugStyle(RugStyle style, const LoomSettings& loom);
     const std::vector<FoundDesign>& Results() const { return m_results; }
 
 signals:
@@ -69,7 +68,7 @@ private:
     QSize PictureSize() const;
 
     RugDesign m_design;
-    RugLook m_rugLook = RugLook::Flat;
+    RugStyle m_rugStyle = RugStyle::Flat;
     LoomSettings m_loom;
     bool m_rangesSet = false;
     QComboBox* m_look = nullptr;

@@ -415,7 +415,7 @@ template <typename Handler> void MainWindow::Run(Handler handler) {
 }
 
 void MainWindow::ShowRugLook() {
-    m_workbench->SetLook(m_woven->isChecked() ? RugLook::Woven : RugLook::Flat, m_document->Loom(),
+    m_workbench->SetStyle(m_woven->isChecked() ? RugStyle::Woven : RugStyle::Flat, m_document->Loom(),
                          m_cloth);
 }
 

@@ -44,11 +44,11 @@ void RugView::Show(const RugDesign& design, std::shared_ptr<const PreparedRug> r
     Redraw();
 }
 
-void RugView::SetLook(RugLook look, const LoomSettings& loom,
+void RugView::SetStyle(RugStyle style, const LoomSettings& loom,
                       std::shared_ptr<const ClothPictures> pictures) {
-    if (look == m_look && loom == m_loom && pictures == m_pictures)
+    if (style == m_style && loom == m_loom && pictures == m_pictures)
         return;
-    m_look = look;
+    m_style = style;
     m_loom = loom;
     m_pictures = std::move(pictures);
     Redraw();
@@ -144,9 +144,9 @@ void RugView::Redraw() {
     m_drawing = true;
     m_busyTimer.start();
     m_job.Run(
-        [design = m_design, rug = m_rug, frame, look = m_look, loom = m_loom,
+        [design = m_design, rug = m_rug, frame, style = m_style, loom = m_loom,
          pictures = m_pictures](const DrawingStop& stop) {
-            return DrawRugLookImage(look, design, *rug, frame, loom, &stop, nullptr,
+            return DrawRugStyleImage(style, design, *rug, frame, loom, &stop, nullptr,
                                     pictures.get());
         },
         [this](const QImage& picture) { Drawn(picture); });
@@ -162,7 +162,7 @@ void RugView::Drawn(const QImage& picture) {
 }
 
 bool RugView::ClothTooSmall() const {
-    return m_look == RugLook::Woven && !m_rug->fault &&
+    return m_style == RugStyle::Woven && !m_rug->fault &&
            PickHeight(FitHeight() * m_zoom) * devicePixelRatioF() < kFlattestWovenPick;
 }
 

@@ -29,7 +29,7 @@ public:
 
     // Draws the rug flat or as cloth woven on `loom`, its strips laid from the fabrics'
     // `pictures` where they have them.
-    void SetLook(RugLook look, const LoomSettings& loom,
+    void SetStyle(RugStyle style, const LoomSettings& loom,
                  std::shared_ptr<const ClothPictures> pictures = nullptr);
 
     void ZoomIn();
@@ -72,7 +72,7 @@ private:
     void Drawn(const QImage& picture);
 
     RugDesign m_design;
-    RugLook m_look = RugLook::Flat;
+    RugStyle m_style = RugStyle::Flat;
     LoomSettings m_loom;
     std::shared_ptr<const ClothPictures> m_pictures;
     std::shared_ptr<const PreparedRug> m_rug = std::make_shared<const PreparedRug>();

@@ -83,10 +83,10 @@ void VariationsGrid::Show(const RugDesign& design) {
     Redraw();
 }
 
-void VariationsGrid::SetLook(RugLook look, const LoomSettings& loom) {
-    if (look == m_look && loom == m_loom)
+void VariationsGrid::SetStyle(RugStyle style, const LoomSettings& loom) {
+    if (style == m_style && loom == m_loom)
         return;
-    m_look = look;
+    m_style = style;
     m_loom = loom;
     Redraw();
 }
@@ -128,10 +128,10 @@ void VariationsGrid::Redraw() {
         auto rug = std::make_shared<const PreparedRug>(PrepareRug(varied));
         const RugViewFrame frame = ThumbnailFrame(*rug, kThumbnail, ratio, dpi);
         m_job.Run(
-            [varied = std::move(varied), rug = std::move(rug), frame, look = m_look,
+            [varied = std::move(varied), rug = std::move(rug), frame, style = m_style,
              loom = m_loom](const DrawingStop& stop) -> std::optional<std::pair<QImage, QString>> {
                 std::vector<std::string> summary;
-                auto picture = DrawRugLookImage(look, varied, *rug, frame, loom, &stop, &summary);
+                auto picture = DrawRugStyleImage(style, varied, *rug, frame, loom, &stop, &summary);
                 if (!picture)
                     return std::nullopt;
                 QString tip;

@@ -35,7 +35,7 @@ public:
     void FollowNewDesign();
 
     // Draws the variations flat or as cloth woven on `loom`.
-    void SetLook(RugLook look, const LoomSettings& loom);
+    void SetStyle(RugStyle style, const LoomSettings& loom);
 
     // Stands the grid around a shwoosh and ratio, while the design stays as it is.
     void CentreOn(double shwoosh, double ratio);
@@ -52,7 +52,7 @@ private:
 
     static constexpr int kCount = kVariationColumns * kVariationRows;
     RugDesign m_design;
-    RugLook m_look = RugLook::Flat;
+    RugStyle m_style = RugStyle::Flat;
     LoomSettings m_loom;
     NumberBox* m_shwooshStep = nullptr;
     NumberBox* m_ratioStep = nullptr;

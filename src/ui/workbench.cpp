@@ -174,11 +174,11 @@ void Workbench::FollowNewDesign() {
     m_finder->FollowNewDesign();
 }
 
-void Workbench::SetLook(RugLook look, const LoomSettings& loom,
+void Workbench::SetStyle(RugStyle style, const LoomSettings& loom,
                         std::shared_ptr<const ClothPictures> pictures) {
-    m_view->SetLook(look, loom, std::move(pictures));
-    m_variations->SetLook(look, loom);
-    m_finder->SetRugLook(look, loom);
+    m_view->SetStyle(style, loom, std::move(pictures));
+    m_variations->SetStyle(style, loom);
+    m_finder->SetRugStyle(style, loom);
 }
 
 void Workbench::ShowRepeatNote(const QString& note) {

@@ -38,7 +38,7 @@ public:
     void FollowNewDesign();
 
     // The rug, its variations and the search's pictures flat or woven on `loom`.
-    void SetLook(RugLook look, const LoomSettings& loom,
+    void SetStyle(RugStyle style, const LoomSettings& loom,
                  std::shared_ptr<const ClothPictures> pictures = nullptr);
 
     // A line under the controls on how saving goes.

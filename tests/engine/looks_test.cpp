@@ -23,33 +23,33 @@ RugDesign WithRatio(double ratio) {
     return design;
 }
 
-double Of(const LookScores& scores, Look look) {
+double Of(const LookScores& scores, PoolingLook look) {
     return scores[static_cast<int>(look)].score;
 }
 
 TEST(Looks, DesignsBuiltForALookShowItFirstAndTheOthersLittle) {
     // clang-format off
-    const struct { Look look; double ratio; } built[] = {
+    const struct { PoolingLook look; double ratio; } built[] = {
         // A repeat as long as a pick: the strip turns and comes back, so each pick lays a
         // half-width block of red and one of blue, swapped from the pick before and where they
         // were two picks before: columns of blocks, a check.
-        {Look::Stacked, 1},
+        {PoolingLook::Stacked, 1},
         // A repeat two picks long: one pick is the red half of it, the next the blue half.
-        {Look::Bands, 2},
+        {PoolingLook::Bands, 2},
         // A repeat of 20.25 in: two picks lay 40 in, the color change comes 0.5 in earlier every
         // two picks, 0.25 in (one pick height) a pick, one way on the picks laid one way and the
         // other way on those laid back: steep lines that turn back, argyle.
-        {Look::Zigzag, 1.0125},
+        {PoolingLook::Zigzag, 1.0125},
         // A repeat of 25 in: two picks move the change 15 in, four picks 5 in (1.25 in, five pick
         // heights, a pick), eight picks 10 in: no line the eye can follow, nothing in place.
-        {Look::HitAndMiss, 1.25},
+        {PoolingLook::HitAndMiss, 1.25},
     };
     // clang-format on
     for (const auto& b : built) {
         SCOPED_TRACE(LookName(b.look));
         const auto scores = Scores(WithRatio(b.ratio));
         EXPECT_GT(Of(scores, b.look), kLookShows);
-        for (Look other : kLooks) {
+        for (PoolingLook other : kPoolingLooks) {
             if (other != b.look) {
                 EXPECT_GT(Of(scores, b.look), Of(scores, other)) << LookName(other);
             }
@@ -64,7 +64,7 @@ TEST(Looks, DesignsBuiltForALookShowItFirstAndTheOthersLittle) {
     // Exact ones hold over the whole rug.
     EXPECT_EQ(Scores(WithRatio(1))[0].score, 1);
     EXPECT_EQ(Scores(WithRatio(1))[0].share, 1);
-    EXPECT_EQ(Scores(WithRatio(2))[static_cast<int>(Look::Bands)].share, 1);
+    EXPECT_EQ(Scores(WithRatio(2))[static_cast<int>(PoolingLook::Bands)].share, 1);
 }
 
 TEST(Looks, AZigzagIsALineSteepEnoughToBeSeen) {
@@ -82,7 +82,7 @@ TEST(Looks, AZigzagIsALineSteepEnoughToBeSeen) {
     // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.ratio);
-        const double zigzag = Of(Scores(WithRatio(c.ratio)), Look::Zigzag);
+        const double zigzag = Of(Scores(WithRatio(c.ratio)), PoolingLook::Zigzag);
         if (c.zigzag)
             EXPECT_GT(zigzag, 0.8);
         else
@@ -96,10 +96,10 @@ TEST(Looks, ColumnsThatComeRoundEveryFewPicksAreStructureNotHitAndMiss) {
     RugDesign design = WithRatio(0.8);
     SetSegments(design, {25, 25, 50}, {9, 25, 64});
     const auto scores = Scores(design);
-    EXPECT_LT(Of(scores, Look::HitAndMiss), 0.1);
-    EXPECT_GT(Of(scores, Look::Stacked), Of(scores, Look::HitAndMiss));
+    EXPECT_LT(Of(scores, PoolingLook::HitAndMiss), 0.1);
+    EXPECT_GT(Of(scores, PoolingLook::Stacked), Of(scores, PoolingLook::HitAndMiss));
     // Strips landing all over (ratio 1.25, as above) are hit-and-miss, and not stacked.
-    EXPECT_GT(Of(Scores(WithRatio(1.25)), Look::HitAndMiss), 0.5);
+    EXPECT_GT(Of(Scores(WithRatio(1.25)), PoolingLook::HitAndMiss), 0.5);
 }
 
 TEST(Looks, AShwooshThatMakesALookComeAndGoSaysOverHowMuchOfTheRugItHolds) {
@@ -109,7 +109,7 @@ TEST(Looks, AShwooshThatMakesALookComeAndGoSaysOverHowMuchOfTheRugItHolds) {
     RugDesign design = WithRatio(0.98);
     design.Shwoosh = DesignValue::Number(0.1);
     const auto scores = Scores(design);
-    for (Look look : {Look::Zigzag, Look::HitAndMiss}) {
+    for (PoolingLook look : {PoolingLook::Zigzag, PoolingLook::HitAndMiss}) {
         EXPECT_GT(scores[static_cast<int>(look)].share, 0.25) << LookName(look);
         EXPECT_LT(scores[static_cast<int>(look)].share, 0.75) << LookName(look);
     }
@@ -128,11 +128,11 @@ TEST(Looks, ALongRugIsReadInRunsOfPicksSpreadAlongIt) {
 
 TEST(Looks, RobustnessIsLowForALookThatNeedsAnExactRatio) {
     // Bands need a repeat of exactly two picks; argyle holds over a range of repeats.
-    const auto bands = ScoreFound(WithRatio(2), Look::Bands, ValuesOf(WithRatio(2)));
+    const auto bands = ScoreFound(WithRatio(2), PoolingLook::Bands, ValuesOf(WithRatio(2)));
     ASSERT_TRUE(bands);
     EXPECT_EQ(bands->look.score, 1);
     EXPECT_LT(bands->robustness, 0.6);
-    const auto argyle = ScoreFound(WithRatio(1.0125), Look::Zigzag, ValuesOf(WithRatio(1.0125)));
+    const auto argyle = ScoreFound(WithRatio(1.0125), PoolingLook::Zigzag, ValuesOf(WithRatio(1.0125)));
     ASSERT_TRUE(argyle);
     EXPECT_GT(argyle->robustness, 0.8);
 }
@@ -141,12 +141,12 @@ TEST(Looks, TheDriftALookToleratesAgreesWithItsRobustness) {
     // Bands need an exact ratio; argyle holds over a range.
     const auto bands = ToleranceOf(WithRatio(2));
     ASSERT_TRUE(bands);
-    EXPECT_EQ(bands->look, Look::Bands);
+    EXPECT_EQ(bands->look, PoolingLook::Bands);
     EXPECT_EQ(bands->score, 1);
     EXPECT_LT(bands->drift, 0.02);
     const auto argyle = ToleranceOf(WithRatio(1.0125));
     ASSERT_TRUE(argyle);
-    EXPECT_EQ(argyle->look, Look::Zigzag);
+    EXPECT_EQ(argyle->look, PoolingLook::Zigzag);
     EXPECT_GE(argyle->drift, 0.02);
     RugDesign undrawable = ExampleRug();
     undrawable.RugWidth = DesignValue::Number(-1);
@@ -155,7 +155,7 @@ TEST(Looks, TheDriftALookToleratesAgreesWithItsRobustness) {
 
 TEST(Finder, ASearchFindsAtLeastTheStartAndAnswersTheSameTwice) {
     const RugDesign start = WithRatio(1.25);
-    for (Look look : {Look::Stacked, Look::Zigzag, Look::Bands}) {
+    for (PoolingLook look : {PoolingLook::Stacked, PoolingLook::Zigzag, PoolingLook::Bands}) {
         SCOPED_TRACE(LookName(look));
         FindQuestion question = QuestionAround(start, look);
         question.varySizes = true;
@@ -189,7 +189,7 @@ TEST(Finder, TheStrongestZigzagIsASteepArgyleAndSaidFragileWhenItIs) {
     // Around the example rug (ratio 1, a tenth either side): the argyles lie within 2.5% of 1
     // (see AZigzagIsALineSteepEnoughToBeSeen); 1.09, whose lines lie nearly flat, is not first.
     const RugDesign start = WithRatio(1);
-    const auto found = FindLook(start, QuestionAround(start, Look::Zigzag));
+    const auto found = FindLook(start, QuestionAround(start, PoolingLook::Zigzag));
     ASSERT_FALSE(found.empty());
     EXPECT_LE(std::abs(found.front().values.ratio - 1), 0.025);
     EXPECT_GT(found.front().look.score, 0.9);
@@ -199,7 +199,7 @@ TEST(Finder, TheStrongestZigzagIsASteepArgyleAndSaidFragileWhenItIs) {
     EXPECT_EQ(DriftText(0.005, 20), "holds while strips come within 0.5% (0.1 in a pick); fragile");
     EXPECT_EQ(DriftText(0.02, 20), "holds while strips come within 2% (0.4 in a pick)");
     // Asked for looks that hold within 1%, only such are given.
-    FindQuestion holding = QuestionAround(start, Look::Zigzag);
+    FindQuestion holding = QuestionAround(start, PoolingLook::Zigzag);
     holding.holdsWithin = 0.01;
     for (const FoundDesign& result : FindLook(start, holding))
         EXPECT_GE(result.tolerance, 0.01);
@@ -208,7 +208,7 @@ TEST(Finder, TheStrongestZigzagIsASteepArgyleAndSaidFragileWhenItIs) {
 TEST(Finder, ResultsAreDistinctWithinTheRangesAndAsAWeaverSetsThem) {
     RugDesign start = WithRatio(0.8);
     SetSegments(start, {25, 25, 50}, {9, 25, 64});
-    for (Look look : kLooks) {
+    for (PoolingLook look : kPoolingLooks) {
         SCOPED_TRACE(LookName(look));
         FindQuestion question = QuestionAround(start, look);
         question.varySizes = true;
@@ -231,12 +231,12 @@ TEST(Finder, ResultsAreDistinctWithinTheRangesAndAsAWeaverSetsThem) {
                 EXPECT_NE(found[j].values, v) << i << " repeats " << j;
         }
         // Columns coming round every four picks are never the best hit-and-miss.
-        if (look == Look::HitAndMiss && !found.empty()) {
+        if (look == PoolingLook::HitAndMiss && !found.empty()) {
             EXPECT_NE(found.front().values.ratio, 0.8);
         }
     }
     // Rounded inwards at the ends; a range with no setting in it gives nothing.
-    FindQuestion narrow = QuestionAround(start, Look::Stacked);
+    FindQuestion narrow = QuestionAround(start, PoolingLook::Stacked);
     narrow.ratio = {0.80001, 0.80049};
     EXPECT_EQ(AsWeaverSets(ValuesOf(start), narrow), std::nullopt);
     narrow.ratio = {0.7996, 0.8004};
@@ -248,15 +248,15 @@ TEST(Finder, AStoppedSearchEndsWithWhatItHas) {
     stop.Request();
     std::atomic<long> done{0};
     const RugDesign start = WithRatio(1.25);
-    EXPECT_TRUE(FindLook(start, QuestionAround(start, Look::Stacked), &stop, &done).empty());
+    EXPECT_TRUE(FindLook(start, QuestionAround(start, PoolingLook::Stacked), &stop, &done).empty());
     EXPECT_EQ(done.load(), 0);
-    EXPECT_GT(FindWork(start, QuestionAround(start, Look::Stacked)), 60);
+    EXPECT_GT(FindWork(start, QuestionAround(start, PoolingLook::Stacked)), 60);
 }
 
 TEST(Finder, LooksAreNamedAsTheWeaverTypesThem) {
-    for (Look look : kLooks)
+    for (PoolingLook look : kPoolingLooks)
         EXPECT_EQ(LookNamed(LookName(look)), look);
-    EXPECT_EQ(LookNamed("hit-and-miss"), Look::HitAndMiss);
+    EXPECT_EQ(LookNamed("hit-and-miss"), PoolingLook::HitAndMiss);
     EXPECT_EQ(LookNamed("plaid"), std::nullopt);
     // Back-and-forth laying makes no diagonal: there is no such look to ask for.
     EXPECT_EQ(LookNamed("diagonal"), std::nullopt);

@@ -7,7 +7,7 @@
 
 namespace {
 
-TEST(LoomInstructions, CheckpointsMeasureTheWidestBlockOffTheSelvedgeEverySoManyPicks) {
+TEST(WeavingInstructions, CheckpointsMeasureTheWidestBlockOffTheSelvedgeEverySoManyPicks) {
     RugDesign design = ExampleRug(); // 20 inches wide, 4 picks an inch, red and blue halves
     SetSegments(design, {30, 70}, {9, 25});
     std::string fault;
@@ -58,7 +58,7 @@ double NearestEdge(const PickLine& line, const PickStretch& block) {
     return nearest;
 }
 
-TEST(LoomInstructions, ADriftTheLookToleratesStaysWithinEveryCheckpointAndALargerOneLeavesOne) {
+TEST(WeavingInstructions, ADriftTheLookToleratesStaysWithinEveryCheckpointAndALargerOneLeavesOne) {
     // Argyle: a 20.25 in repeat on a 20 in rug (see the looks' tests), tolerating 2%. At pick 12
     // 240 in of strip is laid: the leeway is 4.8 in; at pick 24, 9.6 in; at pick 36, 14.4 in,
     // past half the repeat, so the edge may fall anywhere.
@@ -96,7 +96,7 @@ TEST(LoomInstructions, ADriftTheLookToleratesStaysWithinEveryCheckpointAndALarge
     EXPECT_EQ(BackOnPlanText(instructions->checkpoints[2]), "");
 }
 
-TEST(LoomInstructions, SentencesSayTheMeasuresInTheUnitsAndTheFabricsNames) {
+TEST(WeavingInstructions, SentencesSayTheMeasuresInTheUnitsAndTheFabricsNames) {
     const Fabrics fabrics{{9, Fabric{"red flannel", std::nullopt}}};
     const PickStretch red{MakeRgb(255, 0, 0), 9, 4.5, 10};
     const PickStretch unnumbered{MakeRgb(1, 2, 3), 0, 0, 4.5};
@@ -130,12 +130,12 @@ TEST(LoomInstructions, SentencesSayTheMeasuresInTheUnitsAndTheFabricsNames) {
     EXPECT_EQ(CheckpointText(checkpoint, PlanUnits::Inches, {}),
               "at 3 in (pick 12): the pick is one color across");
 
-    EXPECT_EQ(ToleranceText({Look::Zigzag, 0.9, 0.02}, 22, PlanUnits::Inches),
+    EXPECT_EQ(ToleranceText({PoolingLook::Zigzag, 0.9, 0.02}, 22, PlanUnits::Inches),
               "The zigzag look holds while every strip comes out within 2% (0.44 in of the first "
               "strip) of its planned length.");
-    EXPECT_EQ(ToleranceText({Look::HitAndMiss, 0.7, kDriftsTried.back()}, 22, PlanUnits::Inches),
+    EXPECT_EQ(ToleranceText({PoolingLook::HitAndMiss, 0.7, kDriftsTried.back()}, 22, PlanUnits::Inches),
               "The hit-and-miss look holds with strips even 8% longer or shorter than planned.");
-    EXPECT_EQ(ToleranceText({Look::Bands, 1, 0}, 40, PlanUnits::Inches),
+    EXPECT_EQ(ToleranceText({PoolingLook::Bands, 1, 0}, 40, PlanUnits::Inches),
               "The bands look needs every strip cut and woven to its planned length: it breaks "
               "with strips even 0.5% longer or shorter.");
 }

@@ -12,15 +12,15 @@ namespace {
 TEST(LoomBooklet, InstructionsWithoutPicksWriteNothing) {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    const auto problem = WriteLoomBooklet(buffer, LoomInstructions{}, BookletOptions{});
+    const auto problem = WriteLoomBooklet(buffer, WeavingInstructions{}, BookletOptions{});
     ASSERT_TRUE(problem);
     EXPECT_EQ(buffer.size(), 0);
 }
 
 // Two picks across a 100 in rug, the first of `stretches` stretches of a tenth of an inch, the
 // second of one.
-LoomInstructions Crowded(std::size_t stretches) {
-    LoomInstructions instructions;
+WeavingInstructions Crowded(std::size_t stretches) {
+    WeavingInstructions instructions;
     instructions.rugWidth = 100;
     instructions.pickHeight = 0.25;
     instructions.firstRepeat = 20;

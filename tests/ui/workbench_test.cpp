@@ -594,7 +594,7 @@ TEST_F(WorkbenchTest, AFoundDesignIsTakenAsOneStepAndTheVariationsStandAroundIt)
     QTest::qWait(50);
     FindPanel& finder = window->WorkbenchPanel().Finder();
     const DesignValues before = DesignValues::Of(window->Design());
-    finder.SetLook(Look::Zigzag);
+    finder.SetLook(PoolingLook::Zigzag);
     QSignalSpy searched(&finder, &FindPanel::searched);
     for (QPushButton* button : finder.findChildren<QPushButton*>())
         if (button->text() == "Find")

@@ -2,13 +2,13 @@
 // design view into the window's image, the high-resolution rug image, the listing of boxes, PNG,
 // SVG and PDF files, the workbench's large view, and how long the window's event loop waits
 // while that view draws a huge design on its worker.
-#include "engine/countingsurface.h"
-#include "engine/designview.h"
-#include "engine/drawrug.h"
-#include "engine/finder.h"
-#include "engine/listingsurface.h"
-#include "engine/picktrace.h"
-#include "engine/variations.h"
+#include "engine/looks/finder.h"
+#include "engine/looks/variations.h"
+#include "engine/pages/designview.h"
+#include "engine/trace/countingsurface.h"
+#include "engine/trace/drawrug.h"
+#include "engine/trace/listingsurface.h"
+#include "engine/trace/picktrace.h"
 #include "model/designfile.h"
 #include "model/palette.h"
 #include "output/imageexport.h"
@@ -237,7 +237,8 @@ void LiveView(benchmark::State& state, const std::string& name) {
 // The large view at 1920 x 1080 zoomed in until a pick is 8 pixels tall, on the middle of the rug:
 // flat, or woven (below that a pick is drawn flat in either look).
 // With `pictured`, every color of the design is woven from a 512 x 512 picture of its fabric.
-void LiveViewZoomed(benchmark::State& state, const std::string& name, RugStyle style, bool pictured) {
+void LiveViewZoomed(benchmark::State& state, const std::string& name, RugStyle style,
+                    bool pictured) {
     RugDesign design = Load(name);
     const PreparedRug rug = PrepareRug(design);
     const double scale = rug.numbers.RugLength * rug.numbers.PicksPerInch * 8 * 15;
@@ -250,8 +251,8 @@ void LiveViewZoomed(benchmark::State& state, const std::string& name, RugStyle s
             pictures[PaletteColor(design, design.ColorNumbers[segment])] = {fabric, 6, 6, kBlack};
         }
     for (auto _ : state)
-        benchmark::DoNotOptimize(DrawRugStyleImage(style, design, rug, frame, LoomSettings{}, nullptr,
-                                                  nullptr, &pictures));
+        benchmark::DoNotOptimize(DrawRugStyleImage(style, design, rug, frame, LoomSettings{},
+                                                   nullptr, nullptr, &pictures));
 }
 
 // The fifteen pooling variations in a 1920 x 1080 image, each drawn by the engine at its size.

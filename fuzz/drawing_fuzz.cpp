@@ -1,8 +1,8 @@
 // Any design that reads either draws or is refused with a plain message, within a bounded
 // amount of work, and the design's segments are as they were afterwards.
-#include "engine/countingsurface.h"
-#include "engine/drawrug.h"
-#include "engine/preparedrug.h"
+#include "engine/trace/countingsurface.h"
+#include "engine/trace/drawrug.h"
+#include "engine/trace/preparedrug.h"
 #include "model/designfile.h"
 #include "model/palette.h"
 #include "require.h"

@@ -3,7 +3,7 @@
 // the segment count; the rest is the answer.
 #include "editors/coloreditor.h"
 #include "editors/segmentsizeseditor.h"
-#include "engine/countingsurface.h"
+#include "engine/trace/countingsurface.h"
 #include "model/palette.h"
 #include "model/starterdesign.h"
 #include "require.h"

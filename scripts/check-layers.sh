@@ -27,7 +27,7 @@ for layer in "${!allowed[@]}"; do
             echo "$file: $layer must not include the Qt header $header"
             faults=$((faults + 1))
         fi
-    done < <(grep -Hn '^#include' "$layer"/*.h "$layer"/*.cpp)
+    done < <(find "$layer" -name '*.h' -o -name '*.cpp' | sort | xargs grep -Hn '^#include')
 done
 if ((faults > 0)); then
     exit 1

@@ -1,7 +1,7 @@
 #include "coloreditor.h"
 
 #include "designrules.h"
-#include "engine/designview.h"
+#include "engine/pages/designview.h"
 #include "numberlist.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include "designhistory.h"
 #include "designrules.h"
-#include "engine/finder.h"
-#include "engine/preparedrug.h"
+#include "engine/looks/finder.h"
+#include "engine/trace/preparedrug.h"
 #include "model/designfile.h"
 #include "model/fabrics.h"
 #include "model/loomsettings.h"

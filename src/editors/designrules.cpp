@@ -1,6 +1,6 @@
 #include "designrules.h"
 
-#include "engine/drawrug.h"
+#include "engine/trace/drawrug.h"
 
 DesignValue& FieldOf(RugDesign& design, ValueField field) {
     return design.*InfoOf(field).inDesign;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/preparedrug.h"
+#include "engine/trace/preparedrug.h"
 #include "model/rugdesign.h"
 #include "valuefields.h"
 

@@ -1,6 +1,6 @@
 #include "editorcontext.h"
 
-#include "engine/designview.h"
+#include "engine/pages/designview.h"
 
 bool Save(EditorContext& context) {
     if (auto error = context.document.WriteAndReadBack()) {

@@ -2,7 +2,7 @@
 
 #include "alert.h"
 #include "designdocument.h"
-#include "engine/drawingsurface.h"
+#include "engine/trace/drawingsurface.h"
 #include "messagelabel.h"
 #include "notice.h"
 #include "picturebox.h"

@@ -1,6 +1,6 @@
 #include "lifecycle.h"
 
-#include "engine/designview.h"
+#include "engine/pages/designview.h"
 
 void StartUp(EditorContext& context) {
     context.label2.SetVisible(false);

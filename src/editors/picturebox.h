@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/drawingsurface.h"
+#include "engine/trace/drawingsurface.h"
 
 // The window's picture box, Picture1, on which the color editor draws the palette chart.
 // Implemented by a canvas of the window (ui/) and by a listing in tests.

@@ -1,8 +1,8 @@
 #include "valueeditors.h"
 
 #include "designrules.h"
-#include "engine/designview.h"
-#include "engine/drawrug.h"
+#include "engine/pages/designview.h"
+#include "engine/trace/drawrug.h"
 #include "model/designfile.h"
 
 #include <optional>

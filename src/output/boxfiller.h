@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/picktrace.h"
+#include "engine/trace/picktrace.h"
 #include "model/palette.h"
 
 #include <QImage>

@@ -1,8 +1,8 @@
 #include "imageexport.h"
 
 #include "boxfiller.h"
-#include "engine/designview.h"
-#include "engine/drawrug.h"
+#include "engine/pages/designview.h"
+#include "engine/trace/drawrug.h"
 #include "paintersurface.h"
 #include "qtdrawing.h"
 #include "wholefile.h"

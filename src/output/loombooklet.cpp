@@ -303,7 +303,8 @@ QString PickText(const PickLine& pick, const BookletOptions& options) {
     return text;
 }
 
-void WriteOpening(Flow& flow, const WeavingInstructions& instructions, const BookletOptions& options) {
+void WriteOpening(Flow& flow, const WeavingInstructions& instructions,
+                  const BookletOptions& options) {
     flow.Paragraph(QStringLiteral("At the loom: ") + Text(options.title), Font(24, true));
     const int strips = LastStripOf(instructions.picks.back());
     const double growth = StripToCut(instructions, 2) - StripToCut(instructions, 1);
@@ -425,7 +426,8 @@ const QMarginsF kBookletMargins(15, 15, 15, 15);
 
 } // namespace
 
-std::optional<std::string> WriteLoomBooklet(QIODevice& device, const WeavingInstructions& instructions,
+std::optional<std::string> WriteLoomBooklet(QIODevice& device,
+                                            const WeavingInstructions& instructions,
                                             const BookletOptions& options,
                                             const DrawingStop* stop) {
     if (auto refused = RefusedBooklet(instructions))
@@ -439,7 +441,8 @@ std::optional<std::string> WriteLoomBooklet(QIODevice& device, const WeavingInst
     return PaintBooklet(pdf, instructions, options, stop);
 }
 
-std::optional<std::string> PrintLoomBooklet(QPrinter& printer, const WeavingInstructions& instructions,
+std::optional<std::string> PrintLoomBooklet(QPrinter& printer,
+                                            const WeavingInstructions& instructions,
                                             const BookletOptions& options,
                                             const DrawingStop* stop) {
     if (auto refused = RefusedBooklet(instructions))

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/drawrug.h"
-#include "engine/loominstructions.h"
+#include "engine/loom/weavinginstructions.h"
+#include "engine/trace/drawrug.h"
 
 #include <QIODevice>
 #include <QPageSize>
@@ -29,11 +29,13 @@ inline constexpr std::size_t kMostBookletItems = 250000;
 // Writes the booklet as a PDF into the device, every stretch and join of every pick (a pick
 // longer than a page goes on over the next). Gives why it could not. `stop`, when given, counts
 // the picks written and stops the writing when asked ("stopped").
-std::optional<std::string> WriteLoomBooklet(QIODevice& device, const WeavingInstructions& instructions,
+std::optional<std::string> WriteLoomBooklet(QIODevice& device,
+                                            const WeavingInstructions& instructions,
                                             const BookletOptions& options,
                                             const DrawingStop* stop = nullptr);
 
 // Prints the booklet on `printer`, on the paper it was set up with. Gives why it could not.
-std::optional<std::string> PrintLoomBooklet(QPrinter& printer, const WeavingInstructions& instructions,
+std::optional<std::string> PrintLoomBooklet(QPrinter& printer,
+                                            const WeavingInstructions& instructions,
                                             const BookletOptions& options,
                                             const DrawingStop* stop = nullptr);

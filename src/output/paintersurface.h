@@ -2,7 +2,7 @@
 
 #include "areaaverager.h"
 #include "boxfiller.h"
-#include "engine/drawingsurface.h"
+#include "engine/trace/drawingsurface.h"
 #include "qtdrawing.h"
 
 #include <QFont>

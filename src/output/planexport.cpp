@@ -1,6 +1,6 @@
 #include "planexport.h"
 
-#include "engine/plandrawing.h"
+#include "engine/plan/plandrawing.h"
 #include "model/outputfile.h"
 #include "paintersurface.h"
 #include "wholefile.h"

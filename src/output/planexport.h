@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/cuttingplan.h"
-#include "engine/planreport.h"
+#include "engine/plan/cuttingplan.h"
+#include "engine/plan/planreport.h"
 
 #include <QImage>
 #include <QPageSize>

@@ -1,6 +1,6 @@
 #include "printing.h"
 
-#include "engine/printedpage.h"
+#include "engine/pages/printedpage.h"
 #include "model/designfile.h"
 #include "paintersurface.h"
 

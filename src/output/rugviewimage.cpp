@@ -1,6 +1,6 @@
 #include "rugviewimage.h"
 
-#include "engine/listingsurface.h"
+#include "engine/trace/listingsurface.h"
 #include "paintersurface.h"
 #include "qtdrawing.h"
 

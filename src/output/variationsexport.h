@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/variations.h"
+#include "engine/looks/variations.h"
 
 #include <QIODevice>
 #include <QString>

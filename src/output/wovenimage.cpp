@@ -1,8 +1,8 @@
 #include "wovenimage.h"
 
-#include "engine/listingsurface.h"
-#include "engine/picktrace.h"
-#include "engine/stripjoins.h"
+#include "engine/loom/stripjoins.h"
+#include "engine/trace/listingsurface.h"
+#include "engine/trace/picktrace.h"
 #include "qtdrawing.h"
 
 #include <algorithm>
@@ -411,9 +411,9 @@ std::optional<QImage> DrawWovenRugViewImage(RugDesign design, const PreparedRug&
 }
 
 std::optional<QImage> DrawRugStyleImage(RugStyle style, RugDesign design, const PreparedRug& rug,
-                                       const RugViewFrame& frame, const LoomSettings& loom,
-                                       const DrawingStop* stop, std::vector<std::string>* summary,
-                                       const ClothPictures* pictures) {
+                                        const RugViewFrame& frame, const LoomSettings& loom,
+                                        const DrawingStop* stop, std::vector<std::string>* summary,
+                                        const ClothPictures* pictures) {
     if (style == RugStyle::Woven)
         return DrawWovenRugViewImage(std::move(design), rug, frame, loom, stop, summary, pictures);
     return DrawRugViewImage(std::move(design), rug, frame, stop, summary);

@@ -29,10 +29,10 @@ enum class RugStyle { Flat, Woven };
 
 // The rug drawn for the view in the look asked for.
 std::optional<QImage> DrawRugStyleImage(RugStyle style, RugDesign design, const PreparedRug& rug,
-                                       const RugViewFrame& frame, const LoomSettings& loom,
-                                       const DrawingStop* stop = nullptr,
-                                       std::vector<std::string>* summary = nullptr,
-                                       const ClothPictures* pictures = nullptr);
+                                        const RugViewFrame& frame, const LoomSettings& loom,
+                                        const DrawingStop* stop = nullptr,
+                                        std::vector<std::string>* summary = nullptr,
+                                        const ClothPictures* pictures = nullptr);
 
 // The fewest device pixels a pick must be high to be drawn as cloth.
 inline constexpr double kFlattestWovenPick = 6;

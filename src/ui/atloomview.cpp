@@ -1,7 +1,7 @@
 #include "atloomview.h"
 
 #include "editors/notice.h"
-#include "engine/repeatschedule.h"
+#include "engine/trace/repeatschedule.h"
 #include "longwork.h"
 #include "model/displaytext.h"
 #include "output/loombooklet.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/loominstructions.h"
+#include "engine/loom/weavinginstructions.h"
 #include "model/loomprogress.h"
 #include "model/rugdesign.h"
 #include "output/loombooklet.h"

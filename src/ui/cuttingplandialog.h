@@ -1,8 +1,8 @@
 #pragma once
 
 #include "editors/notice.h"
-#include "engine/cuttingplan.h"
-#include "engine/planreport.h"
+#include "engine/plan/cuttingplan.h"
+#include "engine/plan/planreport.h"
 
 #include <QDialog>
 #include <QPageSize>

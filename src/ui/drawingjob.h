@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/drawrug.h"
+#include "engine/trace/drawrug.h"
 
 #include <QMetaObject>
 #include <QObject>

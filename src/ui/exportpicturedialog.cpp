@@ -1,6 +1,6 @@
 #include "exportpicturedialog.h"
 
-#include "engine/repeatschedule.h"
+#include "engine/trace/repeatschedule.h"
 #include "longwork.h"
 #include "standarddialogs.h"
 

@@ -1,6 +1,6 @@
 #include "fabricstable.h"
 
-#include "engine/fabriclegend.h"
+#include "engine/pages/fabriclegend.h"
 #include "output/qtdrawing.h"
 #include "standarddialogs.h"
 

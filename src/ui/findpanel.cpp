@@ -222,9 +222,10 @@ void FindPanel::Find() {
         for (const FoundDesign& found : answer->results) {
             RugDesign varied = WithValues(design, found.values);
             const PreparedRug rug = PrepareRug(varied);
-            answer->pictures.push_back(
-                DrawRugStyleImage(style, varied, rug, ThumbnailFrame(rug, picture, ratio, dpi), loom)
-                    .value_or(QImage()));
+            answer->pictures.push_back(DrawRugStyleImage(style, varied, rug,
+                                                         ThumbnailFrame(rug, picture, ratio, dpi),
+                                                         loom)
+                                           .value_or(QImage()));
         }
     }));
     connect(m_thread.get(), &QThread::finished, this, [this, answer, asked = m_generation] {

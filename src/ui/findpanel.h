@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/finder.h"
+#include "engine/looks/finder.h"
 #include "output/wovenimage.h"
 
 #include <QImage>

@@ -5,9 +5,9 @@
 #include "editors/lifecycle.h"
 #include "editors/segmentcounteditor.h"
 #include "editors/valueeditors.h"
-#include "engine/designview.h"
-#include "engine/drawrug.h"
-#include "engine/repeatschedule.h"
+#include "engine/pages/designview.h"
+#include "engine/trace/drawrug.h"
+#include "engine/trace/repeatschedule.h"
 #include "exportpicturedialog.h"
 #include "fabricstable.h"
 #include "helppage.h"
@@ -415,8 +415,8 @@ template <typename Handler> void MainWindow::Run(Handler handler) {
 }
 
 void MainWindow::ShowRugLook() {
-    m_workbench->SetStyle(m_woven->isChecked() ? RugStyle::Woven : RugStyle::Flat, m_document->Loom(),
-                         m_cloth);
+    m_workbench->SetStyle(m_woven->isChecked() ? RugStyle::Woven : RugStyle::Flat,
+                          m_document->Loom(), m_cloth);
 }
 
 void MainWindow::ReadPictures() {

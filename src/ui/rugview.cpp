@@ -45,7 +45,7 @@ void RugView::Show(const RugDesign& design, std::shared_ptr<const PreparedRug> r
 }
 
 void RugView::SetStyle(RugStyle style, const LoomSettings& loom,
-                      std::shared_ptr<const ClothPictures> pictures) {
+                       std::shared_ptr<const ClothPictures> pictures) {
     if (style == m_style && loom == m_loom && pictures == m_pictures)
         return;
     m_style = style;
@@ -147,7 +147,7 @@ void RugView::Redraw() {
         [design = m_design, rug = m_rug, frame, style = m_style, loom = m_loom,
          pictures = m_pictures](const DrawingStop& stop) {
             return DrawRugStyleImage(style, design, *rug, frame, loom, &stop, nullptr,
-                                    pictures.get());
+                                     pictures.get());
         },
         [this](const QImage& picture) { Drawn(picture); });
 }

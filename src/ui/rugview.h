@@ -1,7 +1,7 @@
 #pragma once
 
 #include "drawingjob.h"
-#include "engine/drawrug.h"
+#include "engine/trace/drawrug.h"
 #include "model/rugdesign.h"
 #include "output/wovenimage.h"
 
@@ -30,7 +30,7 @@ public:
     // Draws the rug flat or as cloth woven on `loom`, its strips laid from the fabrics'
     // `pictures` where they have them.
     void SetStyle(RugStyle style, const LoomSettings& loom,
-                 std::shared_ptr<const ClothPictures> pictures = nullptr);
+                  std::shared_ptr<const ClothPictures> pictures = nullptr);
 
     void ZoomIn();
     void ZoomOut();

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "drawingjob.h"
-#include "engine/drawrug.h"
-#include "engine/variations.h"
+#include "engine/looks/variations.h"
+#include "engine/trace/drawrug.h"
 #include "output/wovenimage.h"
 
 #include <QThread>

@@ -175,7 +175,7 @@ void Workbench::FollowNewDesign() {
 }
 
 void Workbench::SetStyle(RugStyle style, const LoomSettings& loom,
-                        std::shared_ptr<const ClothPictures> pictures) {
+                         std::shared_ptr<const ClothPictures> pictures) {
     m_view->SetStyle(style, loom, std::move(pictures));
     m_variations->SetStyle(style, loom);
     m_finder->SetRugStyle(style, loom);

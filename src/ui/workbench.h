@@ -39,7 +39,7 @@ public:
 
     // The rug, its variations and the search's pictures flat or woven on `loom`.
     void SetStyle(RugStyle style, const LoomSettings& loom,
-                 std::shared_ptr<const ClothPictures> pictures = nullptr);
+                  std::shared_ptr<const ClothPictures> pictures = nullptr);
 
     // A line under the controls on how saving goes.
     void SetSaveStatus(const QString& text);

@@ -1,6 +1,6 @@
 #include "editors/lifecycle.h"
 #include "editors/valueeditors.h"
-#include "engine/designview.h"
+#include "engine/pages/designview.h"
 #include "model/designfile.h"
 #include "support/scriptedservices.h"
 #include "support/tempdir.h"

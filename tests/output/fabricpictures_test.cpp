@@ -1,7 +1,7 @@
 // The weaver's fabric pictures: read beside the design, averaged for the flat drawings, laid in
 // the woven strips, and a picture that cannot be read named with its line.
-#include "engine/picktrace.h"
-#include "engine/preparedrug.h"
+#include "engine/trace/picktrace.h"
+#include "engine/trace/preparedrug.h"
 #include "output/fabricpictures.h"
 #include "output/wovenimage.h"
 #include "support/designs.h"

@@ -1,4 +1,4 @@
-#include "engine/designview.h"
+#include "engine/pages/designview.h"
 #include "output/paintersurface.h"
 #include "support/designs.h"
 

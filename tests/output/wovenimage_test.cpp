@@ -1,8 +1,8 @@
 // The woven look: a weft-faced weave whose picks hide the warp but at the fringe, lines where
 // picks of two colors take turns, the bulk of each join, the back, the same picture every time.
-#include "engine/picklist.h"
-#include "engine/picktrace.h"
-#include "engine/preparedrug.h"
+#include "engine/loom/picklist.h"
+#include "engine/trace/picktrace.h"
+#include "engine/trace/preparedrug.h"
 #include "output/wovenimage.h"
 #include "support/designs.h"
 

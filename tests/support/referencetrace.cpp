@@ -1,6 +1,6 @@
 #include "referencetrace.h"
 
-#include "engine/picktrace.h"
+#include "engine/trace/picktrace.h"
 
 #include <utility>
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/drawrug.h"
+#include "engine/trace/drawrug.h"
 
 // The strip laid piece by piece with its state in members and a call per box, the way the
 // drawing was first written: what the trace of whole picks is held to in tests, and measured

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "editors/editorcontext.h"
-#include "engine/listingsurface.h"
+#include "engine/trace/listingsurface.h"
 
 #include <deque>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "engine/planreport.h"
+#include "engine/plan/planreport.h"
 #include "output/paper.h"
 #include "support/designs.h"
 #include "support/process.h"

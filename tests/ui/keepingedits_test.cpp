@@ -2,7 +2,7 @@
 // asks before losing what cannot be saved, Save As never replaces fabrics unasked, the recent
 // designs keep their names byte for byte, and a large design view is drawn off the window's
 // thread. Through the real window on the offscreen platform, with files on disk.
-#include "engine/designview.h"
+#include "engine/pages/designview.h"
 #include "model/designfile.h"
 #include "model/fabrics.h"
 #include "model/loomsettings.h"

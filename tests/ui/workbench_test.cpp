@@ -1,7 +1,7 @@
 // The workbench driven through its real widgets on the offscreen platform: live values, the
 // segments, saving once a change settles, the large view, what a screen reader and the keyboard
 // reach, undo and redo, and the variations.
-#include "engine/listingsurface.h"
+#include "engine/trace/listingsurface.h"
 #include "model/designfile.h"
 #include "model/loomsettings.h"
 #include "support/scriptedservices.h"

@@ -1,9 +1,0 @@
-#pragma once
-
-#include "model/rugdesign.h"
-#include "repeatschedule.h"
-
-// How many times the drawing halves every segment so that the longest one, at the largest
-// repeat, is no longer than the rug is wide; never so many that the lists would overflow.
-int HalvingsNeeded(const RugDesign& design, const RugNumbers& numbers,
-                   const RepeatSchedule& schedule);

@@ -1,0 +1,314 @@
+#include "looks.h"
+
+#include "engine/trace/picktrace.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+namespace {
+
+constexpr const char* kLookNames[] = {"stacked", "zigzag", "bands", "hit-and-miss"};
+constexpr const char* kLookWords[] = {
+    "stacked: columns, blocks and checks",
+    "zigzag: diamonds, argyle and chevrons",
+    "bands: stripes across the rug",
+    "hit-and-miss: colors spread evenly",
+};
+
+// Picks read in a row where a long rug is sampled: a pick and the farthest it is compared with,
+// and a few more to judge.
+constexpr long kRunOfPicks = kLookSpacings.back() + 4;
+
+// Reads the color under each column of the picks it wants.
+class GridReader final : public PickConsumer {
+public:
+    GridReader(PickGrid& grid, double width, long totalPicks, long mostPicks)
+        : m_grid(grid), m_step(width / grid.columns), m_total(std::max(1L, totalPicks)),
+          m_runs(totalPicks > mostPicks ? std::max(1L, mostPicks / kRunOfPicks) : 0) {}
+
+    bool ShowsPick(float, float) override {
+        ++m_pick;
+        m_shown = Wanted(m_pick);
+        return m_shown;
+    }
+
+    void TakePick(float, float, const PickPiece* pieces, std::size_t count) override {
+        if (!m_shown)
+            return;
+        const int columns = m_grid.columns;
+        const std::size_t at = m_grid.colors.size();
+        m_grid.colors.resize(at + static_cast<std::size_t>(columns), 0);
+        PickGrid::Color* row = m_grid.colors.data() + at;
+        for (std::size_t i = 0; i < count; ++i) {
+            const double lo = std::min(pieces[i].x1, pieces[i].x2) / m_step;
+            const double hi = std::max(pieces[i].x1, pieces[i].x2) / m_step;
+            // The columns whose middles the piece covers.
+            const int first = std::max(0, static_cast<int>(std::ceil(lo - 0.5)));
+            const int last = std::min(columns - 1, static_cast<int>(std::ceil(hi - 0.5)) - 1);
+            const PickGrid::Color color = ColorOf(pieces[i].color);
+            for (int c = first; c <= last; ++c)
+                row[c] = color;
+        }
+        m_grid.picks.push_back(m_pick);
+    }
+
+private:
+    PickGrid::Color ColorOf(Rgb rgb) {
+        std::vector<Rgb>& palette = m_grid.palette;
+        const auto found = std::find(palette.begin(), palette.end(), rgb);
+        if (found != palette.end())
+            return static_cast<PickGrid::Color>(found - palette.begin());
+        if (palette.size() < PickGrid::kMostColors)
+            palette.push_back(rgb);
+        return static_cast<PickGrid::Color>(palette.size() - 1);
+    }
+
+    // Every pick of a short rug; runs of a few picks spread evenly along a long one.
+    bool Wanted(long pick) const {
+        if (m_runs == 0)
+            return true;
+        const long run = pick * m_runs / m_total;
+        // The picks counted are an estimate: a pick past them starts no run.
+        if (run >= m_runs)
+            return false;
+        const long start = (run * m_total + m_runs - 1) / m_runs;
+        return pick - start < kRunOfPicks;
+    }
+
+    PickGrid& m_grid;
+    double m_step;
+    long m_total;
+    long m_runs;
+    long m_pick = -1;
+    bool m_shown = false;
+};
+
+double Clip(double value) {
+    return std::clamp(value, 0.0, 1.0);
+}
+
+// The share of the columns where row `a` shows the color row `b` shows `shift` columns to the
+// left of it.
+using Color = PickGrid::Color;
+
+double Agreement(const Color* a, const Color* b, int columns, int shift) {
+    const int from = std::max(0, shift);
+    const int to = std::min(columns, columns + shift);
+    if (to <= from)
+        return 0;
+    int same = 0;
+    for (int c = from; c < to; ++c)
+        same += a[c] == b[c - shift] ? 1 : 0;
+    return static_cast<double>(same) / (to - from);
+}
+
+// Where the colors change along a row: the columns that differ from the one before.
+std::vector<int> Changes(const Color* row, int columns) {
+    std::vector<int> changes;
+    for (int c = 1; c < columns; ++c)
+        if (row[c] != row[c - 1])
+            changes.push_back(c);
+    return changes;
+}
+
+// How row `a` matches row `b`, in place and at best moved sideways by up to `most` columns: the
+// shift (not 0) of the best such match. Only shifts that line up a change of one row with a
+// change of the other can beat the match in place, so only those are tried, the smaller first and
+// leftwards before rightwards, so that of equal matches the smaller shift wins and the same
+// question gives the same answer.
+struct Match {
+    double inPlace = 0;
+    double moved = 0;
+    int shift = 0;
+};
+
+Match MatchOf(const Color* a, const std::vector<int>& aChanges, const Color* b,
+              const std::vector<int>& bChanges, int columns, int most) {
+    Match match;
+    match.inPlace = Agreement(a, b, columns, 0);
+    if (most < 1)
+        return match;
+    std::vector<char> linesUp(static_cast<std::size_t>(2 * most + 1), 0);
+    for (int x : aChanges)
+        for (int y : bChanges)
+            if (x != y && std::abs(x - y) <= most)
+                linesUp[static_cast<std::size_t>(x - y + most)] = 1;
+    for (int size = 1; size <= most; ++size)
+        for (const int shift : {-size, size}) {
+            if (!linesUp[static_cast<std::size_t>(shift + most)])
+                continue;
+            const double agreement = Agreement(a, b, columns, shift);
+            if (agreement > match.moved + 1e-12) {
+                match.moved = agreement;
+                match.shift = shift;
+            }
+        }
+    return match;
+}
+
+// A match close enough that the eye takes one row for the other.
+constexpr double kGoodMatch = 0.85;
+
+// How strongly a match leans: how much better it is moved than in place, when moved it is good.
+double LeanOf(const Match& match) {
+    if (match.moved < kGoodMatch || match.moved <= match.inPlace || match.inPlace >= 1)
+        return 0;
+    return Clip((match.moved - match.inPlace) / (1 - match.inPlace));
+}
+
+int Sign(int value) {
+    return (value > 0) - (value < 0);
+}
+
+// A pick's matches with the picks kLookSpacings before it.
+using Matches = std::array<Match, kLookSpacings.size()>;
+
+} // namespace
+
+const char* LookName(PoolingLook look) {
+    return kLookNames[static_cast<int>(look)];
+}
+
+const char* LookWords(PoolingLook look) {
+    return kLookWords[static_cast<int>(look)];
+}
+
+std::optional<PoolingLook> LookNamed(std::string_view name) {
+    for (PoolingLook look : kPoolingLooks)
+        if (name == LookName(look))
+            return look;
+    return std::nullopt;
+}
+
+std::optional<PickGrid> ReadPickGrid(RugDesign& design, const PreparedRug& rug, int columns,
+                                     long mostPicks, const DrawingStop* stop) {
+    if (rug.fault || columns < 1)
+        return std::nullopt;
+    PickGrid grid;
+    grid.columns = columns;
+    std::set<double> colors;
+    for (int i = 1; i <= design.SegmentCount; ++i)
+        colors.insert(design.ColorNumbers[i].ToNumber().value_or(0));
+    grid.colorCount = static_cast<int>(colors.size());
+    grid.pickHeight = rug.schedule.PickHeight;
+    grid.columnWidth = rug.numbers.RugWidth / columns;
+    const long picks = static_cast<long>(std::ceil(PickCount(rug.numbers)));
+    GridReader reader(grid, rug.numbers.RugWidth, picks, mostPicks);
+    // Surface places are the frame's own, in inches from the rug's left and top edges.
+    const DeviceTransform inInches{rug.numbers.RugLength, 0, 0};
+    const RugTrace trace = TraceRugPicks(design, rug, inInches, reader, stop);
+    if (trace.stopped || grid.picks.empty())
+        return std::nullopt;
+    return grid;
+}
+
+LookScores ScoreLooks(const PickGrid& grid) {
+    const int n = grid.columns;
+    const std::size_t rows = grid.picks.size();
+    // How often two places anywhere agree by chance: the sum of the colors' squared shares.
+    std::array<double, PickGrid::kMostColors> share{};
+    for (Color color : grid.colors)
+        share[color] += 1.0 / static_cast<double>(grid.colors.size());
+    double chance = 0;
+    for (double part : share)
+        chance = chance + part * part;
+    chance = std::min(chance, 0.999);
+    const auto aboveChance = [chance](double agreement) {
+        return Clip((agreement - chance) / (1 - chance));
+    };
+    const int k = std::max(grid.colorCount, 1);
+    // The most columns a visible line runs sideways over `spacing` picks.
+    const auto steepest = [&](long spacing) {
+        const double run = kSteepestRun * grid.pickHeight * static_cast<double>(spacing) /
+                           std::max(grid.columnWidth, 1e-9);
+        return static_cast<int>(std::min(static_cast<double>(n / 4), std::floor(run)));
+    };
+
+    std::vector<std::vector<int>> changesOf(rows);
+    std::vector<std::optional<Matches>> matchesOf(rows);
+    LookScores scores{};
+    std::size_t counted = 0;
+    const long farthest = kLookSpacings.back();
+    for (std::size_t r = 0; r < rows; ++r) {
+        const Color* row = grid.Row(r);
+        changesOf[r] = Changes(row, n);
+        std::array<int, PickGrid::kMostColors> count{};
+        for (int c = 0; c < n; ++c)
+            ++count[row[c]];
+        int most = 0;
+        double entropy = 0;
+        for (int times : count) {
+            if (times == 0)
+                continue;
+            most = std::max(most, times);
+            const double p = static_cast<double>(times) / n;
+            entropy = entropy - p * std::log(p);
+        }
+        // Only picks whose farthest comparison was read in the same run are judged.
+        const bool judged =
+            r >= static_cast<std::size_t>(farthest) &&
+            grid.picks[r] - grid.picks[r - static_cast<std::size_t>(farthest)] == farthest;
+        if (!judged)
+            continue;
+        const double dominant = static_cast<double>(most) / n;
+        const bool patterned = !changesOf[r].empty() && dominant < 0.95;
+        Matches matches{};
+        for (std::size_t s = 0; s < kLookSpacings.size(); ++s) {
+            const std::size_t before = r - static_cast<std::size_t>(kLookSpacings[s]);
+            matches[s] = MatchOf(row, changesOf[r], grid.Row(before), changesOf[before], n,
+                                 steepest(kLookSpacings[s]));
+        }
+        matchesOf[r] = matches;
+
+        std::array<double, kPoolingLooks.size()> strength{};
+        strength[static_cast<int>(PoolingLook::Bands)] = k > 1 ? Clip((dominant - 0.6) / 0.35) : 1;
+        double lean = 0;
+        double inPlace = 0;
+        double predicted = 0;
+        for (std::size_t s = 0; s < kLookSpacings.size(); ++s) {
+            lean = std::max(lean, LeanOf(matches[s]));
+            inPlace += aboveChance(matches[s].inPlace) / static_cast<double>(kLookSpacings.size());
+            predicted =
+                std::max(predicted, aboveChance(std::max(matches[s].inPlace, matches[s].moved)));
+        }
+        if (patterned) {
+            strength[static_cast<int>(PoolingLook::Stacked)] = inPlace * (1 - lean);
+            // The pick before was laid the other way: its lean at the same spacing turns back.
+            if (matchesOf[r - 1]) {
+                // A line moves on steadily: the picks nearer than where it is seen match too,
+                // in place where it has moved less than a column, or moved. A match far off
+                // with nothing between is a motif that comes round again, not a line.
+                double zigzag = 0;
+                bool steady = true;
+                for (std::size_t s = 0; s < kLookSpacings.size() && steady; ++s) {
+                    const Match& here = matches[s];
+                    const Match& last = (*matchesOf[r - 1])[s];
+                    if (Sign(here.shift) != 0 && Sign(here.shift) == -Sign(last.shift))
+                        zigzag = std::max(zigzag, std::min(LeanOf(here), LeanOf(last)));
+                    steady = std::max(here.inPlace, here.moved) >= kGoodMatch;
+                }
+                strength[static_cast<int>(PoolingLook::Zigzag)] = zigzag;
+            }
+        }
+        const double evenness = k > 1 ? Clip(entropy / std::log(k)) : 0;
+        strength[static_cast<int>(PoolingLook::HitAndMiss)] =
+            evenness * (1 - predicted) * (1 - strength[static_cast<int>(PoolingLook::Bands)]);
+        ++counted;
+        for (PoolingLook look : kPoolingLooks) {
+            const double value = strength[static_cast<int>(look)];
+            scores[static_cast<int>(look)].score += value;
+            scores[static_cast<int>(look)].share += value >= 0.5 ? 1 : 0;
+        }
+    }
+    if (counted > 0)
+        for (LookScore& score : scores) {
+            score.score = score.score / static_cast<double>(counted);
+            score.share = score.share / static_cast<double>(counted);
+        }
+    return scores;
+}
+
+LookScore ScoreLook(const PickGrid& grid, PoolingLook look) {
+    return ScoreLooks(grid)[static_cast<int>(look)];
+}

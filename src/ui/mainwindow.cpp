@@ -1,24 +1,16 @@
 #include "mainwindow.h"
 
 #include "atloomview.h"
-#include "cuttingplandialog.h"
 #include "editors/lifecycle.h"
 #include "editors/segmentcounteditor.h"
 #include "editors/valueeditors.h"
 #include "engine/pages/designview.h"
-#include "engine/trace/drawrug.h"
-#include "engine/trace/repeatschedule.h"
-#include "exportpicturedialog.h"
 #include "fabricstable.h"
 #include "helppage.h"
-#include "longwork.h"
 #include "loombox.h"
-#include "model/designfile.h"
 #include "model/displaytext.h"
-#include "output/bitmapfile.h"
-#include "output/fabricpictures.h"
 #include "output/paintersurface.h"
-#include "output/printing.h"
+#include "outputcommands.h"
 #include "persistentcanvas.h"
 #include "printerchooser.h"
 #include "qtservices.h"
@@ -63,10 +55,6 @@ const ButtonPlace kButtons[9] = {
     {"Command8", 3200, std::nullopt, "Edit segment sizes"},
     {"Command9", 4360, std::nullopt, "Edit color numbers"},
 };
-
-// How long a workbench change rests before it is saved: a value being nudged is not written at
-// every step.
-constexpr int kSettleMs = 700;
 
 // The width, in twips, that the design view needs beside the workbench.
 constexpr int kDesignViewTwips = 9900;
@@ -118,9 +106,9 @@ MainWindow::MainWindow(std::filesystem::path designFile, WindowServices services
         services.printers = (m_ownPrinters = std::make_unique<PrintDialogChooser>(this)).get();
     m_printers = services.printers;
     m_notice = services.notice;
-    m_document = std::make_unique<DesignDocument>(std::move(designFile), *m_notice);
-    m_shownFile = m_document->File();
     m_settings = std::make_unique<QSettings>();
+    m_session = std::make_unique<DesignSession>(std::move(designFile), *m_notice, *m_settings);
+    connect(m_session.get(), &DesignSession::changed, this, &MainWindow::Show);
 
     BuildControls();
     BuildWorkbench();
@@ -145,30 +133,29 @@ MainWindow::MainWindow(std::filesystem::path designFile, WindowServices services
     m_canvas->setVisible(m_settings->value(kPanelShownKey, true).toBool());
     m_label2Service = std::make_unique<LabelMessage>(*m_label2);
     m_picture1Service = std::make_unique<CanvasPictureBox>(*m_picture1);
-    m_context.reset(new EditorContext{*m_document, m_canvas->Surface(), *services.prompt,
+    m_context.reset(new EditorContext{Document(), m_canvas->Surface(), *services.prompt,
                                       *services.alert, *m_label2Service, *m_notice,
                                       *m_picture1Service});
 
-    m_fabricsTable = new FabricsTable(*m_document, *m_dialogs, this);
+    m_output = std::make_unique<OutputCommands>(
+        *this, Document(),
+        OutputCommands::Services{*m_settings, *m_printers, *m_dialogs, *m_notice, *services.prompt},
+        OutputCommands::Panel{*m_canvas, *m_label2,
+                              [this](bool visible) { SetControlsVisible(visible); },
+                              [this] { return m_woven->isChecked(); }, [this] { return m_cloth; }});
+
+    m_fabricsTable = new FabricsTable(Document(), *m_dialogs, this);
     m_fabricsTable->setObjectName(QStringLiteral("FabricsTable"));
     m_workbench->AddSection(QStringLiteral("Fabrics"), m_fabricsTable);
-    m_loomBox = new LoomBox(*m_document, *m_dialogs, this);
+    m_loomBox = new LoomBox(Document(), *m_dialogs, this);
     m_workbench->AddSection(QStringLiteral("Loom (the woven look)"), m_loomBox);
-    connect(m_loomBox, &LoomBox::loomChanged, this, [this] { ShowRugLook(); });
+    connect(m_loomBox, &LoomBox::loomChanged, m_session.get(), &DesignSession::LoomChanged);
     // The column is never narrower than its widest row: it scrolls up and down, not across.
     m_dock->widget()->setMinimumWidth(
         m_workbench->minimumSizeHint().width() +
         m_dock->widget()->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
-    connect(m_fabricsTable, &FabricsTable::fabricsChanged, this, &MainWindow::FabricsChanged);
-
-    // A save replaces the file by renaming over it, which ends a watch on the file itself: the
-    // folder is watched too, and the file watched again at each look.
-    m_diskCheck.setSingleShot(true);
-    m_diskCheck.setInterval(300);
-    connect(&m_diskCheck, &QTimer::timeout, this, &MainWindow::CheckDiskChange);
-    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, [this] { m_diskCheck.start(); });
-    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this,
-            [this] { m_diskCheck.start(); });
+    connect(m_fabricsTable, &FabricsTable::fabricsChanged, m_session.get(),
+            &DesignSession::FabricsChanged);
 }
 
 MainWindow::~MainWindow() = default;
@@ -233,29 +220,29 @@ void MainWindow::BuildControls() {
 
 void MainWindow::BuildMenus() {
     auto item = [this](QMenu* menu, const char* caption, const char* name,
-                       void (MainWindow::*command)()) {
+                       void (OutputCommands::*command)()) {
         QAction* action = menu->addAction(QString::fromLatin1(caption));
         action->setObjectName(QString::fromLatin1(name));
         connect(action, &QAction::triggered, this,
-                [this, command] { Run([this, command] { (this->*command)(); }); });
+                [this, command] { Run([this, command] { (m_output.get()->*command)(); }); });
         return action;
     };
     QMenu* print = menuBar()->addMenu(QStringLiteral("Print"));
     print->setObjectName(QStringLiteral("Zprint"));
-    item(print, "Slow print", "Xprint", &MainWindow::SlowPrintCommand);
+    item(print, "Slow print", "Xprint", &OutputCommands::SlowPrint);
     print->addSeparator()->setObjectName(QStringLiteral("sep99"));
-    item(print, "Fast print", "Fprint", &MainWindow::FastPrintCommand);
+    item(print, "Fast print", "Fprint", &OutputCommands::FastPrint);
     print->addSeparator();
-    item(print, "Loom booklet...", "PrintBooklet", &MainWindow::PrintBookletCommand);
+    item(print, "Loom booklet...", "PrintBooklet", &OutputCommands::PrintBooklet);
 
     QMenu* save = menuBar()->addMenu(QStringLiteral("Save"));
     save->setObjectName(QStringLiteral("Xsave"));
-    item(save, "Save screen to disk", "Fsave", &MainWindow::SaveScreenCommand);
-    item(save, "Save high resolution image (rug only)", "Ssave", &MainWindow::SaveRugImageCommand);
+    item(save, "Save screen to disk", "Fsave", &OutputCommands::SaveScreen);
+    item(save, "Save high resolution image (rug only)", "Ssave", &OutputCommands::SaveRugImage);
     save->addSeparator();
-    item(save, "Export picture...", "ExportPicture", &MainWindow::ExportPictureCommand)
+    item(save, "Export picture...", "ExportPicture", &OutputCommands::ExportPicture)
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
-    item(save, "Loom booklet...", "SaveBooklet", &MainWindow::SaveBookletCommand);
+    item(save, "Loom booklet...", "SaveBooklet", &OutputCommands::SaveBooklet);
 
     BuildDesignMenu();
 
@@ -311,11 +298,11 @@ void MainWindow::BuildMenus() {
     QAction* loom = view->addAction(QStringLiteral("At the loom..."));
     loom->setObjectName(QStringLiteral("AtTheLoom"));
     loom->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
-    connect(loom, &QAction::triggered, this, [this] { AtTheLoom()->exec(); });
+    connect(loom, &QAction::triggered, this, [this] { m_output->AtTheLoom()->exec(); });
     QAction* plan = view->addAction(QStringLiteral("Cutting plan"));
     plan->setObjectName(QStringLiteral("CuttingPlan"));
     plan->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
-    connect(plan, &QAction::triggered, this, [this] { Run([this] { CuttingPlanCommand(); }); });
+    connect(plan, &QAction::triggered, this, [this] { Run([this] { m_output->CuttingPlan(); }); });
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("Help"));
     help->setObjectName(QStringLiteral("HelpMenu"));
@@ -372,58 +359,82 @@ void MainWindow::BuildDesignMenu() {
     };
     item("New...", "NewDesign", QKeySequence::New, [this] {
         if (auto file = AskDesignFileToWrite(QStringLiteral("New design")))
-            NewDesign(*file);
+            m_session->New(*file);
     });
     item("Open...", "OpenDesign", QKeySequence::Open, [this] {
         const QString file = m_dialogs->FileToOpen(QStringLiteral("Open design"), kDesignFilter);
         if (!file.isEmpty())
-            OpenDesign(FromPathText(file));
+            m_session->Open(FromPathText(file));
     });
-    m_recent = new RecentDesignsMenu(
-        *m_settings, [this](const std::filesystem::path& file) { return OpenDesign(file); },
-        design);
-    design->addMenu(m_recent);
+    design->addMenu(new RecentDesignsMenu(
+        m_session->Recent(),
+        [this](const std::filesystem::path& file) { return m_session->Open(file); }, design));
     item("Save As...", "SaveDesignAs", QKeySequence::SaveAs, [this] {
         if (auto file = AskDesignFileToWrite(QStringLiteral("Save design as")))
-            SaveDesignAs(*file);
+            m_session->SaveAs(*file);
     });
     item("Back to the design as opened", "BackToOpened", QKeySequence(),
-         [this] { BackToOpenedDesign(); });
-    item("Read the file again", "RevertDesign", QKeySequence(), [this] { RevertDesign(); });
+         [this] { m_session->BackToOpened(); });
+    item("Read the file again", "RevertDesign", QKeySequence(), [this] { m_session->Revert(); });
     design->addSeparator();
-    m_undo = item("Undo", "Undo", QKeySequence::Undo, [this] { Undo(); });
-    m_redo = item("Redo", "Redo", QKeySequence(), [this] { Redo(); });
+    m_undo = item("Undo", "Undo", QKeySequence::Undo, [this] { m_session->Undo(); });
+    m_redo = item("Redo", "Redo", QKeySequence(), [this] { m_session->Redo(); });
     m_redo->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     ShowUndoRedo();
 }
 
-template <typename Handler> void MainWindow::Run(Handler handler) {
-    if (HasPendingChange())
-        SavePendingChange();
+void MainWindow::Run(const std::function<void()>& handler) {
     // A command prints, saves or draws over what the window shows: the view of the design as it
     // is, even when its drawing on a worker has not come back yet.
+    if (m_session->HasPendingChange())
+        m_session->SettlePending();
     if (m_designViewOnWorker)
         ShowDesignViewNow();
-    const bool changed = m_document->Edit(handler);
-    PresentDrawings();
-    // Printing, saving pictures and the like change nothing the workbench shows.
-    if (changed) {
-        ShowWorkbenchValues();
-        ShowUndoRedo();
+    m_session->Run(handler);
+}
+
+void MainWindow::Show(unsigned what) {
+    const bool design = (what & kDesignChanged) != 0;
+    const bool fabrics = (what & kFabricsChanged) != 0;
+    if (what & kFileChanged) {
+        ShowPath();
+        m_workbench->FollowNewDesign();
     }
+    if (what & (kFileChanged | kFileRead))
+        m_fabricsTable->ShowSaveStatus();
+    if (design && !(what & kEditedInPlace))
+        m_label2->hide();
+    if (design || fabrics)
+        ReadPictures();
+    // An editor has drawn the design view itself.
+    if ((design && !(what & kEditedInPlace)) || fabrics)
+        ShowDesignView();
+    PresentDrawings();
+    if ((design && !(what & kNudged)) || fabrics)
+        ShowWorkbenchValues();
+    else if (what & kLoomChanged)
+        ShowRugLook();
+    if (what & kNudged) {
+        ShowSummaryNote();
+        m_fabricsTable->FollowColorsUsed();
+    }
+    if (what & kHistoryChanged)
+        ShowUndoRedo();
+    if (what & kSaveStateChanged)
+        ShowSaveStatus();
 }
 
 void MainWindow::ShowRugLook() {
     m_workbench->SetStyle(m_woven->isChecked() ? RugStyle::Woven : RugStyle::Flat,
-                          m_document->Loom(), m_cloth);
+                          Document().Loom(), m_cloth);
 }
 
 void MainWindow::ReadPictures() {
-    if (m_pictures.Follow(m_document->FabricsOf(), m_document->File())) {
+    if (m_pictures.Follow(Document().FabricsOf(), Document().File())) {
         for (const std::string& fault : m_pictures.Read().faults)
             m_notice->Tell("Fabric picture not read", fault);
-        m_document->SetPictureColors(m_pictures.Read().averages);
+        Document().SetPictureColors(m_pictures.Read().averages);
     }
     m_cloth = PicturesByDrawnColor(m_pictures.Read(), Design());
 }
@@ -439,7 +450,7 @@ void MainWindow::ShowWorkbenchValues() {
 void MainWindow::ShowSummaryNote() {
     // The summary states at most 10000 repeats: its tooltip, and the workbench, say how many the
     // rug takes.
-    const auto rug = m_document->Prepared();
+    const auto rug = Document().Prepared();
     const auto note =
         rug->fault ? std::nullopt : RepeatsPastTheSummary(rug->numbers, rug->schedule);
     const QString text = note ? QString::fromStdString(*note) : QString();
@@ -448,13 +459,13 @@ void MainWindow::ShowSummaryNote() {
 }
 
 void MainWindow::ShowPath() {
-    m_path->setText(PathText(m_document->File()));
+    m_path->setText(PathText(Document().File()));
     // A screen reader says the path, not only that there is one.
     m_path->setAccessibleDescription(m_path->text());
 }
 
 void MainWindow::ShowUndoRedo() {
-    const DesignHistory& history = m_document->History();
+    const DesignHistory& history = Document().History();
     m_undo->setEnabled(history.CanUndo());
     m_undo->setText(history.CanUndo()
                         ? QStringLiteral("Undo ") + QString::fromStdString(history.UndoText())
@@ -466,164 +477,18 @@ void MainWindow::ShowUndoRedo() {
 }
 
 void MainWindow::ShowSaveStatus() {
-    const auto& fault = m_document->SaveFault();
+    const auto& fault = Document().SaveFault();
     m_workbench->SetSaveStatus(fault
                                    ? QStringLiteral("Not saved: ") + QString::fromStdString(*fault)
                                    : QStringLiteral("Saved"));
 }
 
-bool MainWindow::ShowDocument(bool read) {
-    m_saveTimer.stop();
-    const bool otherFile = m_document->File() != m_shownFile;
-    if (otherFile) {
-        m_shownFile = m_document->File();
-        ShowPath();
-        m_workbench->FollowNewDesign();
-    }
-    if (otherFile || read)
-        m_fabricsTable->ShowSaveStatus();
-    m_label2->hide();
-    WatchDesignFile();
-    ReadPictures();
-    ShowDesignView();
-    PresentDrawings();
-    ShowWorkbenchValues();
-    ShowUndoRedo();
-    if (read)
-        m_recent->Remember(m_document->File());
-    return read;
-}
-
-void MainWindow::Undo() {
-    if (HasPendingChange())
-        SavePendingChange();
-    m_document->Undo();
-    ShowDocument();
-}
-
-void MainWindow::Redo() {
-    if (HasPendingChange())
-        SavePendingChange();
-    m_document->Redo();
-    ShowDocument();
-}
-
-void MainWindow::AdoptVariation(double shwoosh, double ratio) {
-    if (HasPendingChange())
-        SavePendingChange();
-    if (auto refusal = m_document->AdoptVariation(shwoosh, ratio)) {
-        m_notice->Tell("Variation not taken", *refusal);
-        return;
-    }
-    ShowDocument();
-}
-
-void MainWindow::AdoptFound(const FoundValues& values) {
-    if (HasPendingChange())
-        SavePendingChange();
-    if (auto refusal = m_document->AdoptFound(values)) {
-        m_notice->Tell("Design not taken", *refusal);
-        return;
-    }
-    ShowDocument();
-}
-
-void MainWindow::FabricsChanged() {
-    // A fabric file changed by another program may have been read again instead: the table is
-    // shown anew below.
-    ReadPictures();
-    ShowDesignView();
-    PresentDrawings();
-    ShowWorkbenchValues();
-    ShowUndoRedo();
-}
-
-bool MainWindow::OpenDesign(const std::filesystem::path& file) {
-    m_saveTimer.stop();
-    if (m_document->Open(file))
-        return ShowDocument(true);
-    ShowUndoRedo();
-    return false;
-}
-
-bool MainWindow::RevertDesign() {
-    m_saveTimer.stop();
-    if (m_document->Revert())
-        return ShowDocument(true);
-    ShowUndoRedo();
-    return false;
-}
-
-bool MainWindow::BackToOpenedDesign() {
-    m_saveTimer.stop();
-    const bool changed = m_document->BackToOpened();
-    ShowDocument();
-    return changed;
-}
-
-bool MainWindow::NewDesign(const std::filesystem::path& file) {
-    m_saveTimer.stop();
-    if (m_document->New(file))
-        return ShowDocument(true);
-    ShowUndoRedo();
-    return false;
-}
-
-bool MainWindow::SaveDesignAs(const std::filesystem::path& file) {
-    m_saveTimer.stop();
-    if (m_document->SaveAs(file)) {
-        // A copy elsewhere is read, and is a design opened.
-        ShowDocument(m_document->File() != m_shownFile);
-        return true;
-    }
-    ShowUndoRedo();
-    return false;
-}
-
 std::optional<std::filesystem::path> MainWindow::AskDesignFileToWrite(const QString& title) {
     const QString chosen = m_dialogs->FileToSave(
-        title, PathText(m_document->File().parent_path() / "new rug.txt"), kDesignFilter);
+        title, PathText(Document().File().parent_path() / "new rug.txt"), kDesignFilter);
     if (chosen.isEmpty())
         return std::nullopt;
     return FromPathText(chosen);
-}
-
-std::vector<std::filesystem::path> MainWindow::RecentDesigns() const {
-    return m_recent->Designs();
-}
-
-void MainWindow::WatchDesignFile() {
-    if (!m_watcher.files().isEmpty())
-        m_watcher.removePaths(m_watcher.files());
-    if (!m_watcher.directories().isEmpty())
-        m_watcher.removePaths(m_watcher.directories());
-    const std::filesystem::path file = m_document->File();
-    std::error_code ec;
-    if (std::filesystem::exists(file, ec))
-        m_watcher.addPath(PathText(file));
-    const std::filesystem::path folder = std::filesystem::absolute(file, ec).parent_path();
-    if (std::filesystem::is_directory(folder, ec))
-        m_watcher.addPath(PathText(folder));
-}
-
-void MainWindow::CheckDiskChange() {
-    // A question asked while a prompt or dialog is open would stand in its way: asked after.
-    if (QApplication::activeModalWidget()) {
-        m_diskCheck.start();
-        return;
-    }
-    WatchDesignFile();
-    if (!m_document->ChangedOnDisk())
-        return;
-    const bool pending = HasPendingChange();
-    m_saveTimer.stop();
-    if (m_document->CheckDiskChange()) {
-        ShowDocument(true);
-        return;
-    }
-    ShowUndoRedo();
-    if (pending)
-        ShowSaveStatus();
 }
 
 QDockWidget* MainWindow::Dock(const QString& title, const QString& name, QWidget* content) {
@@ -636,7 +501,7 @@ QDockWidget* MainWindow::Dock(const QString& title, const QString& name, QWidget
 }
 
 void MainWindow::BuildWorkbench() {
-    m_workbench = new Workbench(*m_document, this);
+    m_workbench = new Workbench(Document(), this);
     // The controls lie under the panel, one column that scrolls up and down only; the rug takes
     // the whole height beside them, the largest thing in the window on a laptop's screen too.
     auto* scroll = new QScrollArea;
@@ -652,37 +517,17 @@ void MainWindow::BuildWorkbench() {
     setCorner(Qt::BottomRightCorner, Qt::RightDockWidgetArea);
     addDockWidget(Qt::BottomDockWidgetArea, m_dock);
     addDockWidget(Qt::RightDockWidgetArea, m_rugDock);
-    connect(m_workbench, &Workbench::designChanged, this, &MainWindow::WorkbenchChanged);
-    connect(m_workbench, &Workbench::variationChosen, this, &MainWindow::AdoptVariation);
-    connect(m_workbench, &Workbench::foundChosen, this, &MainWindow::AdoptFound);
-    m_saveTimer.setSingleShot(true);
-    m_saveTimer.setInterval(kSettleMs);
-    connect(&m_saveTimer, &QTimer::timeout, this, [this] { SavePendingChange(); });
-}
-
-void MainWindow::WorkbenchChanged() {
-    m_label2->hide();
-    ShowSummaryNote();
-    ShowDesignView();
-    PresentDrawings();
-    m_fabricsTable->FollowColorsUsed();
-    ShowUndoRedo();
-    m_saveTimer.start();
-}
-
-bool MainWindow::SavePendingChange() {
-    m_saveTimer.stop();
-    const bool saved = m_document->Settle();
-    ShowSaveStatus();
-    return saved;
+    connect(m_workbench, &Workbench::designChanged, m_session.get(), &DesignSession::Nudged);
+    connect(m_workbench, &Workbench::variationChosen, m_session.get(),
+            &DesignSession::AdoptVariation);
+    connect(m_workbench, &Workbench::foundChosen, m_session.get(), &DesignSession::AdoptFound);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     m_settings->setValue(kWorkbenchShownKey, m_dock->isVisibleTo(this));
     m_settings->setValue(kRugShownKey, m_rugDock->isVisibleTo(this));
     m_settings->setValue(kPanelShownKey, m_canvas->isVisibleTo(this));
-    m_saveTimer.stop();
-    const bool ready = m_document->ReadyToClose();
+    const bool ready = m_session->ReadyToClose();
     m_fabricsTable->ShowSaveStatus();
     if (!ready) {
         event->ignore();
@@ -694,14 +539,14 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 void MainWindow::ShowDesignViewNow() {
     m_designViewJob.Stop();
     m_designViewOnWorker = false;
-    ShowDesign(m_document->Editing(), *m_document->Prepared(), m_canvas->Surface());
+    ShowDesign(Document().Editing(), *Document().Prepared(), m_canvas->Surface());
 }
 
 void MainWindow::ShowDesignView() {
     // A design of many pieces is drawn on a worker, so that a nudge never holds the window up;
     // the view shows the design before it until then. A small one is drawn at once.
     constexpr double kMostPiecesAtOnce = 100000;
-    const auto rug = m_document->Prepared();
+    const auto rug = Document().Prepared();
     if (rug->estimatedPieces <= kMostPiecesAtOnce) {
         ShowDesignViewNow();
         return;
@@ -736,7 +581,7 @@ void MainWindow::showEvent(QShowEvent* event) {
     m_activated = true;
     // Start-up runs once the window is on screen, as its activation.
     QTimer::singleShot(0, this, [this] {
-        Activate();
+        m_session->Start([this] { StartUp(*m_context); });
         PresentDrawings();
         ShowWorkbenchValues();
     });
@@ -763,19 +608,8 @@ void MainWindow::FitPanel() {
         resizeDocks({m_dock}, {down}, Qt::Vertical);
 }
 
-void MainWindow::Activate() {
-    StartUp(*m_context);
-    WatchDesignFile();
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(m_document->File(), ec))
-        m_recent->Remember(m_document->File());
-}
-
 void MainWindow::Exit() {
-    if (!m_document->Exit())
-        return;
-    m_saveTimer.stop();
-    if (close())
+    if (m_session->Exit() && close())
         QApplication::quit();
 }
 
@@ -786,138 +620,4 @@ void MainWindow::SetControlsVisible(bool visible) {
         button->setVisible(visible);
     if (visible)
         m_label1->show();
-}
-
-void MainWindow::SlowPrintCommand() {
-    QPrinter printer(QPrinter::HighResolution);
-    if (!m_printers->Choose(printer, QStringLiteral("Slow print")))
-        return;
-    // The page is drawn on a worker, with its progress shown and a way to stop it; the design
-    // is saved on the window's thread, where the document lives, as the page is sent.
-    const auto save = [this]() -> std::optional<std::string> {
-        std::optional<std::string> problem;
-        QMetaObject::invokeMethod(
-            this,
-            [this, &problem] {
-                if (auto error = m_document->Write())
-                    problem = error->Describe();
-            },
-            Qt::BlockingQueuedConnection);
-        return problem;
-    };
-    RugDesign design = m_document->Editing();
-    const Fabrics fabrics = m_document->FabricsOf();
-    const double picks = PickCount(m_document->Prepared()->numbers);
-    if (auto problem =
-            RunLongWork(this, QStringLiteral("Printing"), picks, [&](const DrawingStop& stop) {
-                return SlowPrint(design, fabrics, printer, save, &stop);
-            }))
-        m_notice->Tell("Slow print", *problem);
-}
-
-std::unique_ptr<AtLoomView> MainWindow::AtTheLoom() {
-    auto view = std::make_unique<AtLoomView>(
-        Design(), m_document->File(), m_document->FabricsOf(),
-        CuttingPlanDialog::RememberedUnits(*m_settings), m_notice, this,
-        CuttingPlanDialog::RememberedOptions(*m_settings, m_document->Loom()));
-    view->SetPaper(CuttingPlanDialog::RememberedPaper(*m_settings));
-    return view;
-}
-
-void MainWindow::SaveBookletCommand() {
-    std::filesystem::path suggested = m_document->File();
-    suggested.replace_filename(suggested.stem().string() + " at the loom.pdf");
-    QString path = m_dialogs->FileToSave(QStringLiteral("Save the loom booklet"),
-                                         PathText(suggested), QStringLiteral("PDF files (*.pdf)"));
-    if (path.isEmpty())
-        return;
-    if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
-        path += QStringLiteral(".pdf");
-    if (auto problem = AtTheLoom()->SaveBooklet(path); problem && *problem != "stopped")
-        m_notice->Tell("Loom booklet not saved", *problem);
-}
-
-void MainWindow::PrintBookletCommand() {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageSize(CuttingPlanDialog::RememberedPaper(*m_settings));
-    if (!m_printers->Choose(printer, QStringLiteral("Print the loom booklet")))
-        return;
-    if (auto problem = AtTheLoom()->PrintBooklet(printer); problem && *problem != "stopped")
-        m_notice->Tell("Loom booklet not printed", *problem);
-}
-
-void MainWindow::FastPrintCommand() {
-    QPrinter printer(QPrinter::HighResolution);
-    if (!m_printers->Choose(printer, QStringLiteral("Fast print")))
-        return;
-    SetControlsVisible(false);
-    m_canvas->Present();
-    const QImage shown = m_canvas->grab().toImage();
-    SetControlsVisible(true);
-    if (auto problem = PrintImage(printer, shown, LogicalDpi(*this)))
-        m_notice->Tell("Fast print", *problem);
-}
-
-std::optional<QString> MainWindow::AskBitmapName(int x, int y) {
-    const std::string answer = m_context->prompt.Ask(
-        {"SAVE TO DISK FILE", "Type file name (e.g., c:\\rugs\\rug #4)", "", x, y});
-    // A cancel, or no name, saves nothing: a file named only ".BMP" is no one's wish.
-    if (answer.empty())
-        return std::nullopt;
-    return QString::fromStdString(answer) + QStringLiteral(".BMP");
-}
-
-void MainWindow::SaveWindowImage(const QImage& image, const QString& path) {
-    if (auto problem = SaveBitmap(image, path))
-        m_notice->Tell("Picture not saved",
-                       "Could not write " + path.toStdString() + ": " + *problem);
-}
-
-void MainWindow::SaveScreenCommand() {
-    const auto path = AskBitmapName(5000, 6200);
-    if (path)
-        SaveWindowImage(m_canvas->Snapshot(m_canvas->size()), *path);
-}
-
-void MainWindow::SaveRugImageCommand() {
-    DrawingSurface& window = m_canvas->Surface();
-    window.Clear();
-    m_label2->hide();
-    // The rug drawn 10000 twips high from (2000, 200) may reach past the window's edges: the
-    // image grows to hold it, so that the picture saved holds the whole rug.
-    RugDesign& design = m_document->Editing();
-    const QSize rug = m_canvas->CoverTwips(RugFarCorner(design, kRugImagePlacement));
-    DrawRug(design, window, kRugImagePlacement, false);
-    SetControlsVisible(false);
-    const auto path = AskBitmapName(1, 6200);
-    if (path)
-        SaveWindowImage(m_canvas->Snapshot(m_canvas->size().expandedTo(rug)), *path);
-    SetControlsVisible(true);
-    ShowDesign(design, window);
-}
-
-void MainWindow::ExportPictureCommand() {
-    std::filesystem::path suggested = m_document->File();
-    suggested.replace_extension(".png");
-    ExportPictureDialog dialog(m_document->Editing(), *m_dialogs, *m_notice, PathText(suggested),
-                               this);
-    // The picture is offered in the look the views show.
-    dialog.SetLoom(m_document->Loom(), m_woven->isChecked(), m_cloth);
-    dialog.exec();
-}
-
-void MainWindow::CuttingPlanCommand() {
-    std::string problem;
-    // The standard fabric is tried too: a plan whose remembered fabric is too narrow for this
-    // design still opens, for the fabric to be set.
-    if (!MakeCuttingPlan(Design(),
-                         CuttingPlanDialog::RememberedOptions(*m_settings, m_document->Loom()),
-                         problem) &&
-        !MakeCuttingPlan(Design(), PlanOptionsOn(m_document->Loom()), problem)) {
-        m_notice->Tell("Cutting plan", problem);
-        return;
-    }
-    CuttingPlanDialog dialog(Design(), m_document->FabricsOf(), *m_settings, *m_printers,
-                             m_context->notice, this, m_document->Loom());
-    dialog.exec();
 }

@@ -1,14 +1,14 @@
 #pragma once
 
+#include "designsession.h"
 #include "drawingjob.h"
 #include "editors/editorcontext.h"
 #include "output/fabricpictures.h"
 
-#include <QFileSystemWatcher>
 #include <QMainWindow>
-#include <QTimer>
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -19,7 +19,7 @@ class PersistentCanvas;
 class StandardDialogs;
 class QDockWidget;
 class Workbench;
-class AtLoomView;
+class OutputCommands;
 class PrinterChooser;
 class RecentDesignsMenu;
 class QLabel;
@@ -41,9 +41,9 @@ struct WindowServices {
 // Print, Save and Exit menus; under them the workbench, a dock with live controls, the fabrics
 // and the loom, and beside both a dock with the rug large, its variations and the search, each
 // (the panel too) shown or hidden from the View menu; and a status bar with the design file's
-// path. It shows the design document and turns its widgets' events, its settle timer and its
-// watch of the design file into the document's verbs; the rules of saving, undoing and opening
-// are the document's.
+// path. It turns its widgets' events into the verbs of the design session and shows what the
+// session says changed; the rules of saving, settling, watching, undoing and opening are the
+// session's and its document's.
 class MainWindow final : public QMainWindow {
     Q_OBJECT
 
@@ -51,30 +51,13 @@ public:
     explicit MainWindow(std::filesystem::path designFile, WindowServices services = {});
     ~MainWindow() override;
 
-    const RugDesign& Design() const { return m_document->Design(); }
-    DesignDocument& Document() { return *m_document; }
+    const RugDesign& Design() const { return m_session->Document().Design(); }
+    DesignSession& Session() { return *m_session; }
+    DesignDocument& Document() { return m_session->Document(); }
     Workbench& WorkbenchPanel() { return *m_workbench; }
     FabricsTable& FabricsPanel() { return *m_fabricsTable; }
-    const std::filesystem::path& DesignFile() const { return m_document->File(); }
+    const std::filesystem::path& DesignFile() const { return m_session->Document().File(); }
 
-    // The Design menu's commands, once a file is chosen: the document's verbs, then the
-    // document shown anew (see DesignDocument). Open, New, Save As and Revert remember the file
-    // among the recent designs.
-    bool OpenDesign(const std::filesystem::path& file);
-    bool NewDesign(const std::filesystem::path& file);
-    bool SaveDesignAs(const std::filesystem::path& file);
-    bool RevertDesign();
-    bool BackToOpenedDesign();
-    void Undo();
-    void Redo();
-    // The designs opened last, the newest first, eight at most.
-    std::vector<std::filesystem::path> RecentDesigns() const;
-    // Looks whether another program has changed the design file, and offers to read it again.
-    void CheckDiskChange();
-
-    // Writes a workbench change that has not settled yet; false, and said, when it failed.
-    bool SavePendingChange();
-    bool HasPendingChange() const { return m_document->HasPendingChange(); }
     // Whether the design view is drawn on the window's surface; false while its drawing is
     // still on a worker.
     bool DesignViewShown() const { return !m_designViewOnWorker; }
@@ -97,50 +80,30 @@ private:
     QDockWidget* Dock(const QString& title, const QString& name, QWidget* content);
     // Asks for a file to write a design to; nothing for a cancel.
     std::optional<std::filesystem::path> AskDesignFileToWrite(const QString& title);
-    // Shows the document anew after a verb that may have changed its design, its file, its
-    // fabrics or its history; `read`: a file was read, to be remembered among the recent ones.
-    bool ShowDocument(bool read = false);
-    void WatchDesignFile();
+    // Shows what a step of the session changed (a set of SessionChange flags): the one way the
+    // window is brought up to date.
+    void Show(unsigned what);
     void ShowSaveStatus();
-    void FabricsChanged();
     void ShowWorkbenchValues();
     // The rug's views flat or woven, as the View menu has it, on the document's loom.
     void ShowRugLook();
     // The design view's tooltip and the workbench's note: how many repeats the rug takes, where
     // the summary stops short.
     void ShowSummaryNote();
-    void ExportPictureCommand();
-    void WorkbenchChanged();
-    void AdoptVariation(double shwoosh, double ratio);
-    void AdoptFound(const FoundValues& values);
     void ShowUndoRedo();
-    // Runs an editor or a command as one step of the document, then shows what it drew.
-    template <typename Handler> void Run(Handler handler);
+    // Runs an editor or a command as one step of the session, the design view as it is drawn
+    // first.
+    void Run(const std::function<void()>& handler);
     void PresentDrawings();
     // Draws the design view anew after a change from the workbench, the history or the fabrics.
     void ShowDesignView();
     // Draws the design view on the window's thread, stopping a drawing of it on a worker.
     void ShowDesignViewNow();
-    void Activate();
     void Exit();
-    void SlowPrintCommand();
-    void FastPrintCommand();
     // Reads the fabrics' pictures where they changed: the woven look lays its strips from them,
     // the flat one shows their average colors; one that cannot be read is told.
     void ReadPictures();
-    // The loom booklet saved where the weaver says, or printed on the printer chosen: the
-    // instructions At the loom shows, with every pick.
-    void SaveBookletCommand();
-    void PrintBookletCommand();
-    std::unique_ptr<AtLoomView> AtTheLoom();
-    void SaveScreenCommand();
-    void SaveRugImageCommand();
-    void CuttingPlanCommand();
     void SetControlsVisible(bool visible);
-    // The file name a save prompt's answer gives: the answer with ".BMP" appended, or nothing
-    // when the weaver gave no name.
-    std::optional<QString> AskBitmapName(int x, int y);
-    void SaveWindowImage(const QImage& image, const QString& path);
 
     PersistentCanvas* m_canvas = nullptr;
     PersistentCanvas* m_picture1 = nullptr;
@@ -160,28 +123,21 @@ private:
     std::unique_ptr<MessageLabel> m_label2Service;
     std::unique_ptr<PictureBox> m_picture1Service;
     Notice* m_notice = nullptr;
-    std::unique_ptr<DesignDocument> m_document;
+    std::unique_ptr<DesignSession> m_session;
     std::unique_ptr<EditorContext> m_context;
+    std::unique_ptr<OutputCommands> m_output;
     bool m_activated = false;
     Workbench* m_workbench = nullptr;
     // The workbench's controls, under the panel.
     QDockWidget* m_dock = nullptr;
     // The rug, large, and its variations, beside the panel and the controls.
     QDockWidget* m_rugDock = nullptr;
-    // Runs once a workbench change has settled, to save it.
-    QTimer m_saveTimer;
-    // The design file the window shows.
-    std::filesystem::path m_shownFile;
     QAction* m_undo = nullptr;
     QAction* m_redo = nullptr;
-    RecentDesignsMenu* m_recent = nullptr;
     QLabel* m_path = nullptr;
     FabricsTable* m_fabricsTable = nullptr;
     LoomBox* m_loomBox = nullptr;
     QAction* m_woven = nullptr;
-    QFileSystemWatcher m_watcher;
     DrawingJob m_designViewJob{*this};
     bool m_designViewOnWorker = false;
-    // Looks at the design file a moment after the system says it changed.
-    QTimer m_diskCheck;
 };

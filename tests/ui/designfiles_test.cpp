@@ -71,7 +71,7 @@ TEST_F(DesignFilesTest, OpenedDesignsAreEditedInTheirOwnFilesAndUndoneBackAcross
     EXPECT_EQ(Width(), 30);
 
     // Both are remembered, the newest first, and the menu opens them.
-    const auto recent = window->RecentDesigns();
+    const auto recent = window->Session().Recent().Designs();
     ASSERT_GE(recent.size(), 2u);
     EXPECT_EQ(recent[0], dir / "other.txt");
     EXPECT_EQ(recent[1], dir / "rugdata.txt");
@@ -88,7 +88,7 @@ TEST_F(DesignFilesTest, AFileThatCannotBeReadIsRefusedAndTheDesignStays) {
     WriteDesign(dir / "rugdata.txt", 20);
     WriteBytes(dir / "notes.txt", "not a design\n");
     Open(dir / "rugdata.txt");
-    EXPECT_FALSE(window->OpenDesign(dir / "notes.txt"));
+    EXPECT_FALSE(window->Session().Open(dir / "notes.txt"));
     EXPECT_TRUE(Told("notice Design not opened: " + (dir / "notes.txt").string() + ": line 2"))
         << services.log.back();
     EXPECT_EQ(window->DesignFile(), dir / "rugdata.txt");
@@ -146,7 +146,7 @@ TEST_F(DesignFilesTest, ChangesOnDiskAreReadWhenTheWeaverWishesAndNeverOverwritt
     // Another program writes 30: the weaver reads it again, as a step that can be undone.
     WriteDesign(dir / "rugdata.txt", 30);
     services.confirmations = {true};
-    window->CheckDiskChange();
+    window->Session().CheckDiskChange();
     EXPECT_TRUE(Told("confirm Design changed on disk: " + (dir / "rugdata.txt").string() +
                      " was changed by another program."));
     EXPECT_EQ(Width(), 30);
@@ -164,7 +164,7 @@ TEST_F(DesignFilesTest, ChangesOnDiskAreReadWhenTheWeaverWishesAndNeverOverwritt
     EXPECT_EQ(Width(), 40);
 
     // Revert reads it; then nothing is asked at the next save.
-    EXPECT_TRUE(window->RevertDesign());
+    EXPECT_TRUE(window->Session().Revert());
     EXPECT_EQ(Width(), 50);
     EditWidthTo40();
     RugDesign saved;
@@ -174,7 +174,7 @@ TEST_F(DesignFilesTest, ChangesOnDiskAreReadWhenTheWeaverWishesAndNeverOverwritt
 
     // The file's own saves are not taken for another program's.
     services.log.clear();
-    window->CheckDiskChange();
+    window->Session().CheckDiskChange();
     EXPECT_FALSE(Told("confirm"));
 }
 
@@ -185,10 +185,10 @@ TEST_F(DesignFilesTest, RevertPutsAsideAChangeNotYetSavedForUndo) {
     for (QDoubleSpinBox* box : window->findChildren<QDoubleSpinBox*>())
         if (box->accessibleName() == "Edit rug width")
             box->setValue(26);
-    ASSERT_TRUE(window->HasPendingChange());
-    EXPECT_TRUE(window->RevertDesign());
+    ASSERT_TRUE(window->Session().HasPendingChange());
+    EXPECT_TRUE(window->Session().Revert());
     EXPECT_EQ(Width(), 20);
-    EXPECT_FALSE(window->HasPendingChange());
+    EXPECT_FALSE(window->Session().HasPendingChange());
     QTest::qWait(800); // past the time a change settles
     EXPECT_EQ(ReadBytes(dir / "rugdata.txt"), first);
     Action("Undo")->trigger();
@@ -217,14 +217,14 @@ TEST_F(DesignFilesTest, NoOtherDesignOpensOverAChangeThatCouldNotBeSaved) {
     fs::remove(dir / "rugdata.txt");
     fs::create_directory(dir / "rugdata.txt"); // nothing can be saved there now
     EditWidthTo40();
-    EXPECT_FALSE(window->OpenDesign(dir / "other.txt"));
+    EXPECT_FALSE(window->Session().Open(dir / "other.txt"));
     EXPECT_TRUE(Told("notice Design not opened: The design in the window could not be saved, so "
                      "it stays open: " +
                      (dir / "rugdata.txt").string()));
     EXPECT_EQ(Width(), 40);
     // Save As keeps it elsewhere, and then the way is free.
-    EXPECT_TRUE(window->SaveDesignAs(dir / "kept.txt"));
-    EXPECT_TRUE(window->OpenDesign(dir / "other.txt"));
+    EXPECT_TRUE(window->Session().SaveAs(dir / "kept.txt"));
+    EXPECT_TRUE(window->Session().Open(dir / "other.txt"));
     RugDesign kept;
     ASSERT_EQ(ReadDesignFile(kept, dir / "kept.txt"), std::nullopt);
     EXPECT_EQ(kept.RugWidth, DesignValue::Number(40));
@@ -342,7 +342,7 @@ TEST_F(DesignFilesTest, ADamagedFabricFileIsToldWithItsLineAndLeftWhileTheDesign
     // Mended, and read again with Revert.
     WriteBytes(dir / "rugdata.fabrics", "9 #2B4C7E blue denim\n");
     services.confirmations = {true}; // in case the watch looks first
-    window->RevertDesign();
+    window->Session().Revert();
     EXPECT_FALSE(window->FabricsPanel().HasFault());
     EXPECT_EQ(CanvasAt(1000, 3950), 0x2B4C7Eu);
 }

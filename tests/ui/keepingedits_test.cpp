@@ -102,8 +102,8 @@ TEST_F(KeepingEditsTest, AChangePutAsideByRevertIsAskedAboutAtCloseUntilUndoBrin
     WriteDesign(dir / "rugdata.txt", 20);
     Open(dir / "rugdata.txt");
     WorkbenchBox(*window, "Edit rug width")->setValue(30);
-    ASSERT_TRUE(window->HasPendingChange());
-    window->RevertDesign(); // the change not yet saved is put aside, for Undo
+    ASSERT_TRUE(window->Session().HasPendingChange());
+    window->Session().Revert(); // the change not yet saved is put aside, for Undo
     EXPECT_EQ(Width(), 20);
 
     services.confirmations = {false};
@@ -112,7 +112,7 @@ TEST_F(KeepingEditsTest, AChangePutAsideByRevertIsAskedAboutAtCloseUntilUndoBrin
                      "save:\n\nThe design as it was before rugdata.txt was read again: only "
                      "Design > Undo brings it back."));
 
-    window->Undo();
+    window->Session().Undo();
     EXPECT_EQ(WidthIn(dir / "rugdata.txt"), 30);
     EXPECT_TRUE(window->close());
     EXPECT_TRUE(services.confirmations.empty());
@@ -136,7 +136,7 @@ TEST_F(KeepingEditsTest, SaveAsNeverReplacesFabricsBesideTheCopyUnaskedOrUnread)
                      ": line 2: color 9 is given twice"));
 
     // Fabrics that read are replaced only at the weaver's word, asked by their file's name.
-    window->OpenDesign(dir / "rugdata.txt");
+    window->Session().Open(dir / "rugdata.txt");
     services.confirmations = {false};
     dialogs.files = {Text(dir / "another.txt")};
     Action("SaveDesignAs")->trigger();
@@ -144,7 +144,7 @@ TEST_F(KeepingEditsTest, SaveAsNeverReplacesFabricsBesideTheCopyUnaskedOrUnread)
     EXPECT_TRUE(Told("confirm Fabrics there already: " +
                      FabricFileFor(dir / "another.txt").string() + " already names fabrics."));
 
-    window->OpenDesign(dir / "rugdata.txt");
+    window->Session().Open(dir / "rugdata.txt");
     services.confirmations = {true};
     dialogs.files = {Text(dir / "another.txt")};
     Action("SaveDesignAs")->trigger();
@@ -157,10 +157,10 @@ TEST_F(KeepingEditsTest, RecentDesignsKeepTheirNamesByteForByteAndEightAtMost) {
     WriteDesign(odd, 30);
     WriteDesign(dir / "rugdata.txt", 20);
     Open(dir / "rugdata.txt");
-    ASSERT_TRUE(window->OpenDesign(odd));
-    EXPECT_EQ(window->RecentDesigns().front(), odd);
+    ASSERT_TRUE(window->Session().Open(odd));
+    EXPECT_EQ(window->Session().Recent().Designs().front(), odd);
 
-    window->OpenDesign(dir / "rugdata.txt");
+    window->Session().Open(dir / "rugdata.txt");
     auto* menu = window->findChild<QMenu*>("RecentDesigns");
     emit menu->aboutToShow();
     QAction* entry = menu->actions()[1];
@@ -175,7 +175,7 @@ TEST_F(KeepingEditsTest, RecentDesignsKeepTheirNamesByteForByteAndEightAtMost) {
     for (int i = 0; i < 12; ++i)
         many << QStringLiteral("/rugs/%1.txt").arg(i);
     settings.setValue("designs/recent", many);
-    const auto recent = window->RecentDesigns();
+    const auto recent = window->Session().Recent().Designs();
     ASSERT_EQ(recent.size(), 8u);
     EXPECT_EQ(recent.back(), fs::path("/rugs/7.txt"));
 }
@@ -190,7 +190,7 @@ TEST_F(KeepingEditsTest, StaleSavesBesideTheFabricFileAndACopyAreCleared) {
     WriteBytes(staleCopy, "half");
     Open(dir / "rugdata.txt");
     EXPECT_FALSE(fs::exists(staleFabrics));
-    window->OpenDesign(dir / "copy.txt");
+    window->Session().Open(dir / "copy.txt");
     EXPECT_FALSE(fs::exists(staleCopy));
 }
 

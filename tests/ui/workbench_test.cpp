@@ -74,7 +74,7 @@ protected:
     }
 
     void WaitUntilSaved() {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !window->HasPendingChange(); }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !window->Session().HasPendingChange(); }, 3000));
     }
 
     void Click(const char* button) {
@@ -103,7 +103,7 @@ TEST_F(WorkbenchTest, ANudgedValueIsAppliedAtOnceAndSavedOnceItSettles) {
     EXPECT_EQ(window->Design().RepeatRatio, DesignValue::Number(1.005));
     // Not written at every step: the file waits for the value to settle.
     EXPECT_EQ(ReadBytes(File()), before);
-    EXPECT_TRUE(window->HasPendingChange());
+    EXPECT_TRUE(window->Session().HasPendingChange());
     WaitUntilSaved();
     RugDesign saved;
     ASSERT_EQ(ReadDesignFile(saved, File()), std::nullopt);
@@ -140,7 +140,7 @@ TEST_F(WorkbenchTest, TheTakeUpIsTypedOrWorkedOutFromAWovenSampleAndKeptInTheLoo
 TEST_F(WorkbenchTest, TheValueABoxShowsIsTheValueTheDesignFileKeeps) {
     auto* ratio = Control<QDoubleSpinBox>("Edit repeat ratio");
     ratio->setValue(0.1234567891);
-    window->SavePendingChange();
+    window->Session().SettlePending();
     RugDesign saved;
     ASSERT_EQ(ReadDesignFile(saved, File()), std::nullopt);
     EXPECT_EQ(saved.RepeatRatio.ToNumber(), ratio->value());
@@ -153,7 +153,7 @@ TEST_F(WorkbenchTest, ARefusedValueSaysWhyAndChangesNothing) {
     shwoosh->setValue(-50);
     EXPECT_EQ(ReasonBeside(shwoosh), "Repeats shrink to nothing  Re-enter value");
     EXPECT_EQ(window->Design().Shwoosh, DesignValue::Number(5));
-    EXPECT_FALSE(window->HasPendingChange());
+    EXPECT_FALSE(window->Session().HasPendingChange());
     QTest::qWait(900);
     EXPECT_EQ(ReadBytes(File()), before);
 
@@ -172,7 +172,7 @@ TEST_F(WorkbenchTest, ARedButtonEditShowsInTheWorkbench) {
 
 TEST_F(WorkbenchTest, ClosingTheWindowWritesAChangeNotYetSettled) {
     Control<QDoubleSpinBox>("Edit rug length")->setValue(48);
-    ASSERT_TRUE(window->HasPendingChange());
+    ASSERT_TRUE(window->Session().HasPendingChange());
     window->close();
     RugDesign saved;
     ASSERT_EQ(ReadDesignFile(saved, File()), std::nullopt);
@@ -276,7 +276,7 @@ TEST_F(WorkbenchTest, TheLargeViewFillsItselfAndZooms) {
     // Another design opened is seen whole.
     window->findChild<QAction*>("ZoomIn")->trigger();
     fs::copy_file(kData / "example.txt", m_dir / "other.txt");
-    ASSERT_TRUE(window->OpenDesign(m_dir / "other.txt"));
+    ASSERT_TRUE(window->Session().Open(m_dir / "other.txt"));
     EXPECT_EQ(view.Zoom(), 1);
     WaitForTheLargeView();
 }
@@ -375,10 +375,10 @@ TEST_F(WorkbenchTest, MixedChangesAreUndoneAndRedoneToTheExactValuesAndFile) {
     // Two nudges that settle together, then a third after they have settled.
     Control<QDoubleSpinBox>("Edit shwoosh")->stepUp();
     Control<QDoubleSpinBox>("Edit shwoosh")->stepUp();
-    ASSERT_TRUE(window->SavePendingChange());
+    ASSERT_TRUE(window->Session().SettlePending());
     const DesignValues nudged = DesignValues::Of(window->Design());
     Control<QDoubleSpinBox>("Edit rug length")->setValue(48);
-    ASSERT_TRUE(window->SavePendingChange());
+    ASSERT_TRUE(window->Session().SettlePending());
     const std::string last = ReadBytes(File());
 
     EXPECT_EQ(Action("Undo")->text(), "Undo rug length 36 to 48");
@@ -461,7 +461,7 @@ TEST_F(WorkbenchTest, SizesWithMoreDigitsThanTheBoxesShowStayAsWritten) {
     QTest::qWait(50);
     // Splitting the last segment changes only it; the others are the weaver's as written.
     QTest::mouseClick(Control<QPushButton>("Add segment"), Qt::LeftButton);
-    ASSERT_TRUE(window->SavePendingChange());
+    ASSERT_TRUE(window->Session().SettlePending());
     RugDesign saved;
     ASSERT_EQ(ReadDesignFile(saved, File()), std::nullopt);
     ASSERT_EQ(saved.SegmentCount, 4);

@@ -1,0 +1,171 @@
+#include "outputcommands.h"
+
+#include "atloomview.h"
+#include "cuttingplandialog.h"
+#include "editors/designdocument.h"
+#include "editors/prompt.h"
+#include "engine/pages/designview.h"
+#include "engine/trace/drawrug.h"
+#include "engine/trace/repeatschedule.h"
+#include "exportpicturedialog.h"
+#include "longwork.h"
+#include "output/bitmapfile.h"
+#include "output/printing.h"
+#include "persistentcanvas.h"
+#include "printerchooser.h"
+#include "standarddialogs.h"
+#include "twips.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QPrinter>
+
+namespace {
+
+QString PathText(const std::filesystem::path& path) {
+    return QFile::decodeName(QByteArray::fromStdString(path.string()));
+}
+
+} // namespace
+
+OutputCommands::OutputCommands(QWidget& window, DesignDocument& document, Services services,
+                               Panel panel)
+    : m_window(window), m_document(document), m_settings(services.settings),
+      m_printers(services.printers), m_dialogs(services.dialogs), m_notice(services.notice),
+      m_prompt(services.prompt), m_canvas(panel.canvas), m_label2(panel.label2),
+      m_showControls(std::move(panel.showControls)), m_woven(std::move(panel.woven)),
+      m_cloth(std::move(panel.cloth)) {}
+
+void OutputCommands::SlowPrint() {
+    QPrinter printer(QPrinter::HighResolution);
+    if (!m_printers.Choose(printer, QStringLiteral("Slow print")))
+        return;
+    // The page is drawn on a worker, with its progress shown and a way to stop it; the design
+    // is saved on the window's thread, where the document lives, as the page is sent.
+    const auto save = [this]() -> std::optional<std::string> {
+        std::optional<std::string> problem;
+        QMetaObject::invokeMethod(
+            &m_window,
+            [this, &problem] {
+                if (auto error = m_document.Write())
+                    problem = error->Describe();
+            },
+            Qt::BlockingQueuedConnection);
+        return problem;
+    };
+    RugDesign design = m_document.Editing();
+    const Fabrics fabrics = m_document.FabricsOf();
+    const double picks = PickCount(m_document.Prepared()->numbers);
+    if (auto problem =
+            RunLongWork(&m_window, QStringLiteral("Printing"), picks, [&](const DrawingStop& stop) {
+                return ::SlowPrint(design, fabrics, printer, save, &stop);
+            }))
+        m_notice.Tell("Slow print", *problem);
+}
+
+std::unique_ptr<AtLoomView> OutputCommands::AtTheLoom() {
+    auto view = std::make_unique<AtLoomView>(
+        m_document.Design(), m_document.File(), m_document.FabricsOf(),
+        CuttingPlanDialog::RememberedUnits(m_settings), &m_notice, &m_window,
+        CuttingPlanDialog::RememberedOptions(m_settings, m_document.Loom()));
+    view->SetPaper(CuttingPlanDialog::RememberedPaper(m_settings));
+    return view;
+}
+
+void OutputCommands::SaveBooklet() {
+    std::filesystem::path suggested = m_document.File();
+    suggested.replace_filename(suggested.stem().string() + " at the loom.pdf");
+    QString path = m_dialogs.FileToSave(QStringLiteral("Save the loom booklet"),
+                                        PathText(suggested), QStringLiteral("PDF files (*.pdf)"));
+    if (path.isEmpty())
+        return;
+    if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
+        path += QStringLiteral(".pdf");
+    if (auto problem = AtTheLoom()->SaveBooklet(path); problem && *problem != "stopped")
+        m_notice.Tell("Loom booklet not saved", *problem);
+}
+
+void OutputCommands::PrintBooklet() {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(CuttingPlanDialog::RememberedPaper(m_settings));
+    if (!m_printers.Choose(printer, QStringLiteral("Print the loom booklet")))
+        return;
+    if (auto problem = AtTheLoom()->PrintBooklet(printer); problem && *problem != "stopped")
+        m_notice.Tell("Loom booklet not printed", *problem);
+}
+
+void OutputCommands::FastPrint() {
+    QPrinter printer(QPrinter::HighResolution);
+    if (!m_printers.Choose(printer, QStringLiteral("Fast print")))
+        return;
+    m_showControls(false);
+    m_canvas.Present();
+    const QImage shown = m_canvas.grab().toImage();
+    m_showControls(true);
+    if (auto problem = PrintImage(printer, shown, LogicalDpi(m_window)))
+        m_notice.Tell("Fast print", *problem);
+}
+
+std::optional<QString> OutputCommands::AskBitmapName(int x, int y) {
+    const std::string answer =
+        m_prompt.Ask({"SAVE TO DISK FILE", "Type file name (e.g., c:\\rugs\\rug #4)", "", x, y});
+    // A cancel, or no name, saves nothing: a file named only ".BMP" is no one's wish.
+    if (answer.empty())
+        return std::nullopt;
+    return QString::fromStdString(answer) + QStringLiteral(".BMP");
+}
+
+void OutputCommands::SaveWindowImage(const QImage& image, const QString& path) {
+    if (auto problem = SaveBitmap(image, path))
+        m_notice.Tell("Picture not saved",
+                      "Could not write " + path.toStdString() + ": " + *problem);
+}
+
+void OutputCommands::SaveScreen() {
+    const auto path = AskBitmapName(5000, 6200);
+    if (path)
+        SaveWindowImage(m_canvas.Snapshot(m_canvas.size()), *path);
+}
+
+void OutputCommands::SaveRugImage() {
+    DrawingSurface& window = m_canvas.Surface();
+    window.Clear();
+    m_label2.hide();
+    // The rug drawn 10000 twips high from (2000, 200) may reach past the window's edges: the
+    // image grows to hold it, so that the picture saved holds the whole rug.
+    RugDesign& design = m_document.Editing();
+    const QSize rug = m_canvas.CoverTwips(RugFarCorner(design, kRugImagePlacement));
+    DrawRug(design, window, kRugImagePlacement, false);
+    m_showControls(false);
+    const auto path = AskBitmapName(1, 6200);
+    if (path)
+        SaveWindowImage(m_canvas.Snapshot(m_canvas.size().expandedTo(rug)), *path);
+    m_showControls(true);
+    ShowDesign(design, window);
+}
+
+void OutputCommands::ExportPicture() {
+    std::filesystem::path suggested = m_document.File();
+    suggested.replace_extension(".png");
+    ExportPictureDialog dialog(m_document.Editing(), m_dialogs, m_notice, PathText(suggested),
+                               &m_window);
+    // The picture is offered in the look the views show.
+    dialog.SetLoom(m_document.Loom(), m_woven(), m_cloth());
+    dialog.exec();
+}
+
+void OutputCommands::CuttingPlan() {
+    std::string problem;
+    // The standard fabric is tried too: a plan whose remembered fabric is too narrow for this
+    // design still opens, for the fabric to be set.
+    if (!MakeCuttingPlan(m_document.Design(),
+                         CuttingPlanDialog::RememberedOptions(m_settings, m_document.Loom()),
+                         problem) &&
+        !MakeCuttingPlan(m_document.Design(), PlanOptionsOn(m_document.Loom()), problem)) {
+        m_notice.Tell("Cutting plan", problem);
+        return;
+    }
+    CuttingPlanDialog dialog(m_document.Design(), m_document.FabricsOf(), m_settings, m_printers,
+                             m_notice, &m_window, m_document.Loom());
+    dialog.exec();
+}

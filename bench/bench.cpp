@@ -16,15 +16,20 @@
 #include "output/rugviewimage.h"
 #include "output/wovenimage.h"
 #include "support/referencetrace.h"
+#include "ui/atloomview.h"
+#include "ui/cuttingplandialog.h"
 #include "ui/mainwindow.h"
+#include "ui/printerchooser.h"
 #include "ui/rugview.h"
 
 #include <QApplication>
+#include <QDoubleSpinBox>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QImage>
 #include <QLabel>
 #include <QMainWindow>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTimer>
 #include <benchmark/benchmark.h>
@@ -271,8 +276,44 @@ void VariationGrid(benchmark::State& state, const std::string& name) {
     Rate(state, 15 * BoxesOf(design));
 }
 
-// The longest the window's event loop waits while the large view draws the design on its worker:
-// a timer that should fire every millisecond notes the widest gap between its calls.
+// The services of a dialog measured alone: nothing to print on, nothing to say.
+class NoPrinterChosen final : public PrinterChooser {
+public:
+    bool Choose(QPrinter&, const QString&) override { return false; }
+};
+class SilentNotice final : public Notice {
+public:
+    void Tell(std::string_view, std::string_view) override {}
+    bool Confirm(std::string_view, std::string_view, std::string_view, std::string_view) override {
+        return false;
+    }
+};
+
+// The widest gap, in ms, between the calls of a timer that should fire every millisecond on the
+// window's thread, from `start` until `done` says the work on a worker is over.
+double WidestGap(const std::function<void()>& start, const std::function<bool()>& done) {
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = 0;
+    double widest = 0;
+    QEventLoop loop;
+    QTimer tick;
+    tick.setInterval(1);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        widest = std::max(widest, (now - last) / 1e6);
+        last = now;
+        if (done())
+            loop.quit();
+    });
+    tick.start();
+    last = clock.nsecsElapsed();
+    start();
+    loop.exec();
+    return widest;
+}
+
+// The longest the window's event loop waits while the large view draws the design on its worker.
 void EventLoopGap(benchmark::State& state, const std::string& name) {
     RugDesign design = Load(name);
     RugView view;
@@ -285,25 +326,64 @@ void EventLoopGap(benchmark::State& state, const std::string& name) {
     settle.exec();
     double widest = 0;
     for (auto _ : state) {
-        QElapsedTimer clock;
-        clock.start();
-        qint64 last = 0;
-        QTimer tick;
-        tick.setInterval(1);
-        QObject::connect(&tick, &QTimer::timeout, [&] {
-            const qint64 now = clock.nsecsElapsed();
-            widest = std::max(widest, (now - last) / 1e6);
-            last = now;
-        });
-        QEventLoop loop;
-        QObject::connect(&view, &RugView::drawn, &loop, &QEventLoop::quit);
-        tick.start();
-        last = clock.nsecsElapsed();
-        view.Show(design, std::make_shared<const PreparedRug>(PrepareRug(design)));
-        loop.exec();
+        bool drawn = false;
+        const QMetaObject::Connection noted =
+            QObject::connect(&view, &RugView::drawn, [&] { drawn = true; });
+        widest = std::max(
+            widest,
+            WidestGap(
+                [&] { view.Show(design, std::make_shared<const PreparedRug>(PrepareRug(design))); },
+                [&] { return drawn; }));
+        QObject::disconnect(noted);
     }
     state.counters["widest_gap_ms"] = widest;
     Rate(state, BoxesOf(design));
+}
+
+// The same while At the loom lays the design's picks and tries its drifts on a worker.
+void EventLoopGapAtTheLoom(benchmark::State& state, const std::string& name) {
+    const RugDesign design = Load(name);
+    const auto file = std::filesystem::temp_directory_path() / "tavorin-bench-loom.txt";
+    double widest = 0;
+    for (auto _ : state) {
+        std::unique_ptr<AtLoomView> view;
+        widest =
+            std::max(widest, WidestGap(
+                                 [&] {
+                                     view = std::make_unique<AtLoomView>(
+                                         design, file, Fabrics{}, PlanUnits::Inches, nullptr,
+                                         nullptr, PlanOptions{}, AtLoomView::Laying::OnAWorker);
+                                 },
+                                 [&] { return view && view->Ready(); }));
+    }
+    state.counters["widest_gap_ms"] = widest;
+}
+
+// The same while the cutting plan is made again for each of ten fabric widths stepped through.
+void EventLoopGapCuttingPlan(benchmark::State& state, const std::string& name) {
+    const RugDesign design = Load(name);
+    QSettings settings(QString::fromStdString(
+                           (std::filesystem::temp_directory_path() / "tavorin-bench.ini").string()),
+                       QSettings::IniFormat);
+    NoPrinterChosen printers;
+    SilentNotice notice;
+    CuttingPlanDialog dialog(design, {}, settings, printers, notice);
+    auto* width = dialog.findChild<QDoubleSpinBox*>("FabricWidth");
+    double widest = 0;
+    double inches = 40;
+    for (auto _ : state) {
+        widest = std::max(
+            widest, WidestGap(
+                        [&] {
+                            for (int step = 0; step < 10; ++step)
+                                width->setValue(inches += 0.5);
+                        },
+                        [&] {
+                            return CuttingPlanDialog::RememberedOptions(settings).fabricWidth ==
+                                   inches;
+                        }));
+    }
+    state.counters["widest_gap_ms"] = widest;
 }
 
 // From nothing to a window shown and started: Tavorin's, with the example design read and drawn,
@@ -338,6 +418,14 @@ void Register() {
     benchmark::RegisterBenchmark("FirstWindow/minimal", FirstWindow, false)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("EventLoopGap/huge", EventLoopGap, std::string("huge"))
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
+    benchmark::RegisterBenchmark("EventLoopGap/at-the-loom/huge", EventLoopGapAtTheLoom,
+                                 std::string("huge"))
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
+    benchmark::RegisterBenchmark("EventLoopGap/cutting-plan/huge", EventLoopGapCuttingPlan,
+                                 std::string("huge"))
         ->Unit(benchmark::kMillisecond)
         ->Iterations(3);
     for (const char* name : {"example", "dense", "extreme"}) {

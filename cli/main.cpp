@@ -554,7 +554,7 @@ int Instructions(const QCommandLineParser& parser) {
         throw UsageError{"--paper is a4 or letter", "instructions"};
     RugDesign design = LoadDesign(parser, &options.fabrics);
     std::string fault;
-    const auto instructions = MakeLoomInstructions(
+    const auto instructions = MakeWeavingInstructions(
         design, options.every, fault, nullptr, CutOptions(parser, options.units, "instructions"));
     if (!instructions)
         throw Failure{fault};

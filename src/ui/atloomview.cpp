@@ -76,25 +76,13 @@ private:
 };
 
 AtLoomView::AtLoomView(RugDesign design, std::filesystem::path designFile, Fabrics fabrics,
-                       PlanUnits units, Notice* notice, QWidget* parent, const PlanOptions& cut)
+                       PlanUnits units, Notice* notice, QWidget* parent, const PlanOptions& cut,
+                       Laying laying)
     : QDialog(parent), m_designFile(std::move(designFile)), m_kept(m_designFile), m_notice(notice),
       m_fabrics(std::move(fabrics)), m_units(units) {
     setWindowTitle(QStringLiteral("At the loom"));
     setObjectName(QStringLiteral("AtTheLoom"));
     setStyleSheet(QStringLiteral("QDialog, QLabel { background: white; color: black; }"));
-    // Laying every pick and trying the strips' drift takes a while on a dense rug: done on a
-    // worker, its progress shown in picks laid (the list's, then each drift's), with a Cancel.
-    std::string fault;
-    const double rugPicks = ::PickCount(ReadRugNumbers(design));
-    const double picks = std::isfinite(rugPicks) ? rugPicks * (1 + 2 * kDriftsTried.size()) : 1;
-    if (auto stopped =
-            RunLongWork(parent, QStringLiteral("Laying the picks for the loom..."), picks,
-                        [&](const DrawingStop& stop) -> std::optional<std::string> {
-                            m_instructions =
-                                MakeLoomInstructions(design, kCheckpointPicks, fault, &stop, cut);
-                            return std::nullopt;
-                        }))
-        fault = *stopped;
     auto* layout = new QVBoxLayout(this);
     const auto label = [this, layout](int points, bool bold, const char* name) {
         auto* part = new QLabel(this);
@@ -115,9 +103,42 @@ AtLoomView::AtLoomView(RugDesign design, std::filesystem::path designFile, Fabri
     m_note = label(12, false, "Note");
     resize(900, 640);
 
+    // Laying every pick and trying the strips' drift takes a while on a dense rug: done on a
+    // worker, counted in picks laid (the list's, then each drift's).
+    if (laying == Laying::OnAWorker) {
+        m_title->setText(QStringLiteral("Laying the picks for the loom..."));
+        m_job.Run(
+            [design = std::move(design),
+             cut](const DrawingStop& stop) mutable -> std::optional<Laid> {
+                Laid laid;
+                laid.instructions =
+                    MakeWeavingInstructions(design, kCheckpointPicks, laid.fault, &stop, cut);
+                return laid;
+            },
+            [this](Laid laid) { Present(std::move(laid)); });
+        return;
+    }
+    // Now, for a booklet: with the progress shown and a Cancel.
+    Laid laid;
+    const double rugPicks = ::PickCount(ReadRugNumbers(design));
+    const double picks = std::isfinite(rugPicks) ? rugPicks * (1 + 2 * kDriftsTried.size()) : 1;
+    if (auto stopped =
+            RunLongWork(parent, QStringLiteral("Laying the picks for the loom..."), picks,
+                        [&](const DrawingStop& stop) -> std::optional<std::string> {
+                            laid.instructions = MakeWeavingInstructions(design, kCheckpointPicks,
+                                                                        laid.fault, &stop, cut);
+                            return std::nullopt;
+                        }))
+        laid.fault = *stopped;
+    Present(std::move(laid));
+}
+
+void AtLoomView::Present(Laid laid) {
+    m_instructions = std::move(laid.instructions);
+    m_ready = true;
     if (!m_instructions || m_instructions->picks.empty()) {
         m_title->setText(QStringLiteral("Nothing to weave"));
-        m_measures->setText(Text(fault));
+        m_measures->setText(Text(laid.fault));
         return;
     }
     if (m_instructions->tolerance)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "drawingjob.h"
 #include "engine/loom/weavinginstructions.h"
 #include "model/loomprogress.h"
 #include "model/rugdesign.h"
@@ -29,10 +30,17 @@ class AtLoomView final : public QDialog {
     Q_OBJECT
 
 public:
+    // Whether the picks are laid before the view is made, with a progress and a Cancel (for a
+    // booklet, which needs them all), or on a worker while the view shows and the window goes on.
+    enum class Laying { Now, OnAWorker };
+
     // The strips to have ready are cut as `cut` says (take-up and join).
     AtLoomView(RugDesign design, std::filesystem::path designFile, Fabrics fabrics, PlanUnits units,
-               Notice* notice = nullptr, QWidget* parent = nullptr, const PlanOptions& cut = {});
+               Notice* notice = nullptr, QWidget* parent = nullptr, const PlanOptions& cut = {},
+               Laying laying = Laying::Now);
 
+    // Whether the picks are laid (or found not to be layable).
+    bool Ready() const { return m_ready; }
     long Pick() const { return m_pick; }
     long PickCount() const;
     void GoTo(long pick);
@@ -49,6 +57,12 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The picks as laid, or why there are none.
+    struct Laid {
+        std::optional<WeavingInstructions> instructions;
+        std::string fault;
+    };
+    void Present(Laid laid);
     BookletOptions Booklet() const;
     void ShowPick();
     QString NextJoin() const;
@@ -73,4 +87,7 @@ private:
     QLabel* m_progress = nullptr;
     QLabel* m_note = nullptr;
     PickStrip* m_strip = nullptr;
+    bool m_ready = false;
+    // Declared last, so that a worker still laying is stopped before the view it fills goes.
+    DrawingJob m_job{*this};
 };

@@ -21,7 +21,7 @@
 #include <QSettings>
 #include <QSignalBlocker>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 #include <iterator>
 
@@ -143,19 +143,18 @@ CuttingPlanDialog::CuttingPlanDialog(const RugDesign& design, const Fabrics& fab
     scroll->setWidget(m_page);
     scroll->setBackgroundRole(QPalette::Dark);
 
-    m_strips = new QTableWidget(this);
-    m_strips->setObjectName(QStringLiteral("Strips"));
-    m_strips->setAccessibleName(QStringLiteral("Strips in weaving order"));
-    m_strips->setColumnCount(3);
-    m_strips->setHorizontalHeaderLabels(
-        {QStringLiteral("Strip"), QStringLiteral("Length"), QStringLiteral("Colors start at")});
-    m_strips->horizontalHeader()->setStretchLastSection(true);
-    m_strips->verticalHeader()->hide();
-    m_strips->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_strips = new PlanStripsModel(this);
+    auto* strips = new QTableView(this);
+    strips->setObjectName(QStringLiteral("Strips"));
+    strips->setAccessibleName(QStringLiteral("Strips in weaving order"));
+    strips->setModel(m_strips);
+    strips->horizontalHeader()->setStretchLastSection(true);
+    strips->verticalHeader()->hide();
+    strips->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
     auto* tabs = new QTabWidget(this);
     tabs->addTab(scroll, QStringLiteral("Banner and fabric"));
-    tabs->addTab(m_strips, QStringLiteral("Strips"));
+    tabs->addTab(strips, QStringLiteral("Strips"));
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     auto add = [&](const QString& caption, const char* name, auto action) {
@@ -219,6 +218,8 @@ void CuttingPlanDialog::SetFabric(double width, double seam) {
 }
 
 void CuttingPlanDialog::ShowOptions() {
+    // The options asked for last, planned, before the units they are shown in change.
+    Plan();
     const QSignalBlocker quietWidth(m_width);
     const QSignalBlocker quietSeam(m_seam);
     const QString unit =
@@ -241,48 +242,60 @@ void CuttingPlanDialog::OptionsChanged() {
     options.fabricWidth = m_width->value() / PerInch(Units());
     options.seam = m_seam->value() / PerInch(Units());
     options.join = kJoins[std::max(0, m_join->currentIndex())];
-    std::string problem;
-    auto plan = MakeCuttingPlan(m_design, options, problem, m_fabrics);
-    m_problem->setText(QString::fromStdString(problem));
-    m_problem->setVisible(!plan);
-    if (!plan)
+    m_asked = options;
+    // A dense design takes a moment to plan: on a worker, the newest options winning, so that a
+    // spin box stepped through many values never holds the window up.
+    m_job.Restart();
+    m_job.Run(
+        [design = m_design, options,
+         fabrics = m_fabrics](const DrawingStop& stop) -> std::optional<Planned> {
+            if (stop.Requested())
+                return std::nullopt;
+            Planned planned;
+            planned.plan = MakeCuttingPlan(design, options, planned.problem, fabrics);
+            return planned;
+        },
+        [this](Planned planned) { Take(std::move(planned)); });
+}
+
+const CuttingPlan& CuttingPlanDialog::Plan() {
+    if (m_asked) {
+        m_job.Stop();
+        Planned planned;
+        planned.plan = MakeCuttingPlan(m_design, *m_asked, planned.problem, m_fabrics);
+        Take(std::move(planned));
+    }
+    return m_plan;
+}
+
+void CuttingPlanDialog::Take(Planned planned) {
+    const PlanOptions options = *m_asked;
+    m_asked.reset();
+    m_problem->setText(QString::fromStdString(planned.problem));
+    m_problem->setVisible(!planned.plan);
+    if (!planned.plan)
         return;
-    m_plan = std::move(*plan);
+    m_plan = std::move(*planned.plan);
     m_settings.setValue(kWidthKey, options.fabricWidth);
     m_settings.setValue(kSeamKey, options.seam);
-    m_settings.setValue(kJoinKey, QLatin1String(kJoinKeys[m_join->currentIndex()]));
-    Redraw();
+    for (std::size_t i = 0; i < std::size(kJoins); ++i)
+        if (kJoins[i] == options.join)
+            m_settings.setValue(kJoinKey, QLatin1String(kJoinKeys[i]));
+    if (planned.page.isNull())
+        Redraw();
+    else
+        ShowPage(planned.page);
 }
 
 void CuttingPlanDialog::Redraw() {
-    const QImage page = PlanPageImage(m_plan, Units(), static_cast<int>(LogicalDpi(*this)),
-                                      RememberedPaper(m_settings));
-    m_page->setPixmap(QPixmap::fromImage(page));
-    m_page->resize(page.size());
-    FillStrips();
+    ShowPage(PlanPageImage(m_plan, Units(), static_cast<int>(LogicalDpi(*this)),
+                           RememberedPaper(m_settings)));
 }
 
-void CuttingPlanDialog::FillStrips() {
-    m_strips->setRowCount(static_cast<int>(m_plan.strips.size()));
-    for (std::size_t k = 0; k < m_plan.strips.size(); ++k) {
-        const PlanStrip& strip = m_plan.strips[k];
-        QString starts;
-        for (std::size_t b = 0; b < strip.colorStarts.size(); ++b) {
-            const auto& [color, start] = strip.colorStarts[b];
-            if (b > 0)
-                starts += QStringLiteral(", ");
-            starts += QString::fromStdString(ColorCalled(color, m_plan.bands[b].fabric) + " at " +
-                                             PlanLength(start, Units()));
-        }
-        const int row = static_cast<int>(k);
-        m_strips->setItem(row, 0, new QTableWidgetItem(QString::number(k + 1)));
-        m_strips->setItem(
-            row, 1,
-            new QTableWidgetItem(QString::fromStdString(PlanLength(strip.length, Units()))));
-        m_strips->setItem(row, 2, new QTableWidgetItem(starts));
-    }
-    m_strips->resizeColumnToContents(0);
-    m_strips->resizeColumnToContents(1);
+void CuttingPlanDialog::ShowPage(const QImage& page) {
+    m_page->setPixmap(QPixmap::fromImage(page));
+    m_page->resize(page.size());
+    m_strips->Show(m_plan, Units());
 }
 
 std::optional<std::string> CuttingPlanDialog::Told(std::optional<std::string> problem,
@@ -294,11 +307,11 @@ std::optional<std::string> CuttingPlanDialog::Told(std::optional<std::string> pr
 }
 
 std::optional<std::string> CuttingPlanDialog::SaveAsPdf(const QString& path) {
-    return Told(SavePlanPdf(m_plan, Units(), path, RememberedPaper(m_settings)), path);
+    return Told(SavePlanPdf(Plan(), Units(), path, RememberedPaper(m_settings)), path);
 }
 
 std::optional<std::string> CuttingPlanDialog::SaveAsCsv(const QString& path) {
-    return Told(SavePlanCsv(m_plan, Units(), path), path);
+    return Told(SavePlanCsv(Plan(), Units(), path), path);
 }
 
 void CuttingPlanDialog::AskAndSave(const QString& filter, const QString& suffix, bool pdf) {
@@ -319,6 +332,6 @@ void CuttingPlanDialog::Print() {
     printer.setPageSize(RememberedPaper(m_settings));
     if (!m_printers.Choose(printer, QStringLiteral("Print the cutting plan")))
         return;
-    if (auto problem = PrintPlan(m_plan, Units(), printer))
+    if (auto problem = PrintPlan(Plan(), Units(), printer))
         m_notice.Tell("Cutting plan", *problem);
 }

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "drawingjob.h"
 #include "editors/notice.h"
 #include "engine/plan/cuttingplan.h"
 #include "engine/plan/planreport.h"
+#include "planstripsmodel.h"
 
 #include <QDialog>
+#include <QImage>
 #include <QPageSize>
 
 class PrinterChooser;
@@ -12,7 +15,6 @@ class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
 class QSettings;
-class QTableWidget;
 
 // The window of the cutting plan: the banner drawn to scale with the tables of bands and fabric,
 // and the list of strips, in inches or centimeters with yards or meters for what is bought; the
@@ -41,17 +43,25 @@ public:
     void SetUnits(PlanUnits units);
     // The fabric's width and the seam, in the units shown.
     void SetFabric(double width, double seam);
-    const CuttingPlan& Plan() const { return m_plan; }
+    // The plan for the options shown: one still being worked out is finished first.
+    const CuttingPlan& Plan();
 
     // Each gives nothing when done, or what went wrong (also told to the weaver).
     std::optional<std::string> SaveAsPdf(const QString& path);
     std::optional<std::string> SaveAsCsv(const QString& path);
 
 private:
+    struct Planned {
+        std::optional<CuttingPlan> plan;
+        std::string problem;
+        QImage page; // the plan's page, drawn with it
+    };
+    void Take(Planned planned);
+    // The plan's page drawn again (for other units or paper), and shown.
     void Redraw();
+    void ShowPage(const QImage& page);
     void OptionsChanged();
     void ShowOptions();
-    void FillStrips();
     void Print();
     void AskAndSave(const QString& filter, const QString& suffix, bool pdf);
     std::optional<std::string> Told(std::optional<std::string> problem, const QString& path);
@@ -71,5 +81,9 @@ private:
     QComboBox* m_join = nullptr;
     QLabel* m_problem = nullptr;
     QLabel* m_page = nullptr;
-    QTableWidget* m_strips = nullptr;
+    PlanStripsModel* m_strips = nullptr;
+    // The options asked for while their plan is worked out.
+    std::optional<PlanOptions> m_asked;
+    // Declared last, so that a worker still planning is stopped before the dialog goes.
+    DrawingJob m_job{*this};
 };

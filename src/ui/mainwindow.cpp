@@ -298,7 +298,8 @@ void MainWindow::BuildMenus() {
     QAction* loom = view->addAction(QStringLiteral("At the loom..."));
     loom->setObjectName(QStringLiteral("AtTheLoom"));
     loom->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
-    connect(loom, &QAction::triggered, this, [this] { m_output->AtTheLoom()->exec(); });
+    connect(loom, &QAction::triggered, this,
+            [this] { m_output->AtTheLoom(AtLoomView::Laying::OnAWorker)->exec(); });
     QAction* plan = view->addAction(QStringLiteral("Cutting plan"));
     plan->setObjectName(QStringLiteral("CuttingPlan"));
     plan->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));

@@ -63,11 +63,11 @@ void OutputCommands::SlowPrint() {
         m_notice.Tell("Slow print", *problem);
 }
 
-std::unique_ptr<AtLoomView> OutputCommands::AtTheLoom() {
+std::unique_ptr<AtLoomView> OutputCommands::AtTheLoom(AtLoomView::Laying laying) {
     auto view = std::make_unique<AtLoomView>(
         m_document.Design(), m_document.File(), m_document.FabricsOf(),
         CuttingPlanDialog::RememberedUnits(m_settings), &m_notice, &m_window,
-        CuttingPlanDialog::RememberedOptions(m_settings, m_document.Loom()));
+        CuttingPlanDialog::RememberedOptions(m_settings, m_document.Loom()), laying);
     view->SetPaper(CuttingPlanDialog::RememberedPaper(m_settings));
     return view;
 }
@@ -81,7 +81,8 @@ void OutputCommands::SaveBooklet() {
         return;
     if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
         path += QStringLiteral(".pdf");
-    if (auto problem = AtTheLoom()->SaveBooklet(path); problem && *problem != "stopped")
+    if (auto problem = AtTheLoom(AtLoomView::Laying::Now)->SaveBooklet(path);
+        problem && *problem != "stopped")
         m_notice.Tell("Loom booklet not saved", *problem);
 }
 
@@ -90,7 +91,8 @@ void OutputCommands::PrintBooklet() {
     printer.setPageSize(CuttingPlanDialog::RememberedPaper(m_settings));
     if (!m_printers.Choose(printer, QStringLiteral("Print the loom booklet")))
         return;
-    if (auto problem = AtTheLoom()->PrintBooklet(printer); problem && *problem != "stopped")
+    if (auto problem = AtTheLoom(AtLoomView::Laying::Now)->PrintBooklet(printer);
+        problem && *problem != "stopped")
         m_notice.Tell("Loom booklet not printed", *problem);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "atloomview.h"
 #include "output/fabricpictures.h"
 
 #include <QString>
@@ -7,7 +8,6 @@
 #include <memory>
 #include <optional>
 
-class AtLoomView;
 class DesignDocument;
 class Notice;
 class PersistentCanvas;
@@ -51,7 +51,7 @@ public:
     void CuttingPlan();
     // At the loom, on the remembered units, cut and paper; its booklet saved where the weaver
     // says, or printed on the printer chosen, with every pick.
-    std::unique_ptr<AtLoomView> AtTheLoom();
+    std::unique_ptr<AtLoomView> AtTheLoom(AtLoomView::Laying laying);
     void SaveBooklet();
     void PrintBooklet();
 

@@ -107,6 +107,29 @@ private:
     bool m_answer;
 };
 
+TEST(AtTheLoom, PicksLaidOnAWorkerFillTheViewWhenTheyAreDone) {
+    // The window goes on while the picks are laid: the view says so, then shows the pick kept.
+    TempDir dir;
+    const auto file = dir / "rugdata.txt";
+    WriteBytes(ProgressFileFor(file), "pick 12\n");
+    AtLoomView view(ExampleRug(), file, {}, PlanUnits::Inches, nullptr, nullptr, {},
+                    AtLoomView::Laying::OnAWorker);
+    if (!view.Ready()) {
+        EXPECT_EQ(Said(view, "Pick under way"), "Laying the picks for the loom...");
+        EXPECT_EQ(view.PickCount(), 0);
+        QTest::keyClick(&view, Qt::Key_Space); // nothing to move through yet
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.Ready(); }, 10000));
+    EXPECT_EQ(view.PickCount(), 144);
+    EXPECT_EQ(view.Pick(), 12);
+    EXPECT_TRUE(Said(view, "Pick under way").startsWith("Pick 12 of 144"));
+    // A view closed while its picks are still being laid stops the laying.
+    {
+        AtLoomView gone(ExampleRug(), file, {}, PlanUnits::Inches, nullptr, nullptr, {},
+                        AtLoomView::Laying::OnAWorker);
+    }
+}
+
 TEST(AtTheLoom, ANoteWhereTheProgressGoesIsNeverReplacedAndAnotherViewsPickIsAskedAbout) {
     TempDir dir;
     const auto file = dir / "rugdata.txt";

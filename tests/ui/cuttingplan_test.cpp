@@ -8,11 +8,13 @@
 #include "ui/printerchooser.h"
 
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QImage>
 #include <QLabel>
 #include <QPrinter>
 #include <QPushButton>
 #include <QSettings>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <tuple>
 
@@ -93,6 +95,22 @@ TEST_F(CuttingPlanTest, TheWindowsPlanShowsWhatIsOnHandTheLongestRugTheWarpAndTh
           "in 3 lengths of", "Sample and headers: 4 in of sample and 1 in of header at each end",
           "Strip joins: 143 of the 143 fall within 1 in of a selvedge", "The rags weigh"})
         EXPECT_NE(text.out.find(expected), std::string::npos) << expected << "\n" << text.out;
+}
+
+TEST_F(CuttingPlanTest, AWidthSteppedThroughManyValuesIsPlannedOnAWorkerForTheLast) {
+    auto dialog = Dialog();
+    auto* width = dialog->findChild<QDoubleSpinBox*>("FabricWidth");
+    for (const double inches : {30.0, 35.0, 40.0, 50.0, 55.0})
+        width->setValue(inches);
+    // The window was never held up: the plan comes back, and is remembered, when it is made.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return CuttingPlanDialog::RememberedOptions(settings).fabricWidth == 55; }, 10000));
+    EXPECT_EQ(dialog->Plan().options.fabricWidth, 55);
+    // One asked for and saved at once is planned first: the file is the plan for what is shown.
+    width->setValue(60);
+    ASSERT_EQ(dialog->SaveAsCsv(QString::fromStdString((dir / "plan.csv").string())), std::nullopt);
+    EXPECT_EQ(dialog->Plan().options.fabricWidth, 60);
+    EXPECT_EQ(ReadBytes(dir / "plan.csv"), PlanCsv(dialog->Plan(), PlanUnits::Inches));
 }
 
 TEST_F(CuttingPlanTest, PdfShowsTheBannerAndTheTables) {

@@ -25,7 +25,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QSvgRenderer>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 #include <deque>
 #include <gtest/gtest.h>
@@ -446,7 +446,8 @@ TEST_F(DesignFilesTest, TheCuttingPlanFitsASmallScreenAndRemembersTheFabric) {
         EXPECT_LE(plan.height(), room.height());
         auto* buttons = plan.findChild<QDialogButtonBox*>();
         EXPECT_TRUE(plan.rect().contains(buttons->geometry()));
-        EXPECT_EQ(plan.findChild<QTableWidget*>("Strips")->rowCount(), plan.Plan().stripCount);
+        EXPECT_EQ(plan.findChild<QTableView*>("Strips")->model()->rowCount(),
+                  plan.Plan().stripCount);
 
         plan.SetUnits(PlanUnits::Centimeters);
         plan.SetFabric(150, 1);

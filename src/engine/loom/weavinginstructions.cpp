@@ -58,7 +58,7 @@ double StripToCut(const WeavingInstructions& instructions, int strip) {
                           instructions.cut, instructions.stripWidth);
 }
 
-std::optional<WeavingInstructions> MakeLoomInstructions(RugDesign& design, long every,
+std::optional<WeavingInstructions> MakeWeavingInstructions(RugDesign& design, long every,
                                                         std::string& fault, const DrawingStop* stop,
                                                         const PlanOptions& cut) {
     auto picks = ListPicks(design, 1, std::numeric_limits<long>::max(), fault, stop);

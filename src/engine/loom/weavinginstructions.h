@@ -59,7 +59,7 @@ double StripToCut(const WeavingInstructions& instructions, int strip);
 // reason in `fault`, when the rug cannot be drawn.
 // `stop`, when given, counts the picks laid (the list's, then the drifts' tried) and ends the work
 // when asked: nothing then, "stopped" the fault.
-std::optional<WeavingInstructions> MakeLoomInstructions(RugDesign& design, long every,
+std::optional<WeavingInstructions> MakeWeavingInstructions(RugDesign& design, long every,
                                                         std::string& fault,
                                                         const DrawingStop* stop = nullptr,
                                                         const PlanOptions& cut = {});

@@ -11,7 +11,7 @@ TEST(WeavingInstructions, CheckpointsMeasureTheWidestBlockOffTheSelvedgeEverySoM
     RugDesign design = ExampleRug(); // 20 inches wide, 4 picks an inch, red and blue halves
     SetSegments(design, {30, 70}, {9, 25});
     std::string fault;
-    const auto instructions = MakeLoomInstructions(design, 12, fault);
+    const auto instructions = MakeWeavingInstructions(design, 12, fault);
     ASSERT_TRUE(instructions) << fault;
     ASSERT_TRUE(instructions->tolerance);
     const long picks = static_cast<long>(instructions->picks.size());
@@ -39,12 +39,12 @@ TEST(WeavingInstructions, CheckpointsMeasureTheWidestBlockOffTheSelvedgeEverySoM
     }
 
     // A spacing under one pick still finishes, with a checkpoint at every pick.
-    const auto everyPick = MakeLoomInstructions(design, 0, fault);
+    const auto everyPick = MakeWeavingInstructions(design, 0, fault);
     ASSERT_TRUE(everyPick) << fault;
     EXPECT_EQ(static_cast<long>(everyPick->checkpoints.size()), picks);
 
     design.RugWidth = DesignValue::Number(-1);
-    EXPECT_FALSE(MakeLoomInstructions(design, 12, fault));
+    EXPECT_FALSE(MakeWeavingInstructions(design, 12, fault));
     EXPECT_FALSE(fault.empty());
 }
 
@@ -65,7 +65,7 @@ TEST(WeavingInstructions, ADriftTheLookToleratesStaysWithinEveryCheckpointAndALa
     RugDesign planned = ExampleRug();
     planned.RepeatRatio = DesignValue::Number(1.0125);
     std::string fault;
-    const auto instructions = MakeLoomInstructions(planned, 12, fault);
+    const auto instructions = MakeWeavingInstructions(planned, 12, fault);
     ASSERT_TRUE(instructions && instructions->tolerance) << fault;
     ASSERT_EQ(instructions->tolerance->drift, 0.02);
     EXPECT_DOUBLE_EQ(*instructions->checkpoints[0].leeway, 4.8);

@@ -224,7 +224,7 @@ void MainWindow::BuildMenus() {
         QAction* action = menu->addAction(QString::fromLatin1(caption));
         action->setObjectName(QString::fromLatin1(name));
         connect(action, &QAction::triggered, this,
-                [this, command] { Run([this, command] { (m_output.get()->*command)(); }); });
+                [this, command] { RunOutput([this, command] { (m_output.get()->*command)(); }); });
         return action;
     };
     QMenu* print = menuBar()->addMenu(QStringLiteral("Print"));
@@ -303,7 +303,8 @@ void MainWindow::BuildMenus() {
     QAction* plan = view->addAction(QStringLiteral("Cutting plan"));
     plan->setObjectName(QStringLiteral("CuttingPlan"));
     plan->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
-    connect(plan, &QAction::triggered, this, [this] { Run([this] { m_output->CuttingPlan(); }); });
+    connect(plan, &QAction::triggered, this,
+            [this] { RunOutput([this] { m_output->CuttingPlan(); }); });
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("Help"));
     help->setObjectName(QStringLiteral("HelpMenu"));
@@ -385,14 +386,24 @@ void MainWindow::BuildDesignMenu() {
     ShowUndoRedo();
 }
 
-void MainWindow::Run(const std::function<void()>& handler) {
-    // A command prints, saves or draws over what the window shows: the view of the design as it
-    // is, even when its drawing on a worker has not come back yet.
+void MainWindow::ShowAsItIs() {
+    // An editor or a command draws over, prints or saves what the window shows: the view of the
+    // design as it is, even when its drawing on a worker has not come back yet.
     if (m_session->HasPendingChange())
         m_session->SettlePending();
     if (m_designViewOnWorker)
         ShowDesignViewNow();
+}
+
+void MainWindow::Run(const std::function<void()>& handler) {
+    ShowAsItIs();
     m_session->Run(handler);
+}
+
+void MainWindow::RunOutput(const std::function<void()>& command) {
+    ShowAsItIs();
+    command();
+    PresentDrawings();
 }
 
 void MainWindow::Show(unsigned what) {

@@ -91,9 +91,13 @@ private:
     // the summary stops short.
     void ShowSummaryNote();
     void ShowUndoRedo();
-    // Runs an editor or a command as one step of the session, the design view as it is drawn
-    // first.
+    // The change waiting saved and the design view drawn as it is.
+    void ShowAsItIs();
+    // Runs an editor as one step of the session.
     void Run(const std::function<void()>& handler);
+    // Runs a command that prints, saves or shows the design: no step of its history, and no
+    // work of its own on a worker is run inside one.
+    void RunOutput(const std::function<void()>& command);
     void PresentDrawings();
     // Draws the design view anew after a change from the workbench, the history or the fabrics.
     void ShowDesignView();

@@ -59,8 +59,9 @@ double StripToCut(const WeavingInstructions& instructions, int strip) {
 }
 
 std::optional<WeavingInstructions> MakeWeavingInstructions(RugDesign& design, long every,
-                                                        std::string& fault, const DrawingStop* stop,
-                                                        const PlanOptions& cut) {
+                                                           std::string& fault,
+                                                           const DrawingStop* stop,
+                                                           const PlanOptions& cut) {
     auto picks = ListPicks(design, 1, std::numeric_limits<long>::max(), fault, stop);
     if (!picks)
         return std::nullopt;

@@ -60,9 +60,9 @@ double StripToCut(const WeavingInstructions& instructions, int strip);
 // `stop`, when given, counts the picks laid (the list's, then the drifts' tried) and ends the work
 // when asked: nothing then, "stopped" the fault.
 std::optional<WeavingInstructions> MakeWeavingInstructions(RugDesign& design, long every,
-                                                        std::string& fault,
-                                                        const DrawingStop* stop = nullptr,
-                                                        const PlanOptions& cut = {});
+                                                           std::string& fault,
+                                                           const DrawingStop* stop = nullptr,
+                                                           const PlanOptions& cut = {});
 
 // "color 9 (blue denim) from 0 to 10 in".
 std::string StretchText(const PickStretch& stretch, PlanUnits units, const Fabrics& fabrics);

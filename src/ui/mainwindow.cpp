@@ -1,9 +1,8 @@
 #include "mainwindow.h"
 
 #include "atloomview.h"
+#include "designpanel.h"
 #include "editors/lifecycle.h"
-#include "editors/segmentcounteditor.h"
-#include "editors/valueeditors.h"
 #include "engine/pages/designview.h"
 #include "fabricstable.h"
 #include "helppage.h"
@@ -36,26 +35,6 @@
 
 namespace {
 
-struct ButtonPlace {
-    const char* name;
-    int top;
-    std::optional<ValueField> field; // the value it edits, or none for the segments
-    const char* edits;               // its accessible name and tooltip, for the segments
-};
-
-// The red buttons, each level with the row of the design view whose value it edits.
-const ButtonPlace kButtons[9] = {
-    {"Command1", 520, ValueField::RugWidth, nullptr},
-    {"Command2", 820, ValueField::RugLength, nullptr},
-    {"Command3", 1120, ValueField::PicksPerInch, nullptr},
-    {"Command4", 1680, ValueField::StripWidth, nullptr},
-    {"Command5", 2000, ValueField::RepeatRatio, nullptr},
-    {"Command6", 2280, std::nullopt, "Edit number of segments"},
-    {"Command7", 2600, ValueField::Shwoosh, nullptr},
-    {"Command8", 3200, std::nullopt, "Edit segment sizes"},
-    {"Command9", 4360, std::nullopt, "Edit color numbers"},
-};
-
 // The width, in twips, that the design view needs beside the workbench.
 constexpr int kDesignViewTwips = 9900;
 
@@ -76,9 +55,6 @@ QString PathText(const std::filesystem::path& path) {
 std::filesystem::path FromPathText(const QString& text) {
     return std::filesystem::path(QFile::encodeName(text).toStdString());
 }
-
-constexpr int kButtonLeft = 200;
-constexpr int kButtonSize = 285;
 
 } // namespace
 
@@ -110,7 +86,10 @@ MainWindow::MainWindow(std::filesystem::path designFile, WindowServices services
     m_session = std::make_unique<DesignSession>(std::move(designFile), *m_notice, *m_settings);
     connect(m_session.get(), &DesignSession::changed, this, &MainWindow::Show);
 
-    BuildControls();
+    m_panel =
+        std::make_unique<DesignPanel>(*m_canvas, [this](std::function<void(EditorContext&)> edit) {
+            Run([this, edit = std::move(edit)] { edit(*m_context); });
+        });
     BuildWorkbench();
     BuildMenus();
     m_path = new QLabel(this);
@@ -131,8 +110,8 @@ MainWindow::MainWindow(std::filesystem::path designFile, WindowServices services
     m_dock->setVisible(m_settings->value(kWorkbenchShownKey, true).toBool());
     m_rugDock->setVisible(m_settings->value(kRugShownKey, true).toBool());
     m_canvas->setVisible(m_settings->value(kPanelShownKey, true).toBool());
-    m_label2Service = std::make_unique<LabelMessage>(*m_label2);
-    m_picture1Service = std::make_unique<CanvasPictureBox>(*m_picture1);
+    m_label2Service = std::make_unique<LabelMessage>(m_panel->Label2());
+    m_picture1Service = std::make_unique<CanvasPictureBox>(m_panel->Picture1());
     m_context.reset(new EditorContext{Document(), m_canvas->Surface(), *services.prompt,
                                       *services.alert, *m_label2Service, *m_notice,
                                       *m_picture1Service});
@@ -140,8 +119,8 @@ MainWindow::MainWindow(std::filesystem::path designFile, WindowServices services
     m_output = std::make_unique<OutputCommands>(
         *this, Document(),
         OutputCommands::Services{*m_settings, *m_printers, *m_dialogs, *m_notice, *services.prompt},
-        OutputCommands::Panel{*m_canvas, *m_label2,
-                              [this](bool visible) { SetControlsVisible(visible); },
+        OutputCommands::Panel{*m_canvas, m_panel->Label2(),
+                              [this](bool visible) { m_panel->SetControlsVisible(visible); },
                               [this] { return m_woven->isChecked(); }, [this] { return m_cloth; }});
 
     m_fabricsTable = new FabricsTable(Document(), *m_dialogs, this);
@@ -159,64 +138,6 @@ MainWindow::MainWindow(std::filesystem::path designFile, WindowServices services
 }
 
 MainWindow::~MainWindow() = default;
-
-void MainWindow::BuildControls() {
-    const double dpi = LogicalDpi(*this);
-    for (int i = 0; i < 9; ++i) {
-        auto* button = new QPushButton(QStringLiteral(" "), m_canvas);
-        button->setObjectName(QString::fromLatin1(kButtons[i].name));
-        button->setGeometry(TwipsRect(kButtonLeft, kButtons[i].top, kButtonSize, kButtonSize, dpi));
-        button->setStyleSheet(QStringLiteral(
-            "QPushButton { background-color: rgb(255, 0, 0); border: 1px solid rgb(128, 0, 0); }"
-            "QPushButton:focus { border: 2px solid black; }"
-            "QPushButton:pressed { background-color: rgb(192, 0, 0); }"));
-        button->setFocusPolicy(Qt::StrongFocus);
-        const QString edits = kButtons[i].field
-                                  ? QString::fromStdString(EditName(*kButtons[i].field))
-                                  : QString::fromLatin1(kButtons[i].edits);
-        button->setAccessibleName(edits);
-        button->setToolTip(edits);
-        m_buttons[i] = button;
-    }
-    for (int i = 1; i < 9; ++i)
-        setTabOrder(m_buttons[i - 1], m_buttons[i]);
-
-    for (int i = 0; i < 9; ++i)
-        if (const auto field = kButtons[i].field)
-            connect(m_buttons[i], &QPushButton::clicked, this, [this, field = *field] {
-                Run([this, field] { EditValue(*m_context, field); });
-            });
-    connect(m_buttons[5], &QPushButton::clicked, this,
-            [this] { Run([this] { EditSegmentCount(*m_context); }); });
-    connect(m_buttons[7], &QPushButton::clicked, this,
-            [this] { Run([this] { EditSizesAndSave(*m_context); }); });
-    connect(m_buttons[8], &QPushButton::clicked, this,
-            [this] { Run([this] { EditColorsAndSave(*m_context); }); });
-
-    m_label1 = new QLabel(QStringLiteral("Click a red button to edit"), m_canvas);
-    m_label1->setObjectName(QStringLiteral("Label1"));
-    m_label1->setGeometry(TwipsRect(2760, 240, 1215, 735, dpi));
-    m_label1->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0); background: white;"));
-    m_label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_label1->setWordWrap(true);
-    // The labels and buttons carry no font of their own: the toolkit's default fits their size.
-    m_label1->setFont(QApplication::font());
-
-    m_label2 = new QLabel(QStringLiteral(" "), m_canvas);
-    m_label2->setObjectName(QStringLiteral("Label2"));
-    m_label2->setGeometry(TwipsRect(5760, 4560, 3495, 735, dpi));
-    m_label2->setStyleSheet(QStringLiteral("color: rgb(0, 0, 255); background: rgb(255, 255, 0);"));
-    m_label2->setAlignment(Qt::AlignCenter);
-    m_label2->setWordWrap(true);
-    m_label2->setFont(QApplication::font());
-    m_label2->hide();
-
-    m_picture1 = new PersistentCanvas(m_canvas);
-    m_picture1->setObjectName(QStringLiteral("Picture1"));
-    m_picture1->setGeometry(TwipsRect(720, 0, 3250, 3285, dpi));
-    m_picture1->Surface().Clear();
-    m_picture1->hide();
-}
 
 void MainWindow::BuildMenus() {
     auto item = [this](QMenu* menu, const char* caption, const char* name,
@@ -416,7 +337,7 @@ void MainWindow::Show(unsigned what) {
     if (what & (kFileChanged | kFileRead))
         m_fabricsTable->ShowSaveStatus();
     if (design && !(what & kEditedInPlace))
-        m_label2->hide();
+        m_panel->Label2().hide();
     if (design || fabrics)
         ReadPictures();
     // An editor has drawn the design view itself.
@@ -583,7 +504,7 @@ void MainWindow::ShowDesignView() {
 
 void MainWindow::PresentDrawings() {
     m_canvas->Present();
-    m_picture1->Present();
+    m_panel->Picture1().Present();
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
@@ -623,13 +544,4 @@ void MainWindow::FitPanel() {
 void MainWindow::Exit() {
     if (m_session->Exit() && close())
         QApplication::quit();
-}
-
-void MainWindow::SetControlsVisible(bool visible) {
-    if (!visible)
-        m_label1->hide();
-    for (QPushButton* button : m_buttons)
-        button->setVisible(visible);
-    if (visible)
-        m_label1->show();
 }

@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+class DesignPanel;
 class FabricsTable;
 class LoomBox;
 class PersistentCanvas;
@@ -68,7 +69,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void BuildControls();
     void BuildMenus();
     void BuildDesignMenu();
     void OpenMenusFromTheKeyboard();
@@ -107,13 +107,9 @@ private:
     // Reads the fabrics' pictures where they changed: the woven look lays its strips from them,
     // the flat one shows their average colors; one that cannot be read is told.
     void ReadPictures();
-    void SetControlsVisible(bool visible);
 
     PersistentCanvas* m_canvas = nullptr;
-    PersistentCanvas* m_picture1 = nullptr;
-    QLabel* m_label1 = nullptr;
-    QLabel* m_label2 = nullptr;
-    std::array<QPushButton*, 9> m_buttons{};
+    std::unique_ptr<DesignPanel> m_panel;
     std::unique_ptr<Prompt> m_ownPrompt;
     std::unique_ptr<Alert> m_ownAlert;
     std::unique_ptr<Notice> m_ownNotice;

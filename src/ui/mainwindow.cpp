@@ -5,7 +5,6 @@
 #include "editors/lifecycle.h"
 #include "engine/pages/designview.h"
 #include "fabricstable.h"
-#include "helppage.h"
 #include "loombox.h"
 #include "model/displaytext.h"
 #include "output/paintersurface.h"
@@ -13,10 +12,9 @@
 #include "persistentcanvas.h"
 #include "printerchooser.h"
 #include "qtservices.h"
-#include "recentdesignsmenu.h"
-#include "rugview.h"
 #include "standarddialogs.h"
 #include "twips.h"
+#include "windowmenus.h"
 #include "workbench.h"
 
 #include <QApplication>
@@ -25,10 +23,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenuBar>
-#include <QPushButton>
 #include <QScrollArea>
 #include <QSettings>
-#include <QShortcut>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
@@ -40,20 +36,12 @@ constexpr int kDesignViewTwips = 9900;
 
 constexpr const char* kWorkbenchShownKey = "view/workbench";
 constexpr const char* kRugShownKey = "view/rug";
-constexpr const char* kPanelShownKey = "view/panel";
-constexpr const char* kWovenKey = "view/woven";
 
 // The height, in twips, that the panel's values, rug and summary take.
 constexpr int kPanelTwips = 6600;
 
-const QString kDesignFilter = QStringLiteral("Design files (*.txt);;All files (*)");
-
 QString PathText(const std::filesystem::path& path) {
     return QFile::decodeName(QByteArray::fromStdString(path.string()));
-}
-
-std::filesystem::path FromPathText(const QString& text) {
-    return std::filesystem::path(QFile::encodeName(text).toStdString());
 }
 
 } // namespace
@@ -91,7 +79,18 @@ MainWindow::MainWindow(std::filesystem::path designFile, WindowServices services
             Run([this, edit = std::move(edit)] { edit(*m_context); });
         });
     BuildWorkbench();
-    BuildMenus();
+    m_output = std::make_unique<OutputCommands>(
+        *this, Document(),
+        OutputCommands::Services{*m_settings, *m_printers, *m_dialogs, *m_notice, *services.prompt},
+        OutputCommands::Panel{*m_canvas, m_panel->Label2(),
+                              [this](bool visible) { m_panel->SetControlsVisible(visible); },
+                              [this] { return m_menus->woven->isChecked(); },
+                              [this] { return m_cloth; }});
+    m_menus = std::make_unique<WindowMenus>(WindowMenus::Parts{
+        *this, *m_session, *m_output, *m_dialogs, *m_notice, *m_settings, m_workbench->View(),
+        *m_canvas, *m_dock, *m_rugDock, [this](const auto& command) { RunOutput(command); },
+        [this] { FitPanel(); }, [this] { ShowRugLook(); }, [this] { Exit(); }});
+    ShowUndoRedo();
     m_path = new QLabel(this);
     m_path->setObjectName(QStringLiteral("DesignPath"));
     m_path->setAccessibleName(QStringLiteral("Design file"));
@@ -110,18 +109,12 @@ MainWindow::MainWindow(std::filesystem::path designFile, WindowServices services
     m_dock->setVisible(m_settings->value(kWorkbenchShownKey, true).toBool());
     m_rugDock->setVisible(m_settings->value(kRugShownKey, true).toBool());
     m_canvas->setVisible(m_settings->value(kPanelShownKey, true).toBool());
+    // The editors draw on the canvas as it is laid out: made once the window has its size.
     m_label2Service = std::make_unique<LabelMessage>(m_panel->Label2());
     m_picture1Service = std::make_unique<CanvasPictureBox>(m_panel->Picture1());
     m_context.reset(new EditorContext{Document(), m_canvas->Surface(), *services.prompt,
                                       *services.alert, *m_label2Service, *m_notice,
                                       *m_picture1Service});
-
-    m_output = std::make_unique<OutputCommands>(
-        *this, Document(),
-        OutputCommands::Services{*m_settings, *m_printers, *m_dialogs, *m_notice, *services.prompt},
-        OutputCommands::Panel{*m_canvas, m_panel->Label2(),
-                              [this](bool visible) { m_panel->SetControlsVisible(visible); },
-                              [this] { return m_woven->isChecked(); }, [this] { return m_cloth; }});
 
     m_fabricsTable = new FabricsTable(Document(), *m_dialogs, this);
     m_fabricsTable->setObjectName(QStringLiteral("FabricsTable"));
@@ -138,174 +131,6 @@ MainWindow::MainWindow(std::filesystem::path designFile, WindowServices services
 }
 
 MainWindow::~MainWindow() = default;
-
-void MainWindow::BuildMenus() {
-    auto item = [this](QMenu* menu, const char* caption, const char* name,
-                       void (OutputCommands::*command)()) {
-        QAction* action = menu->addAction(QString::fromLatin1(caption));
-        action->setObjectName(QString::fromLatin1(name));
-        connect(action, &QAction::triggered, this,
-                [this, command] { RunOutput([this, command] { (m_output.get()->*command)(); }); });
-        return action;
-    };
-    QMenu* print = menuBar()->addMenu(QStringLiteral("Print"));
-    print->setObjectName(QStringLiteral("Zprint"));
-    item(print, "Slow print", "Xprint", &OutputCommands::SlowPrint);
-    print->addSeparator()->setObjectName(QStringLiteral("sep99"));
-    item(print, "Fast print", "Fprint", &OutputCommands::FastPrint);
-    print->addSeparator();
-    item(print, "Loom booklet...", "PrintBooklet", &OutputCommands::PrintBooklet);
-
-    QMenu* save = menuBar()->addMenu(QStringLiteral("Save"));
-    save->setObjectName(QStringLiteral("Xsave"));
-    item(save, "Save screen to disk", "Fsave", &OutputCommands::SaveScreen);
-    item(save, "Save high resolution image (rug only)", "Ssave", &OutputCommands::SaveRugImage);
-    save->addSeparator();
-    item(save, "Export picture...", "ExportPicture", &OutputCommands::ExportPicture)
-        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
-    item(save, "Loom booklet...", "SaveBooklet", &OutputCommands::SaveBooklet);
-
-    BuildDesignMenu();
-
-    QMenu* view = menuBar()->addMenu(QStringLiteral("View"));
-    view->setObjectName(QStringLiteral("ViewMenu"));
-    QAction* panel = view->addAction(QStringLiteral("Design panel"));
-    panel->setObjectName(QStringLiteral("ShowPanel"));
-    panel->setCheckable(true);
-    panel->setChecked(m_settings->value(kPanelShownKey, true).toBool());
-    panel->setToolTip(QStringLiteral("Hide the panel of values to give the workbench the window"));
-    connect(panel, &QAction::toggled, this, [this](bool shown) {
-        m_canvas->setVisible(shown);
-        // Once the window has laid the panel out again.
-        QTimer::singleShot(0, this, [this] { FitPanel(); });
-    });
-    QAction* shown = m_dock->toggleViewAction();
-    shown->setText(QStringLiteral("Workbench"));
-    shown->setObjectName(QStringLiteral("ShowWorkbench"));
-    view->addAction(shown);
-    m_woven = view->addAction(QStringLiteral("Woven look"));
-    m_woven->setObjectName(QStringLiteral("WovenLook"));
-    m_woven->setCheckable(true);
-    m_woven->setChecked(m_settings->value(kWovenKey, false).toBool());
-    m_woven->setToolTip(QStringLiteral("Show the rug as cloth: the picks folded, the warp between "
-                                       "them, the turns at the selvedges"));
-    connect(m_woven, &QAction::toggled, this, [this](bool woven) {
-        m_settings->setValue(kWovenKey, woven);
-        ShowRugLook();
-    });
-    QAction* large = m_rugDock->toggleViewAction();
-    large->setText(QStringLiteral("Rug and variations"));
-    large->setObjectName(QStringLiteral("ShowRug"));
-    view->addAction(large);
-    view->addSeparator();
-    RugView& rug = m_workbench->View();
-    auto zoom = [this, view](const char* caption, const char* name, QList<QKeySequence> keys,
-                             auto command) {
-        QAction* action = view->addAction(QString::fromLatin1(caption));
-        action->setObjectName(QString::fromLatin1(name));
-        action->setShortcuts(keys);
-        action->setShortcutContext(Qt::WindowShortcut);
-        connect(action, &QAction::triggered, this, command);
-    };
-    zoom("Zoom in", "ZoomIn", {QKeySequence(Qt::CTRL | Qt::Key_Equal), QKeySequence::ZoomIn},
-         [&rug] { rug.ZoomIn(); });
-    zoom("Zoom out", "ZoomOut", {QKeySequence(Qt::CTRL | Qt::Key_Minus)},
-         [&rug] { rug.ZoomOut(); });
-    zoom("Fit rug to view", "ZoomFit", {QKeySequence(Qt::CTRL | Qt::Key_0)}, [&rug] { rug.Fit(); });
-
-    // The cutting plan is a view of the design too; in its menu it leaves the menu bar as short as
-    // a keyboard walk from Print to Exit expects it.
-    view->addSeparator();
-    QAction* loom = view->addAction(QStringLiteral("At the loom..."));
-    loom->setObjectName(QStringLiteral("AtTheLoom"));
-    loom->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
-    connect(loom, &QAction::triggered, this,
-            [this] { m_output->AtTheLoom(AtLoomView::Laying::OnAWorker)->exec(); });
-    QAction* plan = view->addAction(QStringLiteral("Cutting plan"));
-    plan->setObjectName(QStringLiteral("CuttingPlan"));
-    plan->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
-    connect(plan, &QAction::triggered, this,
-            [this] { RunOutput([this] { m_output->CuttingPlan(); }); });
-
-    QMenu* help = menuBar()->addMenu(QStringLiteral("Help"));
-    help->setObjectName(QStringLiteral("HelpMenu"));
-    QAction* how = help->addAction(QStringLiteral("How Tavorin works"));
-    how->setObjectName(QStringLiteral("HelpHowItWorks"));
-    how->setShortcut(QKeySequence::HelpContents);
-    connect(how, &QAction::triggered, this, [this] {
-        auto* page = findChild<HelpPage*>();
-        if (!page)
-            page = new HelpPage(this);
-        page->show();
-        page->raise();
-    });
-    QAction* about = help->addAction(QStringLiteral("About Tavorin"));
-    about->setObjectName(QStringLiteral("HelpAbout"));
-    connect(about, &QAction::triggered, this,
-            [this] { m_notice->Inform("About Tavorin", AboutText().toStdString()); });
-
-    QAction* exit = menuBar()->addAction(QStringLiteral("Exit"));
-    exit->setObjectName(QStringLiteral("XExit"));
-    connect(exit, &QAction::triggered, this, [this] { Exit(); });
-    OpenMenusFromTheKeyboard();
-}
-
-void MainWindow::OpenMenusFromTheKeyboard() {
-    // The menu bar's captions stay as they have always read, with no letter marked: Alt and a
-    // caption's first letter opens its menu all the same (Exit is only highlighted, for Return
-    // to choose), and F10 opens the first. Alt alone is the style's: it goes to the menu bar.
-    const auto open = [this](QAction* action, QKeySequence keys) {
-        auto* shortcut = new QShortcut(keys, this);
-        connect(shortcut, &QShortcut::activated, this, [this, action] {
-            menuBar()->setFocus(Qt::ShortcutFocusReason);
-            menuBar()->setActiveAction(action);
-        });
-    };
-    const QList<QAction*> bar = menuBar()->actions();
-    for (QAction* action : bar)
-        open(action, QKeySequence(Qt::ALT | Qt::Key(action->text().at(0).toUpper().unicode())));
-    open(bar.front(), QKeySequence(Qt::Key_F10));
-}
-
-void MainWindow::BuildDesignMenu() {
-    // The design's files and its history in one menu: the menu bar stays as short as a keyboard
-    // walk from Print to Exit expects it.
-    QMenu* design = menuBar()->addMenu(QStringLiteral("Design"));
-    design->setObjectName(QStringLiteral("DesignMenu"));
-    auto item = [this, design](const char* caption, const char* name, QKeySequence keys,
-                               auto command) {
-        QAction* action = design->addAction(QString::fromLatin1(caption));
-        action->setObjectName(QString::fromLatin1(name));
-        action->setShortcut(keys);
-        connect(action, &QAction::triggered, this, command);
-        return action;
-    };
-    item("New...", "NewDesign", QKeySequence::New, [this] {
-        if (auto file = AskDesignFileToWrite(QStringLiteral("New design")))
-            m_session->New(*file);
-    });
-    item("Open...", "OpenDesign", QKeySequence::Open, [this] {
-        const QString file = m_dialogs->FileToOpen(QStringLiteral("Open design"), kDesignFilter);
-        if (!file.isEmpty())
-            m_session->Open(FromPathText(file));
-    });
-    design->addMenu(new RecentDesignsMenu(
-        m_session->Recent(),
-        [this](const std::filesystem::path& file) { return m_session->Open(file); }, design));
-    item("Save As...", "SaveDesignAs", QKeySequence::SaveAs, [this] {
-        if (auto file = AskDesignFileToWrite(QStringLiteral("Save design as")))
-            m_session->SaveAs(*file);
-    });
-    item("Back to the design as opened", "BackToOpened", QKeySequence(),
-         [this] { m_session->BackToOpened(); });
-    item("Read the file again", "RevertDesign", QKeySequence(), [this] { m_session->Revert(); });
-    design->addSeparator();
-    m_undo = item("Undo", "Undo", QKeySequence::Undo, [this] { m_session->Undo(); });
-    m_redo = item("Redo", "Redo", QKeySequence(), [this] { m_session->Redo(); });
-    m_redo->setShortcuts(
-        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
-    ShowUndoRedo();
-}
 
 void MainWindow::ShowAsItIs() {
     // An editor or a command draws over, prints or saves what the window shows: the view of the
@@ -359,7 +184,7 @@ void MainWindow::Show(unsigned what) {
 }
 
 void MainWindow::ShowRugLook() {
-    m_workbench->SetStyle(m_woven->isChecked() ? RugStyle::Woven : RugStyle::Flat,
+    m_workbench->SetStyle(m_menus->woven->isChecked() ? RugStyle::Woven : RugStyle::Flat,
                           Document().Loom(), m_cloth);
 }
 
@@ -399,14 +224,14 @@ void MainWindow::ShowPath() {
 
 void MainWindow::ShowUndoRedo() {
     const DesignHistory& history = Document().History();
-    m_undo->setEnabled(history.CanUndo());
-    m_undo->setText(history.CanUndo()
-                        ? QStringLiteral("Undo ") + QString::fromStdString(history.UndoText())
-                        : QStringLiteral("Undo"));
-    m_redo->setEnabled(history.CanRedo());
-    m_redo->setText(history.CanRedo()
-                        ? QStringLiteral("Redo ") + QString::fromStdString(history.RedoText())
-                        : QStringLiteral("Redo"));
+    m_menus->undo->setEnabled(history.CanUndo());
+    m_menus->undo->setText(history.CanUndo() ? QStringLiteral("Undo ") +
+                                                   QString::fromStdString(history.UndoText())
+                                             : QStringLiteral("Undo"));
+    m_menus->redo->setEnabled(history.CanRedo());
+    m_menus->redo->setText(history.CanRedo() ? QStringLiteral("Redo ") +
+                                                   QString::fromStdString(history.RedoText())
+                                             : QStringLiteral("Redo"));
 }
 
 void MainWindow::ShowSaveStatus() {
@@ -414,14 +239,6 @@ void MainWindow::ShowSaveStatus() {
     m_workbench->SetSaveStatus(fault
                                    ? QStringLiteral("Not saved: ") + QString::fromStdString(*fault)
                                    : QStringLiteral("Saved"));
-}
-
-std::optional<std::filesystem::path> MainWindow::AskDesignFileToWrite(const QString& title) {
-    const QString chosen = m_dialogs->FileToSave(
-        title, PathText(Document().File().parent_path() / "new rug.txt"), kDesignFilter);
-    if (chosen.isEmpty())
-        return std::nullopt;
-    return FromPathText(chosen);
 }
 
 QDockWidget* MainWindow::Dock(const QString& title, const QString& name, QWidget* content) {

@@ -21,6 +21,7 @@ class StandardDialogs;
 class QDockWidget;
 class Workbench;
 class OutputCommands;
+class WindowMenus;
 class PrinterChooser;
 class RecentDesignsMenu;
 class QLabel;
@@ -69,17 +70,12 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void BuildMenus();
-    void BuildDesignMenu();
-    void OpenMenusFromTheKeyboard();
     void ShowPath();
     void BuildWorkbench();
     // Gives the panel the room its drawing needs and the docks the rest.
     void FitPanel();
     // A dock of the window's that can be closed, moved and floated.
     QDockWidget* Dock(const QString& title, const QString& name, QWidget* content);
-    // Asks for a file to write a design to; nothing for a cancel.
-    std::optional<std::filesystem::path> AskDesignFileToWrite(const QString& title);
     // Shows what a step of the session changed (a set of SessionChange flags): the one way the
     // window is brought up to date.
     void Show(unsigned what);
@@ -126,18 +122,16 @@ private:
     std::unique_ptr<DesignSession> m_session;
     std::unique_ptr<EditorContext> m_context;
     std::unique_ptr<OutputCommands> m_output;
+    std::unique_ptr<WindowMenus> m_menus;
     bool m_activated = false;
     Workbench* m_workbench = nullptr;
     // The workbench's controls, under the panel.
     QDockWidget* m_dock = nullptr;
     // The rug, large, and its variations, beside the panel and the controls.
     QDockWidget* m_rugDock = nullptr;
-    QAction* m_undo = nullptr;
-    QAction* m_redo = nullptr;
     QLabel* m_path = nullptr;
     FabricsTable* m_fabricsTable = nullptr;
     LoomBox* m_loomBox = nullptr;
-    QAction* m_woven = nullptr;
     DrawingJob m_designViewJob{*this};
     bool m_designViewOnWorker = false;
 };

@@ -522,7 +522,6 @@ int Picks(const QCommandLineParser& parser) {
 
 // How strips are cut: the loom file's take-up, and --join (with --overlap) as given.
 PlanOptions CutOptions(const QCommandLineParser& parser, PlanUnits units, const char* command) {
-    const double perInch = units == PlanUnits::Centimeters ? 2.54 : 1;
     PlanOptions options = PlanOptionsOn(LoadLoom(parser));
     const std::string join = Value(parser, "join", "bias");
     if (join == "bias")
@@ -534,7 +533,7 @@ PlanOptions CutOptions(const QCommandLineParser& parser, PlanUnits units, const 
     else
         throw UsageError{"--join is bias, overlap or slit", command};
     if (parser.isSet(QStringLiteral("overlap"))) {
-        const double overlap = NumberOption(parser, "overlap", 0, command) / perInch;
+        const double overlap = FromUnits(NumberOption(parser, "overlap", 0, command), units);
         if (!(overlap >= 0 && overlap <= 12))
             throw UsageError{"--overlap takes a length from 0 to 12 in", command};
         options.overlap = overlap;
@@ -572,11 +571,11 @@ int Instructions(const QCommandLineParser& parser) {
 
 int Plan(const QCommandLineParser& parser) {
     const PlanUnits units = UnitsOption(parser, "plan");
-    const double perInch = units == PlanUnits::Centimeters ? 2.54 : 1;
     PlanOptions options = CutOptions(parser, units, "plan");
-    options.fabricWidth =
-        NumberOption(parser, "fabric-width", options.fabricWidth * perInch, "plan") / perInch;
-    options.seam = NumberOption(parser, "seam", options.seam * perInch, "plan") / perInch;
+    options.fabricWidth = FromUnits(
+        NumberOption(parser, "fabric-width", InUnits(options.fabricWidth, units), "plan"), units);
+    options.seam =
+        FromUnits(NumberOption(parser, "seam", InUnits(options.seam, units), "plan"), units);
     Fabrics fabrics;
     RugDesign design = LoadDesign(parser, &fabrics);
     std::string problem;
@@ -590,11 +589,10 @@ int Plan(const QCommandLineParser& parser) {
 
 int Calibrate(const QCommandLineParser& parser) {
     const PlanUnits units = UnitsOption(parser, "calibrate");
-    const double perInch = units == PlanUnits::Centimeters ? 2.54 : 1;
     if (!parser.isSet(QStringLiteral("picks")) || !parser.isSet(QStringLiteral("used")))
         throw UsageError{"calibrate needs --picks N and --used L", "calibrate"};
     const long picks = PickOption(parser, "picks", 1, "calibrate", "a count of picks");
-    const double used = NumberOption(parser, "used", 0, "calibrate") / perInch;
+    const double used = FromUnits(NumberOption(parser, "used", 0, "calibrate"), units);
     const std::string path = Value(parser, "design", kDesignFileName);
     if (path == kStandardStream)
         throw UsageError{"calibrate keeps the take-up in the loom file beside a design file",

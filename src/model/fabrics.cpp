@@ -3,6 +3,7 @@
 #include "atomicfile.h"
 #include "displaytext.h"
 #include "sidefile.h"
+#include "units.h"
 
 #include <algorithm>
 #include <charconv>
@@ -18,7 +19,7 @@ constexpr std::string_view kHeading =
     "# Tavorin fabrics: color number, own color (#RRGGBB, or - for the palette's), "
     "[length on hand, its width], name\n";
 constexpr double kGramsPerOunce = 28.349523125;
-constexpr double kSquareInchesPerSquareMeter = 10000 / (2.54 * 2.54);
+constexpr double kSquareInchesPerSquareMeter = 10000 / (kCentimetersPerInch * kCentimetersPerInch);
 constexpr double kSquareInchesPerSquareYard = 36 * 36;
 constexpr double kLightestGramsPerSquareMeter = 10;
 constexpr double kHeaviestGramsPerSquareMeter = 2000;
@@ -150,7 +151,6 @@ bool ReadStash(std::string_view stash, Fabric& fabric) {
 } // namespace
 
 double FabricAmount::Inches() const {
-    constexpr double kCentimetersPerInch = 2.54;
     if (unit == "yd")
         return amount * 36;
     if (unit == "cm")

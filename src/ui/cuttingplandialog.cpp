@@ -39,10 +39,6 @@ constexpr const char* kPaperKeys[] = {"", "a4", "letter"};
 constexpr JoinMethod kJoins[] = {JoinMethod::Bias, JoinMethod::Overlap, JoinMethod::Slit};
 constexpr const char* kJoinKeys[] = {"bias", "overlap", "slit"};
 
-double PerInch(PlanUnits units) {
-    return units == PlanUnits::Centimeters ? 2.54 : 1;
-}
-
 } // namespace
 
 PlanOptions CuttingPlanDialog::RememberedOptions(QSettings& settings, const LoomSettings& loom) {
@@ -233,14 +229,14 @@ void CuttingPlanDialog::ShowOptions() {
             if (kJoins[i] == m_plan.options.join)
                 m_join->setCurrentIndex(static_cast<int>(i));
     }
-    m_width->setValue(m_plan.options.fabricWidth * PerInch(Units()));
-    m_seam->setValue(m_plan.options.seam * PerInch(Units()));
+    m_width->setValue(InUnits(m_plan.options.fabricWidth, Units()));
+    m_seam->setValue(InUnits(m_plan.options.seam, Units()));
 }
 
 void CuttingPlanDialog::OptionsChanged() {
     PlanOptions options = PlanOptionsOn(m_loom);
-    options.fabricWidth = m_width->value() / PerInch(Units());
-    options.seam = m_seam->value() / PerInch(Units());
+    options.fabricWidth = FromUnits(m_width->value(), Units());
+    options.seam = FromUnits(m_seam->value(), Units());
     options.join = kJoins[std::max(0, m_join->currentIndex())];
     m_asked = options;
     // A dense design takes a moment to plan: on a worker, the newest options winning, so that a

@@ -1,14 +1,13 @@
 #include "planreport.h"
 
 #include "model/displaytext.h"
+#include "model/units.h"
 
 #include <charconv>
 #include <cmath>
 #include <string_view>
 
 namespace {
-
-constexpr double kCentimetersPerInch = 2.54;
 
 double AreaInUnits(double squareInches, PlanUnits units) {
     return units == PlanUnits::Centimeters
@@ -66,6 +65,10 @@ std::string Amount(double value, int decimals) {
 
 double InUnits(double inches, PlanUnits units) {
     return units == PlanUnits::Centimeters ? inches * kCentimetersPerInch : inches;
+}
+
+double FromUnits(double amount, PlanUnits units) {
+    return units == PlanUnits::Centimeters ? amount / kCentimetersPerInch : amount;
 }
 
 std::string PlanLength(double inches, PlanUnits units) {

@@ -51,6 +51,8 @@ std::string Amount(double value, int decimals);
 
 // A length in the units: inches as they are, or centimeters.
 double InUnits(double inches, PlanUnits units);
+// An amount given in `units`, in inches.
+double FromUnits(double amount, PlanUnits units);
 
 // A length for the weaver: the number in the units, to two decimals at most, and the unit.
 std::string PlanLength(double inches, PlanUnits units);

@@ -210,6 +210,8 @@ void DesignDocument::Move(const HistoryMove& move) {
     Apply(move.state, false);
     if (move.fabric && move.fabric->designFile == m_file)
         MoveFabric(*move.fabric, *move.fabricFrom);
+    if (move.loom && move.loom->designFile == m_file)
+        MoveLoom(move.loom->loom, move.loomFrom->loom);
 }
 
 void DesignDocument::Apply(const DesignState& state, bool fromDisk) {
@@ -562,28 +564,54 @@ std::optional<std::string> DesignDocument::ChangeLoom(const LoomSettings& loom) 
         return "The loom file could not be read, so it is not replaced: " + *LoomFault();
     if (loom == m_loom && !m_loomSaveFault)
         return std::nullopt;
+    const LoomSettings before = m_loom;
     m_loom = loom;
     WriteLoom();
     if (m_loom != loom)
         return "The loom file was changed by another program and read again; the loom set here "
                "was dropped.";
+    // Only what reached the loom is a step: a change dropped for the file's own is none.
+    m_history.RecordLoom(State(), {m_file, before}, {m_file, loom}, "loom");
     if (m_loomSaveFault)
         return *m_loomSaveFault + " The loom is kept in the window and saved again when "
                                   "Tavorin closes.";
     return std::nullopt;
 }
 
-void DesignDocument::WriteLoom() {
+void DesignDocument::WriteLoom(bool replaceUnasked) {
     // What the file holds now, the weaver's comments among it, is kept.
     const auto outcome =
         m_loomFile.Write([this] { return LoomFileTextFor(m_loomFile.Path(), m_loom); },
-                         MayReplaceChangeOf(m_loomFile, "Loom"));
+                         replaceUnasked ? SideFile::MayReplace([] { return true; })
+                                        : MayReplaceChangeOf(m_loomFile, "Loom"));
     if (outcome == SideFile::Outcome::Kept)
         LoadLoom();
     else if (outcome == SideFile::Outcome::Refused)
         m_loomSaveFault = *m_loomFile.Problem();
     else
         m_loomSaveFault.reset();
+}
+
+void DesignDocument::MoveLoom(const LoomSettings& to, const LoomSettings& from) {
+    // As with a fabric: another program's loom, read again at the weaver's word, is never
+    // written over by an undo or a redo.
+    if (LoomFault()) {
+        m_notice.Tell("Loom left as it is", *LoomFault());
+        return;
+    }
+    bool replace = false;
+    if (m_loomFile.ChangedOnDisk()) {
+        replace = MayReplaceChangeOf(m_loomFile, "Loom")();
+        if (!replace)
+            LoadLoom();
+    }
+    if (!replace && m_loom != from) {
+        m_notice.Tell("Loom left as it is", "The loom was changed by another program, so it is "
+                                            "left as that program wrote it.");
+        return;
+    }
+    m_loom = to;
+    WriteLoom(replace);
 }
 
 bool DesignDocument::SaveLoomWhenUnsaved() {

@@ -65,6 +65,7 @@ public:
     // Sets the loom and writes its file, asking first when another program changed it; gives
     // why it was not taken, or not saved. A loom file that could not be read is never replaced;
     // a loom that could not be saved is kept, tried again when the program closes, and named then.
+    // A loom taken is a step of the history, undone as a fabric's is.
     std::optional<std::string> ChangeLoom(const LoomSettings& loom);
     // Why the fabrics' last save failed; nothing once a save went through.
     const std::optional<std::string>& FabricsSaveFault() const { return m_fabricsSaveFault; }
@@ -171,7 +172,9 @@ private:
     // Asks whether another program's change to a file beside the design is to be replaced.
     SideFile::MayReplace MayReplaceChangeOf(const SideFile& file, const std::string& what);
     void LoadLoom();
-    void WriteLoom();
+    void WriteLoom(bool replaceUnasked = false);
+    // An undone or redone loom step: the loom set to `to` where it is still `from`.
+    void MoveLoom(const LoomSettings& to, const LoomSettings& from);
     // The fabric of `color` as the fabrics have it: a fabric of nothing for none.
     Fabric FabricOf(int color) const;
     // Sets the fabric of `color` and writes the fabric file, asking first when another program

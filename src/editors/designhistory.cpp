@@ -74,7 +74,8 @@ void DesignHistory::Record(const DesignState& before, const DesignState& after, 
     if (before == after)
         return;
     m_steps.resize(m_done);
-    m_steps.push_back({before, after, std::move(what), std::move(gesture), std::nullopt});
+    m_steps.push_back(
+        {before, after, std::move(what), std::move(gesture), std::nullopt, std::nullopt});
     m_done = m_steps.size();
 }
 
@@ -96,8 +97,27 @@ void DesignHistory::RecordFabric(const DesignState& state, FabricSet before, Fab
     if (before == after)
         return;
     m_steps.resize(m_done);
-    m_steps.push_back(
-        {state, state, std::move(what), {}, std::pair{std::move(before), std::move(after)}});
+    m_steps.push_back({state,
+                       state,
+                       std::move(what),
+                       {},
+                       std::pair{std::move(before), std::move(after)},
+                       std::nullopt});
+    m_done = m_steps.size();
+}
+
+void DesignHistory::RecordLoom(const DesignState& state, LoomSet before, LoomSet after,
+                               std::string what) {
+    m_gestureOpen = false;
+    if (before == after)
+        return;
+    m_steps.resize(m_done);
+    m_steps.push_back({state,
+                       state,
+                       std::move(what),
+                       {},
+                       std::nullopt,
+                       std::pair{std::move(before), std::move(after)}});
     m_done = m_steps.size();
 }
 
@@ -106,9 +126,16 @@ std::optional<HistoryMove> DesignHistory::Undo() {
     if (!CanUndo())
         return std::nullopt;
     const Step& step = m_steps[--m_done];
-    if (step.fabric)
-        return HistoryMove{step.before, step.fabric->first, step.fabric->second};
-    return HistoryMove{step.before, std::nullopt, std::nullopt};
+    HistoryMove move{step.before, {}, {}, {}, {}};
+    if (step.fabric) {
+        move.fabric = step.fabric->first;
+        move.fabricFrom = step.fabric->second;
+    }
+    if (step.loom) {
+        move.loom = step.loom->first;
+        move.loomFrom = step.loom->second;
+    }
+    return move;
 }
 
 std::optional<HistoryMove> DesignHistory::Redo() {
@@ -116,7 +143,14 @@ std::optional<HistoryMove> DesignHistory::Redo() {
     if (!CanRedo())
         return std::nullopt;
     const Step& step = m_steps[m_done++];
-    if (step.fabric)
-        return HistoryMove{step.after, step.fabric->second, step.fabric->first};
-    return HistoryMove{step.after, std::nullopt, std::nullopt};
+    HistoryMove move{step.after, {}, {}, {}, {}};
+    if (step.fabric) {
+        move.fabric = step.fabric->second;
+        move.fabricFrom = step.fabric->first;
+    }
+    if (step.loom) {
+        move.loom = step.loom->second;
+        move.loomFrom = step.loom->first;
+    }
+    return move;
 }

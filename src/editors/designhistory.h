@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/fabrics.h"
+#include "model/loomsettings.h"
 #include "model/rugdesign.h"
 
 #include <filesystem>
@@ -52,12 +53,22 @@ struct FabricSet {
     friend bool operator==(const FabricSet&, const FabricSet&) = default;
 };
 
-// Where a step undone or redone leaves the design, and the fabric it sets, when it was a fabric's,
-// with the fabric it finds there when nothing else changed it since (`fabricFrom`).
+// The loom set beside a design file: a step of the history too, as a fabric is.
+struct LoomSet {
+    std::filesystem::path designFile;
+    LoomSettings loom;
+
+    friend bool operator==(const LoomSet&, const LoomSet&) = default;
+};
+
+// Where a step undone or redone leaves the design, and the fabric or loom it sets, when it was a
+// fabric's or the loom's, with what it finds there when nothing else changed it since (`...From`).
 struct HistoryMove {
     DesignState state;
     std::optional<FabricSet> fabric;
     std::optional<FabricSet> fabricFrom;
+    std::optional<LoomSet> loom;
+    std::optional<LoomSet> loomFrom;
 };
 
 // The changes made to the design while the program runs, to be undone and redone in turn: its
@@ -80,6 +91,9 @@ public:
     // the design being `state` all along: a step of its own, named `what`.
     void RecordFabric(const DesignState& state, FabricSet before, FabricSet after,
                       std::string what);
+    // Records the loom changed from `before` to `after` (their design file the same), a step of
+    // its own named `what`.
+    void RecordLoom(const DesignState& state, LoomSet before, LoomSet after, std::string what);
     // Ends the gesture under way: the next change is a step of its own.
     void CloseGesture() { m_gestureOpen = false; }
 
@@ -100,8 +114,9 @@ private:
         DesignState after;
         std::string what;
         std::string gesture;
-        // A fabric's step: the fabric before and after.
+        // A fabric's step, or the loom's: the fabric or loom before and after.
         std::optional<std::pair<FabricSet, FabricSet>> fabric;
+        std::optional<std::pair<LoomSet, LoomSet>> loom;
     };
     static std::string Told(const Step& step);
 

@@ -183,7 +183,7 @@ void DesignSession::FabricsChanged() {
 }
 
 void DesignSession::LoomChanged() {
-    emit changed(kLoomChanged);
+    emit changed(kLoomChanged | kHistoryChanged);
 }
 
 void DesignSession::Watch() {

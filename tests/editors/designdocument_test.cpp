@@ -295,6 +295,32 @@ TEST_F(DesignDocumentTest, TheLoomIsKeptBesideTheDesignAndAFileThatCannotBeReadI
     EXPECT_EQ(ReadBytes(LoomFileFor(f.File())), "sett lots\n");
 }
 
+TEST_F(DesignDocumentTest, ALoomChangeIsAStepUndoneAsAFabricsIsAndNeverOverAnotherPrograms) {
+    const LoomSettings indigo{MakeRgb(0x2B, 0x4C, 0x7E), 10};
+    const auto onDisk = [&] {
+        LoomSettings read;
+        EXPECT_EQ(ReadLoomFile(read, LoomFileFor(f.File())), std::nullopt);
+        return read;
+    };
+    ASSERT_EQ(Doc().ChangeLoom(indigo), std::nullopt);
+    EXPECT_EQ(Doc().History().UndoText(), "loom");
+    Doc().Undo();
+    EXPECT_EQ(Doc().Loom(), LoomSettings{});
+    EXPECT_EQ(onDisk(), LoomSettings{});
+    Doc().Redo();
+    EXPECT_EQ(Doc().Loom(), indigo);
+    EXPECT_EQ(onDisk(), indigo);
+
+    // Another program sets the sett; the weaver keeps it: the undo leaves the file as it wrote.
+    const std::string theirs = "sett 6\n";
+    WriteBytes(LoomFileFor(f.File()), theirs);
+    f.services.confirmations = {false};
+    Doc().Undo();
+    EXPECT_TRUE(Asked("Loom changed on disk"));
+    EXPECT_EQ(ReadBytes(LoomFileFor(f.File())), theirs);
+    EXPECT_EQ(Doc().Loom().endsPerInch, 6);
+}
+
 TEST_F(DesignDocumentTest, UndoOverAnotherProgramsFabricChangeNeverWritesWhatWasNotThere) {
     const fs::path fabricFile = FabricFileFor(f.File());
     const Fabric stash{"denim", std::nullopt, FabricAmount{3, "yd"}, FabricAmount{45, "in"}};

@@ -18,13 +18,24 @@ struct UsageError {
 // What a command takes and says of itself.
 struct CommandSpec {
     const char* name;
-    const char* synopsis; // the options, as the help shows them
-    const char* summary;  // one line
+    int (*run)(const QCommandLineParser& parser); // its work; gives the exit code
+    const char* synopsis;                         // the options, as the help shows them
+    const char* summary;                          // one line
     std::vector<QCommandLineOption> options;
 };
 
 // Every command, in the order the help lists them.
 const std::vector<CommandSpec>& Commands();
+
+// The options the commands share, and the two kinds of option.
+QCommandLineOption Valued(const char* name, const char* description, const char* valueName);
+QCommandLineOption Flag(const char* name, const char* description);
+QCommandLineOption DesignOption();
+QCommandLineOption OutOption();
+QCommandLineOption FormatOption();
+QCommandLineOption OverlapOption();
+// How strips are joined, for the commands that cut them.
+QCommandLineOption JoinOption();
 
 // The help of the whole program, with the exit codes.
 std::string ProgramHelp();

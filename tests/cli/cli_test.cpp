@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <set>
 #include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -154,11 +155,27 @@ TEST_F(CliTest, HelpVersionAndBothFormsOfOptions) {
         EXPECT_NE(o.out.find("Exit codes: 0 done; 1 the design cannot be read or drawn"),
                   std::string::npos);
     }
-    for (const char* command :
-         {"check", "summary", "boxes", "render", "variations", "find", "picks", "plan"}) {
+    // Each help lists its commands or options with their words in one column, apart from the
+    // name by two spaces at least (a long name ran into its words once: "instructionsa").
+    const auto column = [](const std::string& help, const std::string& under) {
+        std::istringstream lines(help.substr(help.find(under) + under.size()));
+        std::set<std::size_t> starts;
+        for (std::string line; std::getline(lines, line) && !line.empty();) {
+            if (line.rfind("  ", 0) != 0 || line.size() < 3 || line[2] == ' ')
+                continue; // an option's words on a line of their own
+            const std::size_t gap = line.find("  ", 2);
+            EXPECT_NE(gap, std::string::npos) << line;
+            starts.insert(line.find_first_not_of(' ', gap));
+        }
+        return starts.size();
+    };
+    EXPECT_EQ(column(Run({"--help"}).out, "Commands:\n"), 1u) << Run({"--help"}).out;
+    for (const char* command : {"check", "summary", "boxes", "render", "variations", "find",
+                                "picks", "instructions", "plan", "calibrate"}) {
         const Outcome o = Run({command, "--help"});
         EXPECT_EQ(o.status, 0) << command;
         EXPECT_EQ(o.out.rfind("usage: tavorin-cli " + std::string(command), 0), 0u) << o.out;
+        EXPECT_EQ(column(o.out, "Options:\n"), 1u) << o.out;
     }
     const Outcome version = Run({"--version"});
     EXPECT_EQ(version.status, 0);

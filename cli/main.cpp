@@ -3,7 +3,9 @@
 
 #include "commandline.h"
 #include "engine/looks/finder.h"
+#include "engine/looks/findreport.h"
 #include "engine/loom/picklist.h"
+#include "engine/loom/picksreport.h"
 #include "engine/loom/weavinginstructions.h"
 #include "engine/plan/cuttingplan.h"
 #include "engine/plan/planreport.h"
@@ -30,12 +32,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <iomanip>
 #include <iostream>
 #include <limits>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <unistd.h>
 
@@ -383,26 +383,6 @@ FindQuestion FindQuestionOf(const QCommandLineParser& parser, const RugDesign& d
     return question;
 }
 
-std::string Number(double value) {
-    std::ostringstream text;
-    text << std::setprecision(6) << value;
-    return text.str();
-}
-
-// A score as the weaver reads it: two decimals.
-std::string ScoreText(double score) {
-    std::ostringstream text;
-    text << std::fixed << std::setprecision(2) << score;
-    return text.str();
-}
-
-std::string SizesText(const std::vector<double>& sizes) {
-    std::string text;
-    for (double size : sizes)
-        text += (text.empty() ? "" : ";") + Number(size);
-    return text;
-}
-
 int Find(const QCommandLineParser& parser) {
     RugDesign design = LoadDesign(parser);
     if (auto fault = TryDrawing(design))
@@ -411,28 +391,9 @@ int Find(const QCommandLineParser& parser) {
     const QString kind =
         parser.isSet(QStringLiteral("out")) ? PictureKind(parser, "find") : QString();
     const std::vector<FoundDesign> found = FindLook(design, question);
-    const bool csv = parser.isSet(QStringLiteral("csv"));
     const double width = PrepareRug(design).numbers.RugWidth;
-    if (csv)
-        std::cout << "rank,score,share,robustness,tolerance,shwoosh,ratio,sizes,ppi\n";
-    else if (found.empty() || found.front().look.score < kLookShows)
-        std::cout << "no design in these ranges shows " << LookName(question.look)
-                  << (found.empty() ? std::string() : "; the nearest:") << '\n';
-    for (std::size_t i = 0; i < found.size(); ++i) {
-        const FoundDesign& f = found[i];
-        if (csv)
-            std::cout << i + 1 << ',' << Number(f.look.score) << ',' << Number(f.look.share) << ','
-                      << Number(f.robustness) << ',' << Number(f.tolerance * 100) << ','
-                      << Number(f.values.shwoosh) << ',' << Number(f.values.ratio) << ','
-                      << SizesText(f.values.sizes) << ',' << Number(f.values.ppi) << '\n';
-        else
-            std::cout << i + 1 << ". " << LookName(question.look) << ' ' << ScoreText(f.look.score)
-                      << " over " << std::lround(f.look.share * 100) << "% of the rug, "
-                      << HoldsText(f, width) << ", robustness " << ScoreText(f.robustness)
-                      << ": shwoosh " << Number(f.values.shwoosh) << ", ratio "
-                      << Number(f.values.ratio) << ", sizes " << SizesText(f.values.sizes)
-                      << ", picks per inch " << Number(f.values.ppi) << '\n';
-    }
+    std::cout << (parser.isSet(QStringLiteral("csv")) ? FoundCsv(found)
+                                                      : FoundText(found, question.look, width));
     if (!std::cout)
         throw Failure{WriteFailure()};
     if (kind.isEmpty())
@@ -442,10 +403,7 @@ int Find(const QCommandLineParser& parser) {
     for (std::size_t i = 0; i < found.size(); ++i)
         cells.push_back({WithValues(design, found[i].values), static_cast<int>(i % kColumns),
                          static_cast<int>(i / kColumns),
-                         std::to_string(i + 1) + ". " + LookName(question.look) + " " +
-                             ScoreText(found[i].look.score) + ", holds within " +
-                             Amount(found[i].tolerance * 100, 1) + "%",
-                         false});
+                         FoundCaption(found[i], i + 1, question.look), false});
     const int rows = static_cast<int>((found.size() + kColumns - 1) / kColumns);
     StartPictureMaking();
     WritePicture(parser, kind, [&](QIODevice& device, const QString& pictureKind) {
@@ -494,27 +452,8 @@ int Picks(const QCommandLineParser& parser) {
                              std::to_string(all ? all->size() : 0),
                          "picks"};
     }
-    const bool csv = parser.isSet(QStringLiteral("csv"));
-    if (csv)
-        std::cout << "pick,direction,color,from,to\n";
-    // To a hundredth, as a tape is read.
-    const auto measure = [units](double inches) { return Amount(InUnits(inches, units), 2); };
-    for (const PickLine& line : *lines) {
-        const std::string direction = line.rightward ? "right" : "left";
-        const std::string pick = "pick " + std::to_string(line.number) + " to the " + direction;
-        for (const PickStretch& stretch : line.stretches) {
-            if (csv)
-                std::cout << line.number << ',' << direction << ','
-                          << (stretch.colorNumber > 0 ? std::to_string(stretch.colorNumber)
-                                                      : RgbText(stretch.color))
-                          << ',' << measure(stretch.from) << ',' << measure(stretch.to) << '\n';
-            else
-                std::cout << pick << ": " << StretchText(stretch, units, fabrics) << '\n';
-        }
-        if (!csv)
-            for (const PickJoin& join : line.joins)
-                std::cout << pick << ": " << JoinText(join, units) << '\n';
-    }
+    std::cout << (parser.isSet(QStringLiteral("csv")) ? PicksCsv(*lines, units)
+                                                      : PicksText(*lines, units, fabrics));
     if (!std::cout)
         throw Failure{WriteFailure()};
     return 0;

@@ -1,0 +1,30 @@
+#include "picksreport.h"
+
+#include "engine/loom/weavinginstructions.h"
+#include "model/palette.h"
+
+std::string PicksText(const std::vector<PickLine>& lines, PlanUnits units, const Fabrics& fabrics) {
+    std::string text;
+    for (const PickLine& line : lines) {
+        const std::string pick = "pick " + std::to_string(line.number) + " to the " +
+                                 (line.rightward ? "right" : "left") + ": ";
+        for (const PickStretch& stretch : line.stretches)
+            text += pick + StretchText(stretch, units, fabrics) + "\n";
+        for (const PickJoin& join : line.joins)
+            text += pick + JoinText(join, units) + "\n";
+    }
+    return text;
+}
+
+std::string PicksCsv(const std::vector<PickLine>& lines, PlanUnits units) {
+    std::string text = "pick,direction,color,from,to\n";
+    // To a hundredth, as a tape is read.
+    const auto measure = [units](double inches) { return Amount(InUnits(inches, units), 2); };
+    for (const PickLine& line : lines)
+        for (const PickStretch& stretch : line.stretches)
+            text += std::to_string(line.number) + ',' + (line.rightward ? "right" : "left") + ',' +
+                    (stretch.colorNumber > 0 ? std::to_string(stretch.colorNumber)
+                                             : RgbText(stretch.color)) +
+                    ',' + measure(stretch.from) + ',' + measure(stretch.to) + '\n';
+    return text;
+}

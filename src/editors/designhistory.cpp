@@ -2,6 +2,9 @@
 
 #include "valuefields.h"
 
+#include <tuple>
+#include <utility>
+
 namespace {
 
 // A value as the weaver would say it: "20", "-0.5", "" for none.
@@ -121,36 +124,29 @@ void DesignHistory::RecordLoom(const DesignState& state, LoomSet before, LoomSet
     m_done = m_steps.size();
 }
 
+HistoryMove DesignHistory::Over(const Step& step, bool forward) {
+    HistoryMove move{forward ? step.after : step.before, {}, {}, {}, {}};
+    // The fabric or loom the step sets, and the one it finds there when nothing else changed it.
+    const auto sides = [forward](const auto& pair) {
+        return forward ? std::pair{pair.second, pair.first} : std::pair{pair.first, pair.second};
+    };
+    if (step.fabric)
+        std::tie(move.fabric, move.fabricFrom) = sides(*step.fabric);
+    if (step.loom)
+        std::tie(move.loom, move.loomFrom) = sides(*step.loom);
+    return move;
+}
+
 std::optional<HistoryMove> DesignHistory::Undo() {
     m_gestureOpen = false;
     if (!CanUndo())
         return std::nullopt;
-    const Step& step = m_steps[--m_done];
-    HistoryMove move{step.before, {}, {}, {}, {}};
-    if (step.fabric) {
-        move.fabric = step.fabric->first;
-        move.fabricFrom = step.fabric->second;
-    }
-    if (step.loom) {
-        move.loom = step.loom->first;
-        move.loomFrom = step.loom->second;
-    }
-    return move;
+    return Over(m_steps[--m_done], false);
 }
 
 std::optional<HistoryMove> DesignHistory::Redo() {
     m_gestureOpen = false;
     if (!CanRedo())
         return std::nullopt;
-    const Step& step = m_steps[m_done++];
-    HistoryMove move{step.after, {}, {}, {}, {}};
-    if (step.fabric) {
-        move.fabric = step.fabric->second;
-        move.fabricFrom = step.fabric->first;
-    }
-    if (step.loom) {
-        move.loom = step.loom->second;
-        move.loomFrom = step.loom->first;
-    }
-    return move;
+    return Over(m_steps[m_done++], true);
 }

@@ -119,6 +119,8 @@ private:
         std::optional<std::pair<LoomSet, LoomSet>> loom;
     };
     static std::string Told(const Step& step);
+    // Where moving over `step` leaves the design: on to after it, or back to before it.
+    static HistoryMove Over(const Step& step, bool forward);
 
     std::vector<Step> m_steps;
     std::size_t m_done = 0; // steps 0 to m_done - 1 are in effect

@@ -72,6 +72,14 @@ std::unique_ptr<AtLoomView> OutputCommands::AtTheLoom(AtLoomView::Laying laying)
     return view;
 }
 
+void OutputCommands::ShowAtTheLoom() {
+    AtLoomView* view = AtTheLoom(AtLoomView::Laying::OnAWorker).release();
+    view->setAttribute(Qt::WA_DeleteOnClose);
+    view->show();
+    view->raise();
+    view->activateWindow();
+}
+
 void OutputCommands::SaveBooklet() {
     std::filesystem::path suggested = m_document.File();
     suggested.replace_filename(suggested.stem().string() + " at the loom.pdf");

@@ -52,6 +52,9 @@ public:
     // At the loom, on the remembered units, cut and paper; its booklet saved where the weaver
     // says, or printed on the printer chosen, with every pick.
     std::unique_ptr<AtLoomView> AtTheLoom(AtLoomView::Laying laying);
+    // At the loom as a window of its own beside the main window, which stays in use: the picks
+    // laid while it shows.
+    void ShowAtTheLoom();
     void SaveBooklet();
     void PrintBooklet();
 

@@ -248,7 +248,7 @@ void WindowMenus::BuildViewMenu(
                   {QKeySequence(Qt::CTRL | Qt::Key_L)},
                   nullptr,
                   CommandRun::Plain,
-                  [this] { m_parts.output.AtTheLoom(AtLoomView::Laying::OnAWorker)->exec(); }},
+                  [this] { m_parts.output.ShowAtTheLoom(); }},
                  {"Cutting plan",
                   "CuttingPlan",
                   {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)},

@@ -5,6 +5,7 @@
 #include "model/fabrics.h"
 #include "output/fabricpictures.h"
 #include "support/windowfixture.h"
+#include "ui/atloomview.h"
 #include "ui/cuttingplandialog.h"
 #include "ui/exportpicturedialog.h"
 #include "ui/fabricstable.h"
@@ -12,6 +13,7 @@
 #include "ui/persistentcanvas.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
@@ -432,6 +434,27 @@ TEST_F(DesignFilesTest, TheWovenRugIsExportedInItsFabricsPicturesFaceAndBackBesi
         EXPECT_GT(green, face.width() / 20) << side;
         EXPECT_GT(white, face.width() / 20) << side;
     }
+}
+
+TEST_F(DesignFilesTest, AtTheLoomIsAWindowBesideTheMainOneWhichStaysInUse) {
+    WriteDesign(dir / "rugdata.txt", 20);
+    Open(dir / "rugdata.txt");
+    Action("AtTheLoom")->trigger();
+    auto* loom = window->findChild<AtLoomView*>("AtTheLoom");
+    ASSERT_NE(loom, nullptr);
+    EXPECT_TRUE(loom->isVisible());
+    EXPECT_FALSE(loom->isModal());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return loom->Ready(); }, 10000));
+    // The main window's commands go on: another design opened, the loom's view still there.
+    WriteDesign(dir / "other.txt", 30);
+    dialogs.files = {Text(dir / "other.txt")};
+    Action("OpenDesign")->trigger();
+    EXPECT_EQ(Width(), 30);
+    EXPECT_TRUE(loom->isVisible());
+    loom->close(); // and gone once closed
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return !window->findChild<AtLoomView*>("AtTheLoom"); }, 5000));
 }
 
 TEST_F(DesignFilesTest, TheCuttingPlanFitsASmallScreenAndRemembersTheFabric) {

@@ -16,14 +16,9 @@ std::string Spoken(const DesignValue& value) {
 } // namespace
 
 DesignValues DesignValues::Of(const RugDesign& design) {
-    DesignValues values{design.RugWidth,
-                        design.RugLength,
-                        design.PicksPerInch,
-                        design.StripWidth,
-                        design.RepeatRatio,
-                        design.Shwoosh,
-                        {},
-                        {}};
+    DesignValues values;
+    for (const ValueFieldInfo& value : kValueFields)
+        values.*value.inValues = design.*value.inDesign;
     for (int i = 1; i <= design.SegmentCount; ++i) {
         values.SegmentSizes.push_back(design.SegmentSizes[i]);
         values.ColorNumbers.push_back(design.ColorNumbers[i]);
@@ -32,12 +27,8 @@ DesignValues DesignValues::Of(const RugDesign& design) {
 }
 
 void DesignValues::ApplyTo(RugDesign& design) const {
-    design.RugWidth = RugWidth;
-    design.RugLength = RugLength;
-    design.PicksPerInch = PicksPerInch;
-    design.StripWidth = StripWidth;
-    design.RepeatRatio = RepeatRatio;
-    design.Shwoosh = Shwoosh;
+    for (const ValueFieldInfo& value : kValueFields)
+        design.*value.inDesign = this->*value.inValues;
     design.SegmentCount = static_cast<std::int16_t>(SegmentSizes.size());
     for (std::size_t i = 0; i < SegmentSizes.size(); ++i) {
         design.SegmentSizes[i + 1] = SegmentSizes[i];

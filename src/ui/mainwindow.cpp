@@ -9,6 +9,7 @@
 #include "model/displaytext.h"
 #include "output/paintersurface.h"
 #include "outputcommands.h"
+#include "pathlabel.h"
 #include "persistentcanvas.h"
 #include "printerchooser.h"
 #include "qtservices.h"
@@ -91,10 +92,9 @@ MainWindow::MainWindow(std::filesystem::path designFile, WindowServices services
         *m_canvas, *m_dock, *m_rugDock, [this](const auto& command) { RunOutput(command); },
         [this] { FitPanel(); }, [this] { ShowRugLook(); }, [this] { Exit(); }});
     ShowUndoRedo();
-    m_path = new QLabel(this);
+    m_path = new PathLabel(this);
     m_path->setObjectName(QStringLiteral("DesignPath"));
     m_path->setAccessibleName(QStringLiteral("Design file"));
-    m_path->setTextInteractionFlags(Qt::TextSelectableByMouse);
     statusBar()->addWidget(m_path, 1);
     // Named before the window shows, so that the status bar has its height from the start.
     ShowPath();
@@ -217,9 +217,9 @@ void MainWindow::ShowSummaryNote() {
 }
 
 void MainWindow::ShowPath() {
-    m_path->setText(PathText(Document().File()));
-    // A screen reader says the path, not only that there is one.
-    m_path->setAccessibleDescription(m_path->text());
+    std::error_code ec;
+    const std::filesystem::path whole = std::filesystem::absolute(Document().File(), ec);
+    m_path->SetPath(PathText(ec ? Document().File() : whole));
 }
 
 void MainWindow::ShowUndoRedo() {

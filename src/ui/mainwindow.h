@@ -21,6 +21,7 @@ class StandardDialogs;
 class QDockWidget;
 class Workbench;
 class OutputCommands;
+class PathLabel;
 class WindowMenus;
 class PrinterChooser;
 class RecentDesignsMenu;
@@ -129,7 +130,7 @@ private:
     QDockWidget* m_dock = nullptr;
     // The rug, large, and its variations, beside the panel and the controls.
     QDockWidget* m_rugDock = nullptr;
-    QLabel* m_path = nullptr;
+    PathLabel* m_path = nullptr;
     FabricsTable* m_fabricsTable = nullptr;
     LoomBox* m_loomBox = nullptr;
     DrawingJob m_designViewJob{*this};

@@ -50,7 +50,16 @@ TEST_F(DesignFilesTest, OpenedDesignsAreEditedInTheirOwnFilesAndUndoneBackAcross
     Action("OpenDesign")->trigger();
     EXPECT_EQ(window->DesignFile(), dir / "other.txt");
     EXPECT_EQ(Width(), 30);
-    EXPECT_EQ(window->findChild<QLabel*>("DesignPath")->text(), Text(dir / "other.txt"));
+    // The whole path, in the tooltip and for a screen reader whatever the bar's width.
+    auto* path = window->findChild<QLabel*>("DesignPath");
+    EXPECT_EQ(path->toolTip(), Text(fs::absolute(dir / "other.txt")));
+    EXPECT_EQ(path->accessibleDescription(), path->toolTip());
+    EXPECT_TRUE(path->text() == path->toolTip() || path->text().contains(QChar(0x2026)))
+        << path->text().toStdString();
+    // A narrow bar keeps the path's two ends and leaves out its middle.
+    path->resize(120, path->height());
+    EXPECT_TRUE(path->text().contains(QChar(0x2026))) << path->text().toStdString();
+    EXPECT_TRUE(path->text().endsWith(QStringLiteral("txt"))) << path->text().toStdString();
     EXPECT_EQ(window->windowTitle(), "Tavorin (version of March 24, 2002)");
     EXPECT_EQ(Action("Undo")->text(), "Undo opening other.txt");
 

@@ -76,8 +76,6 @@ Workbench::Workbench(DesignDocument& document, QWidget* parent)
     m_segmentGrid->addWidget(new QLabel(QStringLiteral("Segment"), m_segmentRows), 0, 0);
     m_segmentGrid->addWidget(new QLabel(QStringLiteral("Size (%)"), m_segmentRows), 0, 1);
     m_segmentGrid->addWidget(new QLabel(QStringLiteral("Color"), m_segmentRows), 0, 2);
-    segments->addWidget(m_segmentRows);
-    segments->addStretch(1);
     auto* buttons = new QHBoxLayout;
     m_add = new QPushButton(QStringLiteral("Add segment"), segmentsBox);
     m_add->setAccessibleName(m_add->text());
@@ -87,7 +85,10 @@ Workbench::Workbench(DesignDocument& document, QWidget* parent)
     m_remove->setToolTip(QStringLiteral("Join the last segment to the one before it"));
     buttons->addWidget(m_add);
     buttons->addWidget(m_remove);
+    // Above the rows, so that a row added or removed never moves the buttons under the pointer:
+    // two clicks on Add segment add two segments.
     segments->addLayout(buttons);
+    segments->addWidget(m_segmentRows);
     m_total = new QLabel(segmentsBox);
     m_total->setAccessibleName(QStringLiteral("Total of the segment sizes"));
     segments->addWidget(m_total);
@@ -97,6 +98,7 @@ Workbench::Workbench(DesignDocument& document, QWidget* parent)
     segments->addWidget(m_segmentNote);
     m_segmentReason = ReasonLabel(segmentsBox);
     segments->addWidget(m_segmentReason);
+    segments->addStretch(1);
     column->addWidget(segmentsBox, 1);
 
     m_saveStatus = new QLabel(controls);

@@ -461,7 +461,17 @@ TEST_F(DesignFilesTest, AtTheLoomIsAWindowBesideTheMainOneWhichStaysInUse) {
     Action("OpenDesign")->trigger();
     EXPECT_EQ(Width(), 30);
     EXPECT_TRUE(loom->isVisible());
-    loom->close(); // and gone once closed
+    // Asked for again, it shows the design as it is now: one view, not two.
+    Action("AtTheLoom")->trigger();
+    const auto shown = [&] {
+        int visible = 0;
+        for (const AtLoomView* view : window->findChildren<AtLoomView*>())
+            visible += view->isVisible();
+        return visible;
+    };
+    EXPECT_EQ(shown(), 1);
+    for (AtLoomView* view : window->findChildren<AtLoomView*>())
+        view->close(); // and gone once closed
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return !window->findChild<AtLoomView*>("AtTheLoom"); }, 5000));
 }

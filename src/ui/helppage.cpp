@@ -75,8 +75,9 @@ sewn on, and the next checkpoint, where you measure a block's edge against the p
 far it may stray before the look breaks. Space or Page Down goes on a pick, Backspace or Page Up
 back, a number and Return jumps, F11 fills the screen, Ctrl+S saves it all as a booklet to print:
 a picture of each stretch of picks with their numbers and a ruler, and a table of a pick a row.
-Save &gt; Loom booklet... and Print &gt; Loom booklet... make it too. Tavorin remembers the pick
-for the next time.</p>
+Save &gt; Loom booklet... and Print &gt; Loom booklet... make it too. It is a window of its own:
+keep it beside the design, whose menus go on working. Tavorin remembers the pick for the next
+time.</p>
 <h3>Undo and saving</h3>
 <p>Design &gt; Undo (Ctrl+Z) and Redo (Ctrl+Shift+Z) take back and bring back any change: a
 value, the segments, a fabric, a variation taken, a design opened. Design &gt; Back to the design

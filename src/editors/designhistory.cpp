@@ -87,31 +87,32 @@ std::string DesignHistory::RedoText() const {
 
 void DesignHistory::RecordFabric(const DesignState& state, FabricSet before, FabricSet after,
                                  std::string what) {
-    m_gestureOpen = false;
     if (before == after)
-        return;
-    m_steps.resize(m_done);
-    m_steps.push_back({state,
-                       state,
-                       std::move(what),
-                       {},
-                       std::pair{std::move(before), std::move(after)},
-                       std::nullopt});
-    m_done = m_steps.size();
+        return CloseGesture();
+    RecordBeside({state,
+                  state,
+                  std::move(what),
+                  {},
+                  std::pair{std::move(before), std::move(after)},
+                  std::nullopt});
 }
 
 void DesignHistory::RecordLoom(const DesignState& state, LoomSet before, LoomSet after,
                                std::string what) {
-    m_gestureOpen = false;
     if (before == after)
-        return;
+        return CloseGesture();
+    RecordBeside({state,
+                  state,
+                  std::move(what),
+                  {},
+                  std::nullopt,
+                  std::pair{std::move(before), std::move(after)}});
+}
+
+void DesignHistory::RecordBeside(Step step) {
+    m_gestureOpen = false;
     m_steps.resize(m_done);
-    m_steps.push_back({state,
-                       state,
-                       std::move(what),
-                       {},
-                       std::nullopt,
-                       std::pair{std::move(before), std::move(after)}});
+    m_steps.push_back(std::move(step));
     m_done = m_steps.size();
 }
 

@@ -119,6 +119,8 @@ private:
         std::optional<std::pair<LoomSet, LoomSet>> loom;
     };
     static std::string Told(const Step& step);
+    // Records a step of a file beside the design (a fabric, the loom), a step of its own.
+    void RecordBeside(Step step);
     // Where moving over `step` leaves the design: on to after it, or back to before it.
     static HistoryMove Over(const Step& step, bool forward);
 

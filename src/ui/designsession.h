@@ -2,6 +2,7 @@
 
 #include "editors/designdocument.h"
 #include "editors/notice.h"
+#include "recentdesignslist.h"
 
 #include <QFileSystemWatcher>
 #include <QObject>
@@ -9,7 +10,6 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <vector>
 
 class QSettings;
 
@@ -24,21 +24,6 @@ enum SessionChange : unsigned {
     kLoomChanged = 1u << 6,      // the loom the woven look is drawn on
     kHistoryChanged = 1u << 7,   // what Undo and Redo would do
     kSaveStateChanged = 1u << 8, // whether the last change is saved
-};
-
-// The designs opened last, the newest first, kept in the settings as the bytes of each path, so
-// that a name that is not UTF-8 opens as it is.
-class RecentDesigns {
-public:
-    explicit RecentDesigns(QSettings& settings) : m_settings(settings) {}
-    std::vector<std::filesystem::path> Designs() const;
-    // Puts `file` first.
-    void Remember(const std::filesystem::path& file);
-    void Forget(const std::filesystem::path& file);
-
-private:
-    void Keep(const std::vector<std::filesystem::path>& recent);
-    QSettings& m_settings;
 };
 
 // The weaver's session with a design, below the window: the design document, the settling of a

@@ -1,8 +1,8 @@
 #include "recentdesignsmenu.h"
 
-#include "designsession.h"
 #include "model/designfile.h"
 #include "model/displaytext.h"
+#include "recentdesignslist.h"
 
 RecentDesignsMenu::RecentDesignsMenu(RecentDesigns& recent,
                                      std::function<bool(const std::filesystem::path&)> open,

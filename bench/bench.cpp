@@ -18,6 +18,7 @@
 #include "support/referencetrace.h"
 #include "ui/atloomview.h"
 #include "ui/cuttingplandialog.h"
+#include "ui/findpanel.h"
 #include "ui/mainwindow.h"
 #include "ui/printerchooser.h"
 #include "ui/rugview.h"
@@ -386,6 +387,24 @@ void EventLoopGapCuttingPlan(benchmark::State& state, const std::string& name) {
     state.counters["widest_gap_ms"] = widest;
 }
 
+// The same while the finder searches around the design on every core and draws its results.
+void EventLoopGapFinder(benchmark::State& state, const std::string& name) {
+    const RugDesign design = Load(name);
+    FindPanel finder;
+    finder.resize(900, 700);
+    finder.Show(design);
+    double widest = 0;
+    for (auto _ : state) {
+        bool searched = false;
+        const QMetaObject::Connection noted =
+            QObject::connect(&finder, &FindPanel::searched, [&] { searched = true; });
+        widest = std::max(widest,
+                          WidestGap([&] { finder.Find(); }, [&] { return searched; }));
+        QObject::disconnect(noted);
+    }
+    state.counters["widest_gap_ms"] = widest;
+}
+
 // From nothing to a window shown and started: Tavorin's, with the example design read and drawn,
 // against a minimal widgets window (a main window holding a label) in the same process.
 void FirstWindow(benchmark::State& state, bool tavorin) {
@@ -421,6 +440,10 @@ void Register() {
         ->Unit(benchmark::kMillisecond)
         ->Iterations(3);
     benchmark::RegisterBenchmark("EventLoopGap/at-the-loom/huge", EventLoopGapAtTheLoom,
+                                 std::string("huge"))
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
+    benchmark::RegisterBenchmark("EventLoopGap/finder/huge", EventLoopGapFinder,
                                  std::string("huge"))
         ->Unit(benchmark::kMillisecond)
         ->Iterations(3);

@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QThread>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -146,13 +145,6 @@ FindPanel::FindPanel(QWidget* parent) : QWidget(parent) {
     });
 }
 
-FindPanel::~FindPanel() {
-    if (m_thread) {
-        m_stopRequest->Request();
-        m_thread->wait();
-    }
-}
-
 void FindPanel::Show(const RugDesign& design) {
     m_design = design;
     if (!m_rangesSet)
@@ -162,8 +154,8 @@ void FindPanel::Show(const RugDesign& design) {
 void FindPanel::FollowNewDesign() {
     // A search around the design before would answer for a design no longer open: it is stopped
     // and its answer dropped.
-    Stop();
-    ++m_generation;
+    m_job.Stop();
+    EndSearch();
     m_rangesSet = false;
     m_chosen.reset();
     m_around->setEnabled(false);
@@ -204,66 +196,68 @@ FindQuestion FindPanel::Question() const {
 }
 
 void FindPanel::Find() {
-    if (m_thread)
+    if (m_searching)
         return;
     const FindQuestion question = Question();
     m_work = std::max(1L, FindWork(m_design, question));
-    m_stopRequest = std::make_shared<DrawingStop>();
     m_done = std::make_shared<std::atomic<long>>(0);
-    auto answer = std::make_shared<Answer>();
+    m_stopped = false;
+    m_searching = true;
     const QSize picture = PictureSize();
     const double dpi = LogicalDpi(*this);
     const double ratio = devicePixelRatioF();
-    m_thread.reset(QThread::create([design = m_design, question, stop = m_stopRequest,
-                                    done = m_done, answer, dpi, ratio, style = m_rugStyle,
-                                    loom = m_loom, picture]() mutable {
-        answer->results = FindLook(design, question, stop.get(), done.get());
-        // The pictures are drawn here too, so that the window shows them at once.
-        for (const FoundDesign& found : answer->results) {
-            RugDesign varied = WithValues(design, found.values);
-            const PreparedRug rug = PrepareRug(varied);
-            answer->pictures.push_back(DrawRugStyleImage(style, varied, rug,
-                                                         ThumbnailFrame(rug, picture, ratio, dpi),
-                                                         loom)
-                                           .value_or(QImage()));
-        }
-    }));
-    connect(m_thread.get(), &QThread::finished, this, [this, answer, asked = m_generation] {
-        m_thread->wait();
-        m_thread.reset();
-        m_poll.stop();
-        m_progress->setValue(m_progress->maximum());
-        m_find->setEnabled(true);
-        m_stop->setEnabled(false);
-        const bool stopped = m_stopRequest->Requested();
-        if (asked != m_generation)
-            return;
-        ShowAnswer(*answer);
-        const QString look = QString::fromUtf8(LookName(Question().look));
-        if (answer->results.empty())
-            m_status->setText(stopped ? QStringLiteral("Stopped before a design was found.")
-                                      : QStringLiteral("No design in these ranges shows %1%2.")
-                                            .arg(look, Question().holdsWithin > 0
-                                                           ? QStringLiteral(" and holds so")
-                                                           : QString()));
-        else if (answer->results.front().look.score < kLookShows)
-            m_status->setText(
-                QStringLiteral("No design in these ranges shows %1; the nearest are below.")
-                    .arg(look));
-        else
-            m_status->setText(
-                QStringLiteral("%1%2 designs found, the strongest first; click one to take it.")
-                    .arg(stopped ? QStringLiteral("Stopped: ") : QString())
-                    .arg(answer->results.size()));
-        emit searched();
-    });
+    m_job.Run(
+        [design = m_design, question, done = m_done, dpi, ratio, style = m_rugStyle,
+         loom = m_loom, picture](const DrawingStop& stop) {
+            Answer answer;
+            answer.results = FindLook(design, question, &stop, done.get());
+            // The pictures are drawn here too, so that the window shows them at once.
+            for (const FoundDesign& found : answer.results) {
+                RugDesign varied = WithValues(design, found.values);
+                const PreparedRug rug = PrepareRug(varied);
+                answer.pictures.push_back(
+                    DrawRugStyleImage(style, varied, rug, ThumbnailFrame(rug, picture, ratio, dpi),
+                                      loom)
+                        .value_or(QImage()));
+            }
+            return std::optional<Answer>(std::move(answer));
+        },
+        [this](const Answer& answer) { Answered(answer); });
     m_progress->setRange(0, static_cast<int>(std::min(m_work, 1L << 30)));
     m_progress->setValue(0);
     m_find->setEnabled(false);
     m_stop->setEnabled(true);
     m_status->setText(QStringLiteral("Searching %1 designs...").arg(m_work));
     m_poll.start();
-    m_thread->start();
+}
+
+void FindPanel::EndSearch() {
+    m_searching = false;
+    m_poll.stop();
+    m_progress->setValue(m_progress->maximum());
+    m_find->setEnabled(true);
+    m_stop->setEnabled(false);
+}
+
+void FindPanel::Answered(const Answer& answer) {
+    EndSearch();
+    ShowAnswer(answer);
+    const QString look = QString::fromUtf8(LookName(Question().look));
+    if (answer.results.empty())
+        m_status->setText(m_stopped ? QStringLiteral("Stopped before a design was found.")
+                                    : QStringLiteral("No design in these ranges shows %1%2.")
+                                          .arg(look, Question().holdsWithin > 0
+                                                         ? QStringLiteral(" and holds so")
+                                                         : QString()));
+    else if (answer.results.front().look.score < kLookShows)
+        m_status->setText(
+            QStringLiteral("No design in these ranges shows %1; the nearest are below.").arg(look));
+    else
+        m_status->setText(
+            QStringLiteral("%1%2 designs found, the strongest first; click one to take it.")
+                .arg(m_stopped ? QStringLiteral("Stopped: ") : QString())
+                .arg(answer.results.size()));
+    emit searched();
 }
 
 QSize FindPanel::PictureSize() const {
@@ -274,8 +268,10 @@ QSize FindPanel::PictureSize() const {
 }
 
 void FindPanel::Stop() {
-    if (m_stopRequest)
-        m_stopRequest->Request();
+    if (!m_searching)
+        return;
+    m_stopped = true;
+    m_job.Finish();
 }
 
 void FindPanel::ShowAnswer(const Answer& answer) {

@@ -2,6 +2,7 @@
 
 #include "engine/looks/finder.h"
 #include "output/wovenimage.h"
+#include "drawingjob.h"
 
 #include <QImage>
 #include <QTimer>
@@ -19,7 +20,6 @@ class QGridLayout;
 class QLabel;
 class QProgressBar;
 class QPushButton;
-class QThread;
 class QToolButton;
 
 // The search for a look: which look, what may change over what ranges (around the design until
@@ -34,7 +34,6 @@ class FindPanel final : public QWidget {
 
 public:
     explicit FindPanel(QWidget* parent = nullptr);
-    ~FindPanel() override;
 
     // The design to search around (a copy); the ranges follow it until the weaver edits them.
     void Show(const RugDesign& design);
@@ -63,6 +62,8 @@ private:
         std::vector<QImage> pictures;
     };
     void ShowRanges();
+    void Answered(const Answer& answer);
+    void EndSearch();
     void ShowAnswer(const Answer& answer);
     // The size of a result's picture: as large as the pane allows.
     QSize PictureSize() const;
@@ -89,12 +90,11 @@ private:
     std::vector<FoundDesign> m_results;
     std::optional<FoundValues> m_chosen;
 
-    // The search under way, its stop and its count of designs scored.
-    std::unique_ptr<QThread> m_thread;
-    std::shared_ptr<DrawingStop> m_stopRequest;
+    // The search under way and its count of designs scored; a new design drops it.
+    DrawingJob m_job{*this};
+    bool m_searching = false;
+    bool m_stopped = false;
     std::shared_ptr<std::atomic<long>> m_done;
     long m_work = 0;
-    // Counts the designs opened: a search asked about another is not shown.
-    int m_generation = 0;
     QTimer m_poll;
 };

@@ -1,20 +1,25 @@
 #include "longwork.h"
 
+#include "drawingjob.h"
+
 #include <QEventLoop>
 #include <QProgressDialog>
-#include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
-#include <memory>
+
+namespace {
+
+// What the work gave: its problem, or nothing.
+struct Outcome {
+    std::optional<std::string> problem;
+};
+
+} // namespace
 
 std::optional<std::string>
 RunLongWork(QWidget* parent, const QString& label, double picks,
             const std::function<std::optional<std::string>(const DrawingStop&)>& work) {
-    DrawingStop stop;
-    std::optional<std::string> result;
-    const std::unique_ptr<QThread> worker(QThread::create([&] { result = work(stop); }));
-
     // The dialog counts in picks, as many as an int holds.
     const int most = static_cast<int>(std::clamp(std::isfinite(picks) ? picks : 1.0, 1.0, 2e9));
     QProgressDialog progress(label, QStringLiteral("Cancel"), 0, most, parent);
@@ -23,22 +28,29 @@ RunLongWork(QWidget* parent, const QString& label, double picks,
     progress.setMinimumDuration(400);
     progress.setAutoReset(false);
     progress.setAutoClose(false);
+
+    QEventLoop loop;
+    std::optional<std::string> result;
+    bool cancelled = false;
+    DrawingJob job(progress);
     QTimer poll;
     poll.setInterval(50);
     QObject::connect(&poll, &QTimer::timeout, [&] {
         // Cancel, Escape or the dialog closed.
-        if (progress.wasCanceled())
-            stop.Request();
-        progress.setValue(static_cast<int>(std::min<long>(stop.PicksLaid(), most - 1)));
+        if (progress.wasCanceled() && !cancelled) {
+            cancelled = true;
+            job.Finish();
+        }
+        progress.setValue(static_cast<int>(std::min<long>(job.PicksLaid(), most - 1)));
     });
-
-    QEventLoop loop;
-    QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
+    job.Run([&work](const DrawingStop& stop) { return std::optional<Outcome>(Outcome{work(stop)}); },
+            [&](Outcome outcome) {
+                result = std::move(outcome.problem);
+                loop.quit();
+            });
     poll.start();
-    worker->start();
     loop.exec();
-    worker->wait();
-    if (stop.Requested())
+    if (cancelled)
         return std::string("Stopped before it was done.");
     return result;
 }

@@ -642,6 +642,32 @@ TEST_F(WorkbenchTest, AFoundDesignIsTakenAsOneStepAndTheVariationsStandAroundIt)
     EXPECT_EQ(middle.ratio, best.ratio);
 }
 
+TEST_F(WorkbenchTest, StopEndsASearchWithWhatItFoundAndAnotherDesignDropsIt) {
+    FindPanel& finder = window->WorkbenchPanel().Finder();
+    auto button = [&](const QString& text) {
+        for (QPushButton* candidate : finder.findChildren<QPushButton*>())
+            if (candidate->text() == text)
+                return candidate;
+        return static_cast<QPushButton*>(nullptr);
+    };
+    QSignalSpy searched(&finder, &FindPanel::searched);
+    button("Find")->click();
+    EXPECT_FALSE(button("Find")->isEnabled());
+    button("Stop")->click();
+    ASSERT_TRUE(searched.wait(20000));
+    EXPECT_TRUE(Control<QLabel>("Search result")->text().startsWith("Stopped"))
+        << Control<QLabel>("Search result")->text().toStdString();
+    EXPECT_TRUE(button("Find")->isEnabled());
+
+    // A search about the design before answers nothing once another is open.
+    button("Find")->click();
+    ASSERT_TRUE(window->Session().New(m_dir / "other.txt"));
+    EXPECT_TRUE(button("Find")->isEnabled());
+    QTest::qWait(500);
+    EXPECT_EQ(searched.count(), 1);
+    EXPECT_TRUE(finder.Results().empty());
+}
+
 TEST_F(WorkbenchTest, TheWovenLookIsChosenFromViewAndDrawnOnTheLoomSetInTheWorkbench) {
     RugView& view = window->WorkbenchPanel().View();
     // The whole rug fitted, a pick is too thin to show cloth: the view says to zoom in.

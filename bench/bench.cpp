@@ -360,7 +360,8 @@ void EventLoopGapAtTheLoom(benchmark::State& state, const std::string& name) {
     state.counters["widest_gap_ms"] = widest;
 }
 
-// The same while the cutting plan is made again for each of ten fabric widths stepped through.
+// The same while the cutting plan is opened and made again for each of ten fabric widths stepped
+// through.
 void EventLoopGapCuttingPlan(benchmark::State& state, const std::string& name) {
     const RugDesign design = Load(name);
     QSettings settings(QString::fromStdString(
@@ -368,21 +369,23 @@ void EventLoopGapCuttingPlan(benchmark::State& state, const std::string& name) {
                        QSettings::IniFormat);
     NoPrinterChosen printers;
     SilentNotice notice;
-    CuttingPlanDialog dialog(design, {}, settings, printers, notice);
-    auto* width = dialog.findChild<QDoubleSpinBox*>("FabricWidth");
     double widest = 0;
     double inches = 40;
     for (auto _ : state) {
+        std::unique_ptr<CuttingPlanDialog> dialog;
         widest = std::max(
-            widest, WidestGap(
-                        [&] {
-                            for (int step = 0; step < 10; ++step)
-                                width->setValue(inches += 0.5);
-                        },
-                        [&] {
-                            return CuttingPlanDialog::RememberedOptions(settings).fabricWidth ==
-                                   inches;
-                        }));
+            widest,
+            WidestGap(
+                [&] {
+                    dialog = std::make_unique<CuttingPlanDialog>(design, Fabrics{}, settings,
+                                                                 printers, notice);
+                    auto* width = dialog->findChild<QDoubleSpinBox*>("FabricWidth");
+                    for (int step = 0; step < 10; ++step)
+                        width->setValue(inches += 0.5);
+                },
+                [&] {
+                    return CuttingPlanDialog::RememberedOptions(settings).fabricWidth == inches;
+                }));
     }
     state.counters["widest_gap_ms"] = widest;
 }
@@ -398,8 +401,7 @@ void EventLoopGapFinder(benchmark::State& state, const std::string& name) {
         bool searched = false;
         const QMetaObject::Connection noted =
             QObject::connect(&finder, &FindPanel::searched, [&] { searched = true; });
-        widest = std::max(widest,
-                          WidestGap([&] { finder.Find(); }, [&] { return searched; }));
+        widest = std::max(widest, WidestGap([&] { finder.Find(); }, [&] { return searched; }));
         QObject::disconnect(noted);
     }
     state.counters["widest_gap_ms"] = widest;

@@ -68,13 +68,11 @@ CuttingPlanDialog::CuttingPlanDialog(const RugDesign& design, const Fabrics& fab
       m_printers(printers), m_notice(notice) {
     setWindowTitle(QStringLiteral("Cutting plan"));
     setObjectName(QStringLiteral("CuttingPlan"));
-    std::string problem;
-    if (auto plan = MakeCuttingPlan(design, RememberedOptions(settings, loom), problem, fabrics)) {
-        m_plan = std::move(*plan);
-    } else {
-        if (auto plan = MakeCuttingPlan(design, PlanOptionsOn(loom), problem, fabrics))
-            m_plan = std::move(*plan);
-    }
+    // The remembered options are shown at once; their plan, which a dense design takes a moment
+    // over, comes from a worker.
+    auto remembered = std::make_shared<CuttingPlan>();
+    remembered->options = RememberedOptions(settings, loom);
+    m_plan = std::move(remembered);
 
     m_units = new QComboBox(this);
     m_units->setObjectName(QStringLiteral("Units"));
@@ -192,8 +190,8 @@ CuttingPlanDialog::CuttingPlanDialog(const RugDesign& design, const Fabrics& fab
     if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
         size = size.boundedTo(screen->availableSize() - QSize(40, 80));
     resize(size);
-    ShowOptions();
-    Redraw();
+    ShowFields();
+    Replan(m_plan->options, true);
 }
 
 PlanUnits CuttingPlanDialog::Units() const {
@@ -216,6 +214,10 @@ void CuttingPlanDialog::SetFabric(double width, double seam) {
 void CuttingPlanDialog::ShowOptions() {
     // The options asked for last, planned, before the units they are shown in change.
     Plan();
+    ShowFields();
+}
+
+void CuttingPlanDialog::ShowFields() {
     const QSignalBlocker quietWidth(m_width);
     const QSignalBlocker quietSeam(m_seam);
     const QString unit =
@@ -226,11 +228,11 @@ void CuttingPlanDialog::ShowOptions() {
         // First, so that a fabric set below is planned with the join shown.
         const QSignalBlocker quiet(m_join);
         for (std::size_t i = 0; i < std::size(kJoins); ++i)
-            if (kJoins[i] == m_plan.options.join)
+            if (kJoins[i] == m_plan->options.join)
                 m_join->setCurrentIndex(static_cast<int>(i));
     }
-    m_width->setValue(InUnits(m_plan.options.fabricWidth, Units()));
-    m_seam->setValue(InUnits(m_plan.options.seam, Units()));
+    m_width->setValue(InUnits(m_plan->options.fabricWidth, Units()));
+    m_seam->setValue(InUnits(m_plan->options.seam, Units()));
 }
 
 void CuttingPlanDialog::OptionsChanged() {
@@ -238,17 +240,36 @@ void CuttingPlanDialog::OptionsChanged() {
     options.fabricWidth = FromUnits(m_width->value(), Units());
     options.seam = FromUnits(m_seam->value(), Units());
     options.join = kJoins[std::max(0, m_join->currentIndex())];
+    Replan(options, false);
+}
+
+CuttingPlanDialog::Planned CuttingPlanDialog::PlanFor(const RugDesign& design,
+                                                      const Fabrics& fabrics,
+                                                      const LoomSettings& loom,
+                                                      const PlanOptions& options, bool orDefaults) {
+    Planned planned;
+    planned.plan = MakeCuttingPlan(design, options, planned.problem, fabrics);
+    if (!planned.plan && orDefaults)
+        planned.plan = MakeCuttingPlan(design, PlanOptionsOn(loom), planned.problem, fabrics);
+    return planned;
+}
+
+void CuttingPlanDialog::Replan(const PlanOptions& options, bool orDefaults) {
     m_asked = options;
+    m_orDefaults = orDefaults;
     // A dense design takes a moment to plan: on a worker, the newest options winning, so that a
-    // spin box stepped through many values never holds the window up.
+    // spin box stepped through many values never holds the window up. The page is drawn there
+    // too.
     m_job.Restart();
     m_job.Run(
-        [design = m_design, options,
-         fabrics = m_fabrics](const DrawingStop& stop) -> std::optional<Planned> {
+        [design = m_design, options, orDefaults, fabrics = m_fabrics, loom = m_loom,
+         units = Units(), dpi = static_cast<int>(LogicalDpi(*this)),
+         paper = RememberedPaper(m_settings)](const DrawingStop& stop) -> std::optional<Planned> {
             if (stop.Requested())
                 return std::nullopt;
-            Planned planned;
-            planned.plan = MakeCuttingPlan(design, options, planned.problem, fabrics);
+            Planned planned = PlanFor(design, fabrics, loom, options, orDefaults);
+            if (planned.plan && !stop.Requested())
+                planned.page = PlanPageImage(*planned.plan, units, dpi, paper);
             return planned;
         },
         [this](Planned planned) { Take(std::move(planned)); });
@@ -257,11 +278,9 @@ void CuttingPlanDialog::OptionsChanged() {
 const CuttingPlan& CuttingPlanDialog::Plan() {
     if (m_asked) {
         m_job.Stop();
-        Planned planned;
-        planned.plan = MakeCuttingPlan(m_design, *m_asked, planned.problem, m_fabrics);
-        Take(std::move(planned));
+        Take(PlanFor(m_design, m_fabrics, m_loom, *m_asked, m_orDefaults));
     }
-    return m_plan;
+    return *m_plan;
 }
 
 void CuttingPlanDialog::Take(Planned planned) {
@@ -271,12 +290,19 @@ void CuttingPlanDialog::Take(Planned planned) {
     m_problem->setVisible(!planned.plan);
     if (!planned.plan)
         return;
-    m_plan = std::move(*planned.plan);
-    m_settings.setValue(kWidthKey, options.fabricWidth);
-    m_settings.setValue(kSeamKey, options.seam);
-    for (std::size_t i = 0; i < std::size(kJoins); ++i)
-        if (kJoins[i] == options.join)
-            m_settings.setValue(kJoinKey, QLatin1String(kJoinKeys[i]));
+    m_plan = std::make_shared<const CuttingPlan>(std::move(*planned.plan));
+    if (m_plan->options.fabricWidth != options.fabricWidth ||
+        m_plan->options.seam != options.seam || m_plan->options.join != options.join) {
+        // The remembered options planned nothing and the loom's own stand in: they are shown,
+        // and the weaver's are kept for a design they fit.
+        ShowFields();
+    } else {
+        m_settings.setValue(kWidthKey, options.fabricWidth);
+        m_settings.setValue(kSeamKey, options.seam);
+        for (std::size_t i = 0; i < std::size(kJoins); ++i)
+            if (kJoins[i] == options.join)
+                m_settings.setValue(kJoinKey, QLatin1String(kJoinKeys[i]));
+    }
     if (planned.page.isNull())
         Redraw();
     else
@@ -284,7 +310,9 @@ void CuttingPlanDialog::Take(Planned planned) {
 }
 
 void CuttingPlanDialog::Redraw() {
-    ShowPage(PlanPageImage(m_plan, Units(), static_cast<int>(LogicalDpi(*this)),
+    // A plan still being worked out would bring a page on the paper or in the units before.
+    Plan();
+    ShowPage(PlanPageImage(*m_plan, Units(), static_cast<int>(LogicalDpi(*this)),
                            RememberedPaper(m_settings)));
 }
 

@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QImage>
 #include <QPageSize>
+#include <memory>
 
 class PrinterChooser;
 class QComboBox;
@@ -56,12 +57,19 @@ private:
         std::string problem;
         QImage page; // the plan's page, drawn with it
     };
+    // The plan for `options`, or for the loom's own when `orDefaults` and those plan nothing.
+    static Planned PlanFor(const RugDesign& design, const Fabrics& fabrics,
+                           const LoomSettings& loom, const PlanOptions& options, bool orDefaults);
+    // Plans `options` on the worker, the newest winning.
+    void Replan(const PlanOptions& options, bool orDefaults);
     void Take(Planned planned);
     // The plan's page drawn again (for other units or paper), and shown.
     void Redraw();
     void ShowPage(const QImage& page);
     void OptionsChanged();
     void ShowOptions();
+    // The plan's options in the fields, quietly.
+    void ShowFields();
     void Print();
     void AskAndSave(const QString& filter, const QString& suffix, bool pdf);
     std::optional<std::string> Told(std::optional<std::string> problem, const QString& path);
@@ -70,7 +78,8 @@ private:
     const RugDesign m_design;
     const Fabrics m_fabrics;
     const LoomSettings m_loom;
-    CuttingPlan m_plan;
+    // Shared with the strips' table, which a plan of many thousand strips is not copied into.
+    std::shared_ptr<const CuttingPlan> m_plan;
     QSettings& m_settings;
     PrinterChooser& m_printers;
     Notice& m_notice;
@@ -82,8 +91,10 @@ private:
     QLabel* m_problem = nullptr;
     QLabel* m_page = nullptr;
     PlanStripsModel* m_strips = nullptr;
-    // The options asked for while their plan is worked out.
+    // The options asked for while their plan is worked out; the first ask falls back on the
+    // loom's own options when the remembered ones plan nothing.
     std::optional<PlanOptions> m_asked;
+    bool m_orDefaults = false;
     // Declared last, so that a worker still planning is stopped before the dialog goes.
     DrawingJob m_job{*this};
 };

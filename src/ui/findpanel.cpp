@@ -207,8 +207,8 @@ void FindPanel::Find() {
     const double dpi = LogicalDpi(*this);
     const double ratio = devicePixelRatioF();
     m_job.Run(
-        [design = m_design, question, done = m_done, dpi, ratio, style = m_rugStyle,
-         loom = m_loom, picture](const DrawingStop& stop) {
+        [design = m_design, question, done = m_done, dpi, ratio, style = m_rugStyle, loom = m_loom,
+         picture](const DrawingStop& stop) {
             Answer answer;
             answer.results = FindLook(design, question, &stop, done.get());
             // The pictures are drawn here too, so that the window shows them at once.

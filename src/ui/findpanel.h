@@ -1,8 +1,8 @@
 #pragma once
 
+#include "drawingjob.h"
 #include "engine/looks/finder.h"
 #include "output/wovenimage.h"
-#include "drawingjob.h"
 
 #include <QImage>
 #include <QTimer>

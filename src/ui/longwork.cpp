@@ -43,11 +43,12 @@ RunLongWork(QWidget* parent, const QString& label, double picks,
         }
         progress.setValue(static_cast<int>(std::min<long>(job.PicksLaid(), most - 1)));
     });
-    job.Run([&work](const DrawingStop& stop) { return std::optional<Outcome>(Outcome{work(stop)}); },
-            [&](Outcome outcome) {
-                result = std::move(outcome.problem);
-                loop.quit();
-            });
+    job.Run(
+        [&work](const DrawingStop& stop) { return std::optional<Outcome>(Outcome{work(stop)}); },
+        [&](Outcome outcome) {
+            result = std::move(outcome.problem);
+            loop.quit();
+        });
     poll.start();
     loop.exec();
     if (cancelled)

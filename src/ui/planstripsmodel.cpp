@@ -1,17 +1,14 @@
 #include "planstripsmodel.h"
 
-void PlanStripsModel::Show(const CuttingPlan& plan, PlanUnits units) {
+void PlanStripsModel::Show(std::shared_ptr<const CuttingPlan> plan, PlanUnits units) {
     beginResetModel();
-    m_strips = plan.strips;
-    m_fabrics.clear();
-    for (const PlanBand& band : plan.bands)
-        m_fabrics.push_back(band.fabric);
+    m_plan = std::move(plan);
     m_units = units;
     endResetModel();
 }
 
 int PlanStripsModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(m_strips.size());
+    return parent.isValid() ? 0 : static_cast<int>(m_plan->strips.size());
 }
 
 int PlanStripsModel::columnCount(const QModelIndex& parent) const {
@@ -21,7 +18,7 @@ int PlanStripsModel::columnCount(const QModelIndex& parent) const {
 QVariant PlanStripsModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole || !index.isValid())
         return {};
-    const PlanStrip& strip = m_strips[static_cast<std::size_t>(index.row())];
+    const PlanStrip& strip = m_plan->strips[static_cast<std::size_t>(index.row())];
     switch (index.column()) {
     case 0:
         return index.row() + 1;
@@ -33,7 +30,7 @@ QVariant PlanStripsModel::data(const QModelIndex& index, int role) const {
             const auto& [color, start] = strip.colorStarts[b];
             if (b > 0)
                 starts += QStringLiteral(", ");
-            starts += QString::fromStdString(ColorCalled(color, m_fabrics[b]) + " at " +
+            starts += QString::fromStdString(ColorCalled(color, m_plan->bands[b].fabric) + " at " +
                                              PlanLength(start, m_units));
         }
         return starts;

@@ -4,6 +4,7 @@
 #include "engine/plan/planreport.h"
 
 #include <QAbstractTableModel>
+#include <memory>
 
 // The cutting plan's strips in weaving order, for a table: each strip's number, length and where
 // its colors start. Rows are written when the table shows them, so that a plan of thousands of
@@ -14,7 +15,7 @@ class PlanStripsModel final : public QAbstractTableModel {
 public:
     using QAbstractTableModel::QAbstractTableModel;
 
-    void Show(const CuttingPlan& plan, PlanUnits units);
+    void Show(std::shared_ptr<const CuttingPlan> plan, PlanUnits units);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -22,8 +23,6 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
-    // The strips and the bands' fabrics, copied from the plan shown.
-    std::vector<PlanStrip> m_strips;
-    std::vector<std::string> m_fabrics;
+    std::shared_ptr<const CuttingPlan> m_plan = std::make_shared<const CuttingPlan>();
     PlanUnits m_units = PlanUnits::Inches;
 };

@@ -58,8 +58,10 @@ TEST_F(CuttingPlanTest, UnitsAreInchesUntilTheWeaverChoosesAndThenRemembered) {
 
 TEST_F(CuttingPlanTest, ShowsTheBannerInItsColors) {
     auto dialog = Dialog();
-    const QImage page = dialog->findChild<QLabel*>("Page")->pixmap().toImage();
-    ASSERT_FALSE(page.isNull());
+    // The first plan and its page come from a worker, the dialog shown meanwhile.
+    auto* shown = dialog->findChild<QLabel*>("Page");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown->pixmap().isNull(); }, 10000));
+    const QImage page = shown->pixmap().toImage();
     // The banner, 20 inches wide and 216 long, is drawn 30 twips to the inch from (600, 1500):
     // red on the left half of every strip, blue on the right.
     EXPECT_EQ(page.pixelColor((600 + 150) / 15, (1500 + 1000) / 15), QColor(255, 0, 0));

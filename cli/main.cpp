@@ -156,35 +156,45 @@ QString PictureKind(const QCommandLineParser& parser, const char* command) {
     return kind;
 }
 
-// Writes a picture to --out, whole or not at all, or to standard output.
+// What a picture's drawing gave as a problem: a design that cannot be drawn, or anything else.
+std::optional<PictureProblem> AsPictureProblem(std::optional<PictureProblem> problem) {
+    return problem;
+}
+std::optional<PictureProblem> AsPictureProblem(const std::optional<std::string>& problem) {
+    if (problem)
+        return PictureProblem{*problem};
+    return std::nullopt;
+}
+
+// Writes a picture to --out, whole or not at all, or to standard output. A design that cannot be
+// drawn is told as it stands; anything else after where it was written.
 template <typename Draw>
 void WritePicture(const QCommandLineParser& parser, const QString& kind, Draw draw) {
     const std::string out = Value(parser, "out");
-    if (out == kStandardStream) {
-        if (auto problem = WriteWholeStream(STDOUT_FILENO,
-                                            [&](QIODevice& device) { return draw(device, kind); }))
-            throw Failure{problem->rfind("Cannot draw the rug: ", 0) == 0
-                              ? *problem
-                              : "cannot write standard output: " + *problem};
+    std::optional<PictureProblem> drawn;
+    const auto write = [&](QIODevice& device) -> std::optional<std::string> {
+        drawn = AsPictureProblem(draw(device, kind));
+        if (drawn)
+            return drawn->text;
+        return std::nullopt;
+    };
+    const bool toStandardOutput = out == kStandardStream;
+    const auto problem = toStandardOutput ? WriteWholeStream(STDOUT_FILENO, write)
+                                          : WriteWholeFile(std::filesystem::path(out), write);
+    if (!problem)
         return;
-    }
-    if (auto problem = WriteWholeFile(std::filesystem::path(out),
-                                      [&](QIODevice& file) { return draw(file, kind); }))
-        throw Failure{problem->rfind("Cannot draw the rug: ", 0) == 0
-                          ? *problem
-                          : "cannot write " + ShownPath(out) + ": " + *problem};
+    if (drawn && drawn->cannotDraw)
+        throw Failure{drawn->text};
+    throw Failure{(toStandardOutput ? "cannot write standard output: "
+                                    : "cannot write " + ShownPath(out) + ": ") +
+                  *problem};
 }
 
 int Check(const QCommandLineParser& parser) {
     RugDesign design = LoadDesign(parser);
-    if (auto fault = TryDrawing(design)) {
-        constexpr std::string_view kCannot = "Cannot draw the rug: ";
-        std::string why = fault->text;
-        if (why.rfind(kCannot, 0) == 0)
-            why.erase(0, kCannot.size());
+    if (auto fault = TryDrawing(design))
         throw Failure{ShownPath(Value(parser, "design", kDesignFileName)) +
-                      ": reads, but cannot be drawn: " + why};
-    }
+                      ": reads, but cannot be drawn: " + fault->reason};
     if (parser.isSet(QStringLiteral("rewrite"))) {
         const std::string path = Value(parser, "design", kDesignFileName);
         if (path == kStandardStream)

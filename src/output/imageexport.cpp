@@ -351,18 +351,19 @@ std::optional<std::string> Write(QIODevice& device, const QString& kind, RugDesi
 
 } // namespace
 
-std::optional<std::string> RenderDesignToDevice(RugDesign& design, RenderView view,
-                                                QIODevice& device, const QString& kind, int dpi,
-                                                const DrawingStop* watch) {
+std::optional<PictureProblem> RenderDesignToDevice(RugDesign& design, RenderView view,
+                                                   QIODevice& device, const QString& kind, int dpi,
+                                                   const DrawingStop* watch) {
     if (!IsPictureKind(kind))
-        return "cannot make a picture of the kind " + kind.toStdString() +
-               "; the kinds are png, bmp, svg and pdf";
+        return PictureProblem{"cannot make a picture of the kind " + kind.toStdString() +
+                              "; the kinds are png, bmp, svg and pdf"};
     const PreparedRug rug = PrepareRug(design);
     if (auto refusal = Refusal(rug, dpi))
-        return refusal;
+        return PictureProblem{*refusal, rug.fault.has_value()};
     std::optional<DrawingFault> fault;
-    const auto failure = Write(device, kind, design, rug, view, dpi, fault, watch);
-    return fault ? fault->text : failure;
+    if (auto failure = Write(device, kind, design, rug, view, dpi, fault, watch))
+        return fault ? PictureProblem{fault->text, true} : PictureProblem{*failure};
+    return std::nullopt;
 }
 
 std::optional<std::string> RenderDesignToFile(RugDesign& design, RenderView view,
@@ -385,18 +386,19 @@ std::optional<std::string> RenderDesignToFile(RugDesign& design, RenderView view
     return fault ? fault->text : "cannot write " + path.toStdString() + ": " + *failure;
 }
 
-std::optional<std::string> RenderWovenRugToDevice(RugDesign& design, const LoomSettings& loom,
-                                                  QIODevice& device, const QString& kind, int dpi,
-                                                  const DrawingStop* watch,
-                                                  const ClothPictures* pictures, bool bothSides) {
+std::optional<PictureProblem> RenderWovenRugToDevice(RugDesign& design, const LoomSettings& loom,
+                                                     QIODevice& device, const QString& kind,
+                                                     int dpi, const DrawingStop* watch,
+                                                     const ClothPictures* pictures,
+                                                     bool bothSides) {
     if (kind != "png" && kind != "bmp")
-        return std::string("the woven look is a picture of pixels: make it a png or bmp");
+        return PictureProblem{"the woven look is a picture of pixels: make it a png or bmp"};
     const PreparedRug rug = PrepareRug(design);
     if (auto refusal = Refusal(rug, dpi))
-        return refusal;
+        return PictureProblem{*refusal, rug.fault.has_value()};
     // A shwoosh that shrinks the repeats to nothing is found only by laying the strip.
     if (auto fault = TryDrawing(design, rug))
-        return fault->text;
+        return PictureProblem{fault->text, true};
     // At the rug's true size: an inch of rug is an inch of picture, `dpi` pixels.
     const DeviceTransform trueSize{rug.numbers.RugLength * kTwipsPerInch, 0, 0};
     const SurfaceBox box = *RugExtent(rug, trueSize);
@@ -406,7 +408,7 @@ std::optional<std::string> RenderWovenRugToDevice(RugDesign& design, const LoomS
     const QRectF sidesArea(area.topLeft(),
                            QSizeF((bothSides ? 2 : 1) * area.width(), area.height()));
     if (auto refusal = BeyondPixelBudget(sidesArea, dpi))
-        return refusal;
+        return PictureProblem{*refusal};
     const QSizeF pixels = InPixels(area, dpi);
     const RugViewFrame frame{QSize(static_cast<int>(std::ceil(pixels.width())),
                                    static_cast<int>(std::ceil(pixels.height()))),
@@ -415,16 +417,16 @@ std::optional<std::string> RenderWovenRugToDevice(RugDesign& design, const LoomS
                                              trueSize.OriginY - area.top()}};
     auto image = DrawWovenRugViewImage(design, rug, frame, loom, watch, nullptr, pictures);
     if (!image)
-        return StoppedFault().text;
+        return PictureProblem{StoppedFault().text};
     if (bothSides) {
         // The back beside the face, as the rug is turned over on the floor.
         const auto back =
             DrawWovenRugViewImage(design, rug, frame, loom, watch, nullptr, pictures, true);
         if (!back)
-            return StoppedFault().text;
+            return PictureProblem{StoppedFault().text};
         QImage sides(2 * image->width(), image->height(), QImage::Format_RGB32);
         if (sides.isNull())
-            return std::string("the picture is too large to make");
+            return PictureProblem{"the picture is too large to make"};
         QPainter painter(&sides);
         painter.drawImage(0, 0, *image);
         painter.drawImage(image->width(), 0, *back);
@@ -433,7 +435,7 @@ std::optional<std::string> RenderWovenRugToDevice(RugDesign& design, const LoomS
         image = std::move(sides);
     }
     if (!image->save(&device, kind == "png" ? "PNG" : "BMP"))
-        return std::string("cannot encode the picture");
+        return PictureProblem{"cannot encode the picture"};
     return std::nullopt;
 }
 
@@ -442,12 +444,14 @@ std::optional<std::string> RenderWovenRugToFile(RugDesign& design, const LoomSet
                                                 const DrawingStop* watch,
                                                 const ClothPictures* pictures, bool bothSides) {
     const QString kind = QFileInfo(path).suffix().toLower();
-    std::optional<std::string> refusal;
-    const auto failure = WriteWholeFile(path, [&](QIODevice& file) {
+    std::optional<PictureProblem> refusal;
+    const auto failure = WriteWholeFile(path, [&](QIODevice& file) -> std::optional<std::string> {
         refusal = RenderWovenRugToDevice(design, loom, file, kind, dpi, watch, pictures, bothSides);
-        return refusal;
+        if (refusal)
+            return refusal->text;
+        return std::nullopt;
     });
     if (!failure)
         return std::nullopt;
-    return refusal ? *refusal : "cannot write " + path.toStdString() + ": " + *failure;
+    return refusal ? refusal->text : "cannot write " + path.toStdString() + ": " + *failure;
 }

@@ -22,20 +22,27 @@ std::optional<std::string> RenderDesignToFile(RugDesign& design, RenderView view
                                               const QString& path, int dpi = 96,
                                               const DrawingStop* watch = nullptr);
 
+// Why a picture was not written to a device: the design cannot be drawn (`cannotDraw`: the text
+// is the drawing's fault, told as it stands), or another reason, told after where it was written.
+struct PictureProblem {
+    std::string text;
+    bool cannotDraw = false;
+};
+
 // The same picture written to an open device, of the kind named ("png", "bmp", "svg", "pdf").
 // `watch` counts the picks as they are laid.
-std::optional<std::string> RenderDesignToDevice(RugDesign& design, RenderView view,
-                                                QIODevice& device, const QString& kind,
-                                                int dpi = 96, const DrawingStop* watch = nullptr);
+std::optional<PictureProblem> RenderDesignToDevice(RugDesign& design, RenderView view,
+                                                   QIODevice& device, const QString& kind,
+                                                   int dpi = 96,
+                                                   const DrawingStop* watch = nullptr);
 
 // The rug alone as cloth woven on `loom` (the woven look) at its true size, `dpi` pixels to an
 // inch of the rug, to print and lay beside the cloth: a picture of pixels, png or bmp; with
 // `bothSides`, its back beside it. Gives why it was not written.
-std::optional<std::string> RenderWovenRugToDevice(RugDesign& design, const LoomSettings& loom,
-                                                  QIODevice& device, const QString& kind,
-                                                  int dpi = 96, const DrawingStop* watch = nullptr,
-                                                  const ClothPictures* pictures = nullptr,
-                                                  bool bothSides = false);
+std::optional<PictureProblem>
+RenderWovenRugToDevice(RugDesign& design, const LoomSettings& loom, QIODevice& device,
+                       const QString& kind, int dpi = 96, const DrawingStop* watch = nullptr,
+                       const ClothPictures* pictures = nullptr, bool bothSides = false);
 std::optional<std::string> RenderWovenRugToFile(RugDesign& design, const LoomSettings& loom,
                                                 const QString& path, int dpi = 96,
                                                 const DrawingStop* watch = nullptr,

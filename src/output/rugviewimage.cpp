@@ -6,7 +6,7 @@
 
 std::optional<QImage> DrawRugViewImage(RugDesign design, const PreparedRug& rug,
                                        const RugViewFrame& frame, const DrawingStop* stop,
-                                       std::vector<std::string>* summary) {
+                                       RugViewSummary* summary) {
     QImage image(frame.size * frame.devicePixelRatio, QImage::Format_RGB32);
     if (image.isNull())
         return std::nullopt;
@@ -27,14 +27,14 @@ std::optional<QImage> DrawRugViewImage(RugDesign design, const PreparedRug& rug,
         if (summary && !fault) {
             ListingSurface lines(ListingSurface::BoxKeeping::Drop);
             PrintSummary(lines, design, rug.schedule, trace.lastRepeat);
-            *summary = lines.Lines();
+            *summary = {lines.Lines(), false};
         }
     }
     if (fault) {
         MoveTo(surface, 200, 200);
         PrintLine(surface, {fault->text});
         if (summary)
-            *summary = {fault->text};
+            *summary = {{fault->text}, true};
     }
     if (!surface.Finish())
         return std::nullopt;

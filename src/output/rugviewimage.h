@@ -30,9 +30,15 @@ RugViewFrame ThumbnailFrame(const PreparedRug& rug, QSize size, double devicePix
 // Only the part that shows is filled, but the whole strip is laid. Nothing when `stop` was
 // requested before the drawing ended. Takes its own copy of the design, so that another thread
 // may go on with the one it was given; `rug` is the design prepared, as worked out once for it.
+// A drawing's summary lines, or the sentence that says why the rug cannot be drawn.
+struct RugViewSummary {
+    std::vector<std::string> lines;
+    bool cannotDraw = false;
+};
+
 std::optional<QImage> DrawRugViewImage(RugDesign design, const PreparedRug& rug,
                                        const RugViewFrame& frame, const DrawingStop* stop = nullptr,
-                                       std::vector<std::string>* summary = nullptr);
+                                       RugViewSummary* summary = nullptr);
 
 // With `summary`, the summary lines of the drawing are given there too, or the sentence that says
 // why the rug cannot be drawn.

@@ -370,8 +370,7 @@ void DrawFringe(QImage& image, const RugViewFrame& frame, const PreparedRug& rug
 
 std::optional<QImage> DrawWovenRugViewImage(RugDesign design, const PreparedRug& rug,
                                             const RugViewFrame& frame, const LoomSettings& loom,
-                                            const DrawingStop* stop,
-                                            std::vector<std::string>* summary,
+                                            const DrawingStop* stop, RugViewSummary* summary,
                                             const ClothPictures* pictures, bool back) {
     if (rug.fault)
         return DrawRugViewImage(std::move(design), rug, frame, stop, summary);
@@ -400,7 +399,7 @@ std::optional<QImage> DrawWovenRugViewImage(RugDesign design, const PreparedRug&
     if (summary) {
         ListingSurface lines(ListingSurface::BoxKeeping::Drop);
         PrintSummary(lines, design, rug.schedule, trace.lastRepeat);
-        *summary = lines.Lines();
+        *summary = {lines.Lines(), false};
     }
     // Seen from the back, the rug's left is on the right.
     if (back)
@@ -412,7 +411,7 @@ std::optional<QImage> DrawWovenRugViewImage(RugDesign design, const PreparedRug&
 
 std::optional<QImage> DrawRugStyleImage(RugStyle style, RugDesign design, const PreparedRug& rug,
                                         const RugViewFrame& frame, const LoomSettings& loom,
-                                        const DrawingStop* stop, std::vector<std::string>* summary,
+                                        const DrawingStop* stop, RugViewSummary* summary,
                                         const ClothPictures* pictures) {
     if (style == RugStyle::Woven)
         return DrawWovenRugViewImage(std::move(design), rug, frame, loom, stop, summary, pictures);

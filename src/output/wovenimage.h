@@ -20,7 +20,7 @@
 std::optional<QImage> DrawWovenRugViewImage(RugDesign design, const PreparedRug& rug,
                                             const RugViewFrame& frame, const LoomSettings& loom,
                                             const DrawingStop* stop = nullptr,
-                                            std::vector<std::string>* summary = nullptr,
+                                            RugViewSummary* summary = nullptr,
                                             const ClothPictures* pictures = nullptr,
                                             bool back = false);
 
@@ -31,7 +31,7 @@ enum class RugStyle { Flat, Woven };
 std::optional<QImage> DrawRugStyleImage(RugStyle style, RugDesign design, const PreparedRug& rug,
                                         const RugViewFrame& frame, const LoomSettings& loom,
                                         const DrawingStop* stop = nullptr,
-                                        std::vector<std::string>* summary = nullptr,
+                                        RugViewSummary* summary = nullptr,
                                         const ClothPictures* pictures = nullptr);
 
 // The fewest device pixels a pick must be high to be drawn as cloth.

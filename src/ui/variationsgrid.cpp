@@ -17,6 +17,13 @@ constexpr QSize kThumbnail(96, 120); // logical pixels
 // How much wider than its picture a cell's label may be.
 constexpr int kLabelRoom = 24;
 
+// A variation's picture as its worker drew it, with its summary or why it cannot be drawn.
+struct CellDrawn {
+    QImage picture;
+    QString tip;
+    bool canBeDrawn = true;
+};
+
 } // namespace
 
 VariationsGrid::VariationsGrid(QWidget* parent) : QWidget(parent) {
@@ -129,23 +136,22 @@ void VariationsGrid::Redraw() {
         const RugViewFrame frame = ThumbnailFrame(*rug, kThumbnail, ratio, dpi);
         m_job.Run(
             [varied = std::move(varied), rug = std::move(rug), frame, style = m_style,
-             loom = m_loom](const DrawingStop& stop) -> std::optional<std::pair<QImage, QString>> {
-                std::vector<std::string> summary;
+             loom = m_loom](const DrawingStop& stop) -> std::optional<CellDrawn> {
+                RugViewSummary summary;
                 auto picture = DrawRugStyleImage(style, varied, *rug, frame, loom, &stop, &summary);
                 if (!picture)
                     return std::nullopt;
-                QString tip;
-                for (const std::string& line : summary)
-                    tip += (tip.isEmpty() ? QString() : QStringLiteral("\n")) +
-                           QString::fromStdString(line);
-                return std::pair(std::move(*picture), tip);
+                CellDrawn drawn{std::move(*picture), {}, !summary.cannotDraw};
+                for (const std::string& line : summary.lines)
+                    drawn.tip += (drawn.tip.isEmpty() ? QString() : QStringLiteral("\n")) +
+                                 QString::fromStdString(line);
+                return drawn;
             },
-            [this, i](const std::pair<QImage, QString>& cellDrawn) {
-                const auto& [picture, tip] = cellDrawn;
+            [this, i](const CellDrawn& cellDrawn) {
                 QToolButton* cell = m_cells[i];
-                cell->setIcon(QIcon(QPixmap::fromImage(picture)));
-                cell->setToolTip(tip);
-                cell->setEnabled(!tip.startsWith(QStringLiteral("Cannot draw")));
+                cell->setIcon(QIcon(QPixmap::fromImage(cellDrawn.picture)));
+                cell->setToolTip(cellDrawn.tip);
+                cell->setEnabled(cellDrawn.canBeDrawn);
                 if (--m_pending == 0)
                     emit drawn();
             });

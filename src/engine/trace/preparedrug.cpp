@@ -11,12 +11,17 @@ namespace {
 
 constexpr const char* kCannot = "Cannot draw the rug: ";
 
-// A fault whose sentence is the brief form after "Cannot draw the rug: ".
-DrawingFault Fault(const std::string& brief) {
-    std::string capitalised = brief;
+// A fault for `reason`, told briefly as `brief`.
+DrawingFault Fault(const std::string& reason, const std::string& brief) {
+    return {kCannot + reason, brief, reason};
+}
+
+// A fault whose brief form is the reason itself, begun with a capital.
+DrawingFault Fault(const std::string& reason) {
+    std::string capitalised = reason;
     if (!capitalised.empty() && capitalised[0] >= 'a' && capitalised[0] <= 'z')
         capitalised[0] = static_cast<char>(capitalised[0] - 'a' + 'A');
-    return {kCannot + brief, capitalised};
+    return Fault(reason, capitalised);
 }
 
 struct NamedValue {
@@ -172,23 +177,21 @@ PreparedRug PrepareRug(const RugDesign& design) {
     rug.estimatedPieces = PiecesToDraw(design, n, s, rug.halvings);
     // Written so that an estimate that is no number at all is refused too.
     if (!(rug.estimatedPieces <= kMostPieces))
-        rug.fault = DrawingFault{std::string(kCannot) +
-                                     "it would take more than 100 million pieces of strip; try "
-                                     "fewer picks per inch, a larger ratio or fewer segments",
-                                 "Over 100 million pieces to draw"};
+        rug.fault = Fault("it would take more than 100 million pieces of strip; try fewer picks "
+                          "per inch, a larger ratio or fewer segments",
+                          "Over 100 million pieces to draw");
     return rug;
 }
 
 DrawingFault VanishingRepeatsFault() {
-    return {std::string(kCannot) +
-                "the shwoosh shrinks the repeats to nothing before the rug is full; raise it",
-            "Repeats shrink to nothing"};
+    return Fault("the shwoosh shrinks the repeats to nothing before the rug is full; raise it",
+                 "Repeats shrink to nothing");
 }
 
 DrawingFault TooManyPiecesFault() {
-    return {std::string(kCannot) + "it takes too many pieces of strip", "Too many pieces to draw"};
+    return Fault("it takes too many pieces of strip", "Too many pieces to draw");
 }
 
 DrawingFault StoppedFault() {
-    return {"The drawing was stopped", "Drawing stopped"};
+    return {"The drawing was stopped", "Drawing stopped", "the drawing was stopped"};
 }

@@ -10,11 +10,13 @@
 // short segments takes about two million; a design past this limit would freeze the window.
 inline constexpr double kMostPieces = 100'000'000;
 
-// Why a design cannot be drawn: a sentence that tells the weaver what to change, and a brief
-// form of it for the window's small message label.
+// Why a design cannot be drawn: a sentence that tells the weaver what to change ("Cannot draw
+// the rug: " and the reason), a brief form of it for the window's small message label (the reason
+// begun with a capital), and the reason alone, to follow other words.
 struct DrawingFault {
     std::string text;
     std::string brief;
+    std::string reason;
 };
 
 // Everything a drawing of the rug needs, worked out once from the design: its numbers, the repeat

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/looks/looks.h"
+#include "engine/looks/lookvalues.h"
 #include "model/rugdesign.h"
 
 #include <atomic>
@@ -37,16 +38,6 @@ struct FindQuestion {
 // when the design's is not), the ratio a tenth of itself, the picks per inch 2 either side.
 FindQuestion QuestionAround(const RugDesign& design, PoolingLook look);
 
-// The values a result gives the design.
-struct FoundValues {
-    double shwoosh = 0;
-    double ratio = 0;
-    double ppi = 0;
-    std::vector<double> sizes; // percent, segment 1 first
-
-    friend bool operator==(const FoundValues&, const FoundValues&) = default;
-};
-
 struct FoundDesign {
     FoundValues values;
     // How strongly the look shows, from 0 to 1, and over what share of the rug's length: what
@@ -68,11 +59,6 @@ inline constexpr double kFragileBelow = 0.01;
 // to a tenth, sizes in whole percent; each within its range when a setting there is (rounded
 // inwards at an end), nothing when a range holds no such setting.
 std::optional<FoundValues> AsWeaverSets(const FoundValues& values, const FindQuestion& question);
-
-// The design's own values as a result would give them.
-FoundValues ValuesOf(const RugDesign& design);
-// The design with a result's values.
-RugDesign WithValues(const RugDesign& design, const FoundValues& values);
 
 // Scores the look on the design with `values`; nothing when it cannot be drawn or was stopped.
 std::optional<FoundDesign> ScoreFound(const RugDesign& design, PoolingLook look,

@@ -1,5 +1,6 @@
 #include "variations.h"
 
+#include "engine/looks/lookvalues.h"
 #include "engine/trace/drawrug.h"
 #include "engine/trace/everycore.h"
 #include "engine/trace/picktrace.h"
@@ -94,10 +95,10 @@ bool VariationsAreFinite(const RugDesign& design, const VariationSteps& steps) {
 }
 
 RugDesign VariedDesign(const RugDesign& design, const Variation& variation) {
-    RugDesign varied = design;
-    varied.Shwoosh = DesignValue::Number(variation.shwoosh);
-    varied.RepeatRatio = DesignValue::Number(variation.ratio);
-    return varied;
+    FoundValues values = ValuesOf(design);
+    values.shwoosh = variation.shwoosh;
+    values.ratio = variation.ratio;
+    return WithValues(design, values);
 }
 
 namespace {

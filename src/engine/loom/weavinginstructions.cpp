@@ -8,6 +8,15 @@
 
 namespace {
 
+// Strip `strip`'s repeat (from 1), as walked when the instructions were made.
+double StripRepeat(const WeavingInstructions& instructions, int strip) {
+    const auto& repeats = instructions.repeats;
+    if (repeats.empty())
+        return instructions.firstRepeat;
+    const std::size_t index = static_cast<std::size_t>(std::max(strip, 1) - 1);
+    return repeats[std::min(index, repeats.size() - 1)];
+}
+
 std::string Called(const PickStretch& stretch, const Fabrics& fabrics) {
     return stretch.colorNumber > 0
                ? ColorCalled(stretch.colorNumber,
@@ -39,7 +48,7 @@ Checkpoint CheckpointAfter(const PickLine& line, const WeavingInstructions& inst
         // Every pick laid so far lays the rug's width of strip, and every inch of it may be off.
         const double laid = static_cast<double>(line.number) * instructions.rugWidth;
         checkpoint.leeway = instructions.tolerance->drift * laid;
-        const double repeat = instructions.firstRepeat + (line.strip - 1) * instructions.growth;
+        const double repeat = StripRepeat(instructions, line.strip);
         checkpoint.anywhere = *checkpoint.leeway >= std::min(repeat, instructions.rugWidth) / 2;
     }
     return checkpoint;
@@ -54,8 +63,8 @@ const char* Ordinal(int n) {
 } // namespace
 
 double StripToCut(const WeavingInstructions& instructions, int strip) {
-    return CutStripLength(instructions.firstRepeat + (strip - 1) * instructions.growth,
-                          instructions.cut, instructions.stripWidth);
+    return CutStripLength(StripRepeat(instructions, strip), instructions.cut,
+                          instructions.stripWidth);
 }
 
 std::optional<WeavingInstructions> MakeWeavingInstructions(RugDesign& design, long every,
@@ -76,7 +85,16 @@ std::optional<WeavingInstructions> MakeWeavingInstructions(RugDesign& design, lo
     instructions.rugWidth = rug.numbers.RugWidth;
     instructions.pickHeight = rug.schedule.PickHeight;
     instructions.firstRepeat = rug.schedule.FirstRepeat;
-    instructions.growth = rug.growthStep;
+    int lastStrip = 2;
+    for (const PickLine& line : instructions.picks) {
+        lastStrip = std::max(lastStrip, line.strip);
+        for (const PickJoin& join : line.joins)
+            lastStrip = std::max(lastStrip, join.strip);
+    }
+    RepeatWalk walk(rug.schedule.FirstRepeat, rug.growthStep);
+    instructions.repeats.push_back(walk.Repeat());
+    while (static_cast<int>(instructions.repeats.size()) < lastStrip)
+        instructions.repeats.push_back(walk.Next());
     instructions.cut = cut;
     instructions.stripWidth = rug.numbers.StripWidth;
     const long count = static_cast<long>(instructions.picks.size());

@@ -45,8 +45,10 @@ struct WeavingInstructions {
     std::optional<DriftTolerance> tolerance; // nothing when the work was stopped
     double rugWidth = 0;
     double pickHeight = 0;
-    double firstRepeat = 0; // the first strip's repeat; each next one grows by `growth`
-    double growth = 0;
+    double firstRepeat = 0; // the first strip's repeat
+    // Each strip's repeat, from the first to the last any pick names (the second at the least),
+    // walked as the trace and the cutting plan walk them.
+    std::vector<double> repeats;
     // How the strips are cut for their repeats: take-up and join (CutStripLength).
     PlanOptions cut;
     double stripWidth = 0;

@@ -39,15 +39,14 @@ struct Repeats {
 Repeats RepeatsOf(const PreparedRug& rug, int listed) {
     Repeats r;
     r.count = TrueRepeatCount(rug.numbers, rug.schedule);
-    double repeat = rug.schedule.FirstRepeat;
+    RepeatWalk repeats(rug.schedule.FirstRepeat, rug.growthStep);
     for (long long k = 1; k <= r.count; ++k) {
-        if (k > 1)
-            repeat = repeat + rug.growthStep;
+        const double repeat = k > 1 ? repeats.Next() : repeats.Repeat();
         r.sum += repeat;
         if (k <= listed)
             r.listed.push_back(repeat);
     }
-    r.last = repeat;
+    r.last = repeats.Repeat();
     return r;
 }
 
@@ -58,11 +57,9 @@ void FindSelvedgeJoins(const PreparedRug& rug, long long strips, CuttingPlan& pl
     const double width = rug.numbers.RugWidth;
     const double picks = std::ceil(PickCount(rug.numbers) - 1e-9);
     double laid = 0;
-    double repeat = rug.schedule.FirstRepeat;
+    RepeatWalk repeats(rug.schedule.FirstRepeat, rug.growthStep);
     for (long long k = 1; k < strips && k <= kMostStripsListed; ++k) {
-        if (k > 1)
-            repeat = repeat + rug.growthStep;
-        laid += repeat;
+        laid += k > 1 ? repeats.Next() : repeats.Repeat();
         const double pick = std::floor(laid / width);
         if (pick >= picks)
             break;

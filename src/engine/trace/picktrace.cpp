@@ -86,9 +86,9 @@ public:
           m_map(transform, rug.numbers.RugLength), m_consumer(consumer), m_stop(stop),
           m_count(static_cast<int>(sizes.size()) - 1), m_right(kRugLeft + rug.numbers.RugWidth),
           m_width(rug.numbers.RugWidth), m_pickHeight(rug.schedule.PickHeight),
-          m_step(rug.growthStep), m_repeat(rug.schedule.FirstRepeat),
+          m_step(rug.growthStep), m_repeats(rug.schedule.FirstRepeat, rug.growthStep),
           m_pickY(kRugTop + rug.numbers.RugLength) {
-        Measure(m_repeat);
+        Measure(m_repeats.Repeat());
         StartPick();
     }
 
@@ -99,16 +99,16 @@ public:
                         : (m_rightward ? LayWhole<false, true>() : LayWhole<false, false>());
             if (fault) {
                 HandOver();
-                return {m_repeat, m_fault};
+                return {m_repeats.Repeat(), m_fault};
             }
             if (!RunOverTheEdge()) {
                 if (m_stopped)
-                    return {m_repeat, StoppedFault(), true};
-                return {m_repeat, std::nullopt};
+                    return {m_repeats.Repeat(), StoppedFault(), true};
+                return {m_repeats.Repeat(), std::nullopt};
             }
             if (m_pieces > kMostPiecesLaid) {
                 HandOver();
-                return {m_repeat, TooManyPiecesFault()};
+                return {m_repeats.Repeat(), TooManyPiecesFault()};
             }
         }
     }
@@ -126,12 +126,12 @@ private:
         const double edge = Rightward ? m_right : kRugLeft;
         for (;;) {
             if (m_index == m_count) {
-                m_repeat = m_repeat + m_step;
+                m_repeats.Next();
                 if (m_step != 0)
-                    Measure(m_repeat);
+                    Measure(m_repeats.Repeat());
                 m_index = 0;
             }
-            if (m_repeat <= 0) {
+            if (m_repeats.Repeat() <= 0) {
                 ++m_index;
                 m_fault = VanishingRepeatsFault();
                 return true;
@@ -249,7 +249,7 @@ private:
     const double m_pickHeight;
     const double m_step;
 
-    double m_repeat;
+    RepeatWalk m_repeats;
     int m_index = 0;
     double m_penX = kRugLeft;
     double m_pickY;

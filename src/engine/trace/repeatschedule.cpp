@@ -32,12 +32,11 @@ RepeatSchedule ComputeSchedule(const RugNumbers& n) {
     s.TotalWeft = (n.RugWidth * n.PicksPerInch) * n.RugLength;
 
     // The first repeat always counts, and the test follows the addition, so at least 2 repeats.
-    double repeat = s.FirstRepeat;
+    RepeatWalk repeats(s.FirstRepeat, GrowthStep(n, s.FirstRepeat));
     double covered = s.FirstRepeat;
     s.RepeatCount = kLastRepeatTried + 1;
     for (int k = 2; k <= kLastRepeatTried; ++k) {
-        repeat = repeat + GrowthStep(n, s.FirstRepeat);
-        covered = covered + repeat;
+        covered = covered + repeats.Next();
         if (covered >= s.TotalWeft) {
             s.RepeatCount = k;
             break;
@@ -52,11 +51,10 @@ long long TrueRepeatCount(const RugNumbers& n, const RepeatSchedule& s) {
     if (s.RepeatCount <= kLastRepeatTried)
         return s.RepeatCount;
     constexpr long long kMostRepeats = 100'000'000;
-    double repeat = s.FirstRepeat;
+    RepeatWalk repeats(s.FirstRepeat, GrowthStep(n, s.FirstRepeat));
     double covered = s.FirstRepeat;
     for (long long k = 2; k <= kMostRepeats; ++k) {
-        repeat = repeat + GrowthStep(n, s.FirstRepeat);
-        covered = covered + repeat;
+        covered = covered + repeats.Next();
         if (covered >= s.TotalWeft)
             return k;
     }
@@ -77,13 +75,12 @@ double LargestRepeat(const RugNumbers& n, const RepeatSchedule& schedule) {
     // This sum leaves the first repeat out and stops only when strictly past the limit; it need
     // not end on the repeat the count loop ends on.
     const double limit = (n.RugWidth * n.RugLength) / schedule.PickHeight;
-    double repeat = schedule.FirstRepeat;
+    RepeatWalk repeats(schedule.FirstRepeat, GrowthStep(n, schedule.FirstRepeat));
     double covered = 0;
     for (int k = 1; k <= kLastRepeatTried; ++k) {
-        repeat = repeat + GrowthStep(n, schedule.FirstRepeat);
-        covered = covered + repeat;
+        covered = covered + repeats.Next();
         if (covered > limit)
             break;
     }
-    return repeat;
+    return repeats.Repeat();
 }

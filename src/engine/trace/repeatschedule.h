@@ -35,6 +35,25 @@ inline double PickCount(const RugNumbers& numbers) {
 // The growth of every repeat over the one before: a percentage of the first repeat.
 double GrowthStep(const RugNumbers& numbers, double firstRepeat);
 
+// The repeats in the order the strip is laid: the first, then each the one before and the growth
+// step, added one at a time. The trace, the counts, the cutting plan and the instructions at the
+// loom all walk the repeats this one way, so that they all meet the same numbers to the last bit.
+class RepeatWalk {
+public:
+    RepeatWalk(double first, double step) : m_repeat(first), m_step(step) {}
+
+    double Repeat() const { return m_repeat; }
+    // On to the next repeat, which is given.
+    double Next() {
+        m_repeat = m_repeat + m_step;
+        return m_repeat;
+    }
+
+private:
+    double m_repeat;
+    double m_step;
+};
+
 RepeatSchedule ComputeSchedule(const RugNumbers& numbers);
 
 // The repeats the rug really takes, where RepeatCount stops counting at 10000: the same sums,

@@ -1,5 +1,6 @@
 // What the weaver follows at the loom: checkpoints and the sentences of the instructions.
 #include "engine/loom/weavinginstructions.h"
+#include "engine/plan/cuttingplan.h"
 #include "support/designs.h"
 
 #include <cmath>
@@ -56,6 +57,24 @@ double NearestEdge(const PickLine& line, const PickStretch& block) {
             std::abs(stretch.from - block.from) < std::abs(nearest - block.from))
             nearest = stretch.from;
     return nearest;
+}
+
+TEST(WeavingInstructions, EveryStripIsCutToTheLengthTheCuttingPlanGivesIt) {
+    // Repeats of 21.34 in growing 3.7% (0.78958 in) a strip: sums that no closed form meets to
+    // the last bit, over the seventy-odd strips a 48 in rug takes.
+    RugDesign design = ExampleRug(3.7);
+    design.RepeatRatio = DesignValue::Number(1.067);
+    design.RugLength = DesignValue::Number(48);
+    std::string fault;
+    const auto instructions = MakeWeavingInstructions(design, 12, fault);
+    ASSERT_TRUE(instructions) << fault;
+    std::string problem;
+    const auto plan = MakeCuttingPlan(design, instructions->cut, problem);
+    ASSERT_TRUE(plan) << problem;
+    ASSERT_GT(plan->strips.size(), 50u);
+    for (std::size_t k = 1; k <= plan->strips.size(); ++k)
+        ASSERT_EQ(StripToCut(*instructions, static_cast<int>(k)), plan->strips[k - 1].length)
+            << "strip " << k;
 }
 
 TEST(WeavingInstructions, ADriftTheLookToleratesStaysWithinEveryCheckpointAndALargerOneLeavesOne) {

@@ -3,6 +3,7 @@
 #include "colorchart.h"
 #include "findpanel.h"
 #include "model/palette.h"
+#include "popupplace.h"
 #include "numberbox.h"
 #include "output/qtdrawing.h"
 #include "rugview.h"
@@ -14,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QScreen>
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
@@ -405,7 +407,13 @@ void Workbench::ChooseColor(int row) {
         popup.accept();
         SegmentsEdited(DesignDocument::SegmentGesture::Step);
     });
-    popup.move(button->mapToGlobal(QPoint(0, button->height())));
+    // Wholly on the screen, above the button when there is no room below it: placed once
+    // shown, when its frame is known.
+    const QRect anchor(button->mapToGlobal(QPoint(0, 0)), button->size());
+    popup.show();
+    if (const QScreen* screen = button->screen())
+        popup.move(
+            PopupPlace(anchor, popup.frameGeometry().size(), screen->availableGeometry()));
     // The rows may have been made anew by the change.
     const QPointer<QToolButton> back = button;
     popup.exec();

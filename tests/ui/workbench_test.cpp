@@ -592,6 +592,31 @@ TEST_F(WorkbenchTest, TheColorPopupChoosesWithTheKeyboardAndEscapeKeepsTheColor)
     EXPECT_EQ(Action("Undo")->isEnabled(), true);
 }
 
+TEST_F(WorkbenchTest, TheLastSegmentsColorPopupLiesWhollyOnTheScreenAndTakesColor64) {
+    std::string text = ReadBytes(File());
+    const auto replace = [&](const std::string& from, const std::string& to) {
+        text.replace(text.find(from), from.size(), to);
+    };
+    replace(" 2 \r\n", " 10 \r\n");
+    replace(" 50 , 50 ", " 10 , 10 , 10 , 10 , 10 , 10 , 10 , 10 , 10 , 10 ");
+    replace(" 9 , 25 ", " 1 , 2 , 3 , 4 , 5 , 6 , 7 , 8 , 9 , 10 ");
+    WriteBytes(m_dir / "ten.txt", text);
+    ASSERT_TRUE(window->Session().Open(m_dir / "ten.txt"));
+    QToolButton* color = Control<QToolButton>("Choose color of segment 10");
+    ASSERT_NE(color, nullptr);
+    QRect shown;
+    QTimer::singleShot(50, [&] {
+        QWidget* popup = QApplication::activePopupWidget();
+        ASSERT_NE(popup, nullptr);
+        shown = popup->frameGeometry();
+        QTest::mouseClick(popup->findChild<QToolButton*>("ChartColor64"), Qt::LeftButton);
+    });
+    color->click();
+    EXPECT_TRUE(color->screen()->availableGeometry().contains(shown))
+        << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height();
+    EXPECT_EQ(window->Design().ColorNumbers[10], DesignValue::Number(64));
+}
+
 TEST_F(WorkbenchTest, AFoundDesignIsTakenAsOneStepAndTheVariationsStandAroundIt) {
     // On a large screen, the Find tab shown: its results as large as the pane allows.
     window->resize(1920, 1080);

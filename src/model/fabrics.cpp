@@ -51,10 +51,7 @@ bool IsEmpty(const Fabric& fabric) {
 
 // "[3 yd, 45 in] " before the name, or nothing.
 std::string StashText(const Fabric& fabric) {
-    std::string items;
-    if (fabric.onHand)
-        items = fabric.onHand->Text() +
-                (fabric.onHandWidth ? ", " + fabric.onHandWidth->Text() : std::string());
+    std::string items = OnHandText(fabric);
     if (fabric.weight)
         items += (items.empty() ? "" : ", ") + fabric.weight->Text();
     return items.empty() ? std::string() : "[" + items + "] ";
@@ -203,6 +200,31 @@ std::optional<FabricAmount> ParseFabricAmount(std::string_view text, char decima
     if (!(read.Inches() >= kLeastFabricInches && read.Inches() <= kMostFabricInches))
         return std::nullopt;
     return read;
+}
+
+std::string OnHandText(const Fabric& fabric) {
+    if (!fabric.onHand)
+        return {};
+    return fabric.onHand->Text() +
+           (fabric.onHandWidth ? ", " + fabric.onHandWidth->Text() : std::string());
+}
+
+std::optional<OnHand> ParseOnHand(std::string_view text, char decimalSeparator) {
+    const std::string_view typed = Trimmed(text);
+    if (typed.empty())
+        return OnHand{};
+    if (auto length = ParseFabricAmount(typed, decimalSeparator))
+        return OnHand{length, std::nullopt};
+    // The comma between length and width is the one both sides of which read as amounts, so that
+    // a decimal comma in either is no separator.
+    for (std::size_t comma = typed.find(','); comma != std::string_view::npos;
+         comma = typed.find(',', comma + 1)) {
+        const auto length = ParseFabricAmount(typed.substr(0, comma), decimalSeparator);
+        const auto width = ParseFabricAmount(typed.substr(comma + 1), decimalSeparator);
+        if (length && width && width->amount > 0)
+            return OnHand{length, width};
+    }
+    return std::nullopt;
 }
 
 fs::path FabricFileFor(const fs::path& designFile) {

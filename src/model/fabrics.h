@@ -30,6 +30,22 @@ inline constexpr double kMostFabricInches = 10000;
 // decimal comma, it is `decimalSeparator`, and "2,5 m" reads too.
 std::optional<FabricAmount> ParseFabricAmount(std::string_view text, char decimalSeparator = '.');
 
+// What is on hand of a fabric, as the weaver types it and the fabric file keeps it: its length,
+// "3 yd", and its width after a comma, "3 yd, 44 in", or nothing for none.
+struct OnHand {
+    std::optional<FabricAmount> length;
+    std::optional<FabricAmount> width;
+};
+
+// Reads what is on hand as the fabric file does: nothing (empty), a length (0 for none at all), or
+// a length and a width above 0 after a comma. Nothing otherwise. A decimal comma
+// (`decimalSeparator`) reads too: "2,5 m, 110 cm".
+std::optional<OnHand> ParseOnHand(std::string_view text, char decimalSeparator = '.');
+
+struct Fabric;
+// What is on hand of `fabric` as ParseOnHand reads it: "3 yd, 44 in", "3 yd", or "" for none.
+std::string OnHandText(const Fabric& fabric);
+
 // How heavy a fabric is, as the weaver gives it: grams a square meter, or ounces a square yard.
 struct FabricWeight {
     double amount = 0;

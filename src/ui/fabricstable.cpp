@@ -125,10 +125,10 @@ void FabricsTable::Show() {
                     [this, box, color, take] { (this->*take)(color, box->text()); });
             m_grid->addWidget(box, row, column);
         };
-        typed("OnHand", "Fabric on hand of color ",
-              fabric.onHand ? QString::fromStdString(fabric.onHand->Text()) : QString(),
+        typed("OnHand", "Fabric on hand of color ", QString::fromStdString(OnHandText(fabric)),
               QStringLiteral("How much of fabric %1 you have: a length in in, yd, cm or m (\"3 "
-                             "yd\"); the cutting plan says what is short")
+                             "yd\"), and its width after a comma if you like (\"3 yd, 44 in\"); "
+                             "the cutting plan says what is short and cuts for the width")
                   .arg(number),
               "e.g. 3 yd", 4, &FabricsTable::SetOnHand);
         typed("Weight", "Fabric weight of color ",
@@ -167,17 +167,22 @@ void FabricsTable::ShowSaveStatus() {
     SetStatus(fault ? QStringLiteral("Not saved: ") + QString::fromStdString(*fault) : QString());
 }
 
-template <typename Value>
-void FabricsTable::Change(int color, Value Fabric::*field, const Value& value) {
+template <typename Edit> void FabricsTable::ChangeWith(int color, Edit edit) {
     const Fabrics& fabrics = m_document.FabricsOf();
     const auto found = fabrics.find(color);
-    Fabric fabric = found == fabrics.end() ? Fabric{} : found->second;
-    if (fabric.*field == value)
+    const Fabric before = found == fabrics.end() ? Fabric{} : found->second;
+    Fabric fabric = before;
+    edit(fabric);
+    if (fabric == before)
         return;
-    fabric.*field = value;
     m_document.ChangeFabric(color, fabric);
     ShowSaveStatus();
     emit fabricsChanged();
+}
+
+template <typename Value>
+void FabricsTable::Change(int color, Value Fabric::*field, const Value& value) {
+    ChangeWith(color, [&](Fabric& fabric) { fabric.*field = value; });
 }
 
 void FabricsTable::SetOwnColor(int color, std::optional<Rgb> own) {
@@ -192,16 +197,20 @@ void FabricsTable::SetOnHand(int color, const QString& text) {
     const std::string typed = text.trimmed().toStdString();
     // The box takes the decimal comma of the weaver's locale, as the other boxes show it.
     const QChar point = locale().decimalPoint().at(0);
-    const auto amount = ParseFabricAmount(typed, point.toLatin1() ? point.toLatin1() : '.');
-    if (!typed.empty() && !amount) {
+    const auto onHand = ParseOnHand(typed, point.toLatin1() ? point.toLatin1() : '.');
+    if (!onHand) {
         SetStatus(QStringLiteral("On hand of color %1: \"%2\" is no length; write a number and "
-                                 "in, yd, cm or m, as \"3 yd\", from a hundredth of an inch to "
-                                 "10,000 in")
+                                 "in, yd, cm or m, as \"3 yd\", and the width after a comma if "
+                                 "you like, as \"3 yd, 44 in\", each from a hundredth of an "
+                                 "inch to 10,000 in")
                       .arg(color)
                       .arg(text.trimmed()));
         return;
     }
-    Change(color, &Fabric::onHand, amount);
+    ChangeWith(color, [&](Fabric& fabric) {
+        fabric.onHand = onHand->length;
+        fabric.onHandWidth = onHand->width;
+    });
 }
 
 void FabricsTable::SetWeight(int color, const QString& text) {

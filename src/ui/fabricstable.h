@@ -52,6 +52,8 @@ signals:
 private:
     // Sets one field of a color's fabric, and says so, when it changes.
     template <typename Value> void Change(int color, Value Fabric::*field, const Value& value);
+    // Changes the fabric of `color` as `edit` does to it, when that changes anything.
+    template <typename Edit> void ChangeWith(int color, Edit edit);
 
     void SetStatus(const QString& text);
 

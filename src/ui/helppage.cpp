@@ -113,8 +113,11 @@ Tavorin writes.</p>
 <p>The Design menu makes, opens, copies and reads again design files; the status bar shows the
 whole path of the one open. In the workbench's fabrics table each color the design uses can get the name of its
 fabric and, through Own color, the color the fabric really has: the views, prints, pictures and
-the cutting plan then show it. The fabrics are kept beside the design file, in a file of its whole
-name followed by <i>.fabrics</i>.</p>
+the cutting plan then show it. On hand takes how much of the fabric you have, a length in in, yd,
+cm or m (<i>3 yd</i>), and its width after a comma if you like (<i>3 yd, 44 in</i>): the cutting
+plan says what is short, and cuts a fabric whose width is given for that width. Weight takes
+<i>200 g/m2</i> or <i>6 oz/yd2</i>, for what the rags weigh. The fabrics are kept beside the design
+file, in a file of its whole name followed by <i>.fabrics</i>.</p>
 )";
 
 } // namespace

@@ -3,9 +3,9 @@
 #include "colorchart.h"
 #include "findpanel.h"
 #include "model/palette.h"
-#include "popupplace.h"
 #include "numberbox.h"
 #include "output/qtdrawing.h"
+#include "popupplace.h"
 #include "rugview.h"
 #include "variationsgrid.h"
 
@@ -15,11 +15,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QScreen>
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QToolButton>
@@ -412,8 +412,7 @@ void Workbench::ChooseColor(int row) {
     const QRect anchor(button->mapToGlobal(QPoint(0, 0)), button->size());
     popup.show();
     if (const QScreen* screen = button->screen())
-        popup.move(
-            PopupPlace(anchor, popup.frameGeometry().size(), screen->availableGeometry()));
+        popup.move(PopupPlace(anchor, popup.frameGeometry().size(), screen->availableGeometry()));
     // The rows may have been made anew by the change.
     const QPointer<QToolButton> back = button;
     popup.exec();

@@ -166,6 +166,37 @@ TEST(FabricsTest, WhatIsOnHandIsReadAsWrittenAndRefusedOutsideSense) {
               "9 - navy denim\n");
 }
 
+TEST(Fabrics, OnHandIsALengthAndAWidthAfterACommaAsTheFileKeepsThem) {
+    const FabricAmount yards{3, "yd"};
+    struct Case {
+        const char* typed;
+        char decimal;
+        std::optional<OnHand> read;
+    };
+    const Case cases[] = {
+        {"", '.', OnHand{}},
+        {"3 yd", '.', OnHand{yards, std::nullopt}},
+        {"0 in", '.', OnHand{FabricAmount{0, "in"}, std::nullopt}},
+        {"3 yd, 44 in", '.', OnHand{yards, FabricAmount{44, "in"}}},
+        {"2,5 m, 1,1 m", ',', OnHand{FabricAmount{2.5, "m"}, FabricAmount{1.1, "m"}}},
+        {"3 yd, 0 in", '.', std::nullopt}, // a width of nothing is no fabric
+        {"3 yd, wide", '.', std::nullopt},
+        {"3 yards", '.', std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const auto read = ParseOnHand(c.typed, c.decimal);
+        ASSERT_EQ(read.has_value(), c.read.has_value()) << c.typed;
+        if (read) {
+            EXPECT_EQ(read->length, c.read->length) << c.typed;
+            EXPECT_EQ(read->width, c.read->width) << c.typed;
+        }
+    }
+    Fabric fabric;
+    fabric.onHand = yards;
+    fabric.onHandWidth = FabricAmount{44, "in"};
+    EXPECT_EQ(OnHandText(fabric), "3 yd, 44 in");
+}
+
 TEST(FabricsTest, ABackupNeverReadsTheFabricsOfTheDesignItBacksUp) {
     TempDir dir;
     WriteBytes(dir / "rugdata.txt", "");

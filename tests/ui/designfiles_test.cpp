@@ -335,6 +335,18 @@ TEST_F(DesignFilesTest, WhatIsOnHandIsTypedBesideEachFabricAndSavedWithIt) {
     EXPECT_EQ(ReadBytes(FabricFileFor(dir / "rugdata.txt")), "9 - [2.5 m, 340 g/m2] blue denim\n");
     window->FabricsPanel().SetWeight(9, "340 g");
     EXPECT_EQ(ReadBytes(FabricFileFor(dir / "rugdata.txt")), "9 - [2.5 m, 340 g/m2] blue denim\n");
+
+    // The width after a comma, typed in the box as the file keeps it, and shown when read.
+    window->FabricsPanel().setLocale(QLocale::c());
+    onHand = window->findChild<QLineEdit*>("OnHand9");
+    onHand->setFocus();
+    onHand->selectAll();
+    QTest::keyClicks(onHand, "3 yd, 44 in");
+    QTest::keyClick(onHand, Qt::Key_Return);
+    EXPECT_EQ(ReadBytes(FabricFileFor(dir / "rugdata.txt")),
+              "9 - [3 yd, 44 in, 340 g/m2] blue denim\n");
+    Open(dir / "rugdata.txt");
+    EXPECT_EQ(window->findChild<QLineEdit*>("OnHand9")->text(), "3 yd, 44 in");
 }
 
 TEST_F(DesignFilesTest, ADamagedFabricFileIsToldWithItsLineAndLeftWhileTheDesignDraws) {

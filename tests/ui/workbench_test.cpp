@@ -499,7 +499,8 @@ TEST_F(WorkbenchTest, TheHelpPageTellsOfEveryPartOfTheWorkspace) {
     const QString text = page->toPlainText();
     for (const char* topic :
          {"The workbench", "Zoom in", "Ctrl+0", "variations", "Ctrl+Shift+C", "cutting plan",
-          "fabric", "Cannot draw the rug", "Alt", "Back to the design as opened"})
+          "fabric", "Cannot draw the rug", "Alt", "Back to the design as opened", "On hand takes",
+          "3 yd, 44 in", "The Find tab", "Woven look", "At the loom", "Loom booklet"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(topic))) << topic;
 }
 

@@ -9,6 +9,7 @@
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -162,6 +163,11 @@ CuttingPlanDialog::CuttingPlanDialog(const RugDesign& design, const Fabrics& fab
     add(QStringLiteral("Save as CSV..."), "SaveCsv",
         [this] { AskAndSave(QStringLiteral("CSV files (*.csv)"), QStringLiteral(".csv"), false); });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    // Where the plan was saved, on a line of its own that is there from the start, so that
+    // nothing moves when it is said.
+    m_said = new QLabel(QStringLiteral(" "), this);
+    m_said->setObjectName(QStringLiteral("Saved"));
+    m_said->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("Units:"), this));
@@ -183,6 +189,7 @@ CuttingPlanDialog::CuttingPlanDialog(const RugDesign& design, const Fabrics& fab
     layout->addLayout(fabric);
     layout->addWidget(m_problem);
     layout->addWidget(tabs, 1);
+    layout->addWidget(m_said);
     layout->addWidget(buttons);
 
     // As large as the plan wants, but never past the screen's room: the plan scrolls instead.
@@ -327,6 +334,9 @@ std::optional<std::string> CuttingPlanDialog::Told(std::optional<std::string> pr
     if (problem)
         m_notice.Tell("Cutting plan not saved",
                       "Could not write " + path.toStdString() + ": " + *problem);
+    else
+        m_said->setText(
+            QStringLiteral("The plan is saved as %1").arg(QFileInfo(path).absoluteFilePath()));
     return problem;
 }
 

@@ -90,6 +90,7 @@ private:
     QComboBox* m_join = nullptr;
     QLabel* m_problem = nullptr;
     QLabel* m_page = nullptr;
+    QLabel* m_said = nullptr;
     PlanStripsModel* m_strips = nullptr;
     // The options asked for while their plan is worked out; the first ask falls back on the
     // loom's own options when the remembered ones plan nothing.

@@ -40,6 +40,8 @@ constexpr const char* kRugShownKey = "view/rug";
 
 // The height, in twips, that the panel's values, rug and summary take.
 constexpr int kPanelTwips = 6600;
+// How long the status bar says where a file was saved.
+constexpr int kSaidForMs = 15000;
 
 QString PathText(const std::filesystem::path& path) {
     return QFile::decodeName(QByteArray::fromStdString(path.string()));
@@ -83,10 +85,11 @@ MainWindow::MainWindow(std::filesystem::path designFile, WindowServices services
     m_output = std::make_unique<OutputCommands>(
         *this, Document(),
         OutputCommands::Services{*m_settings, *m_printers, *m_dialogs, *m_notice, *services.prompt},
-        OutputCommands::Panel{*m_canvas, m_panel->Label2(),
-                              [this](bool visible) { m_panel->SetControlsVisible(visible); },
-                              [this] { return m_menus->woven->isChecked(); },
-                              [this] { return m_cloth; }});
+        OutputCommands::Panel{
+            *m_canvas, m_panel->Label2(),
+            [this](bool visible) { m_panel->SetControlsVisible(visible); },
+            [this] { return m_menus->woven->isChecked(); }, [this] { return m_cloth; },
+            [this](const QString& text) { statusBar()->showMessage(text, kSaidForMs); }});
     m_menus = std::make_unique<WindowMenus>(WindowMenus::Parts{
         *this, *m_session, *m_output, *m_dialogs, *m_notice, *m_settings, m_workbench->View(),
         *m_canvas, *m_dock, *m_rugDock, [this](const auto& command) { RunOutput(command); },

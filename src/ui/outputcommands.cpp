@@ -17,6 +17,7 @@
 #include "twips.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPrinter>
 
@@ -34,7 +35,7 @@ OutputCommands::OutputCommands(QWidget& window, DesignDocument& document, Servic
       m_printers(services.printers), m_dialogs(services.dialogs), m_notice(services.notice),
       m_prompt(services.prompt), m_canvas(panel.canvas), m_label2(panel.label2),
       m_showControls(std::move(panel.showControls)), m_woven(std::move(panel.woven)),
-      m_cloth(std::move(panel.cloth)) {}
+      m_cloth(std::move(panel.cloth)), m_said(std::move(panel.said)) {}
 
 void OutputCommands::SlowPrint() {
     QPrinter printer(QPrinter::HighResolution);
@@ -93,8 +94,9 @@ void OutputCommands::SaveBooklet() {
         return;
     if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
         path += QStringLiteral(".pdf");
-    if (auto problem = AtTheLoom(AtLoomView::Laying::Now)->SaveBooklet(path);
-        problem && *problem != "stopped")
+    if (auto problem = AtTheLoom(AtLoomView::Laying::Now)->SaveBooklet(path); !problem)
+        Said(QStringLiteral("The loom booklet"), path);
+    else if (*problem != "stopped")
         m_notice.Tell("Loom booklet not saved", *problem);
 }
 
@@ -133,6 +135,13 @@ void OutputCommands::SaveWindowImage(const QImage& image, const QString& path) {
     if (auto problem = SaveBitmap(image, path))
         m_notice.Tell("Picture not saved",
                       "Could not write " + path.toStdString() + ": " + *problem);
+    else
+        Said(QStringLiteral("The picture"), path);
+}
+
+void OutputCommands::Said(const QString& what, const QString& path) {
+    if (m_said)
+        m_said(QStringLiteral("%1 is saved as %2").arg(what, QFileInfo(path).absoluteFilePath()));
 }
 
 void OutputCommands::SaveScreen() {

@@ -39,6 +39,7 @@ public:
         std::function<void(bool)> showControls; // the red buttons and Label1
         std::function<bool()> woven;            // whether the views show the rug woven
         std::function<std::shared_ptr<const ClothPictures>()> cloth;
+        std::function<void(const QString&)> said; // where a file went, in the status bar
     };
 
     OutputCommands(QWidget& window, DesignDocument& document, Services services, Panel panel);
@@ -63,6 +64,8 @@ private:
     // when the weaver gave no name.
     std::optional<QString> AskBitmapName(int x, int y);
     void SaveWindowImage(const QImage& image, const QString& path);
+    // Says where `what` was saved.
+    void Said(const QString& what, const QString& path);
 
     QWidget& m_window;
     DesignDocument& m_document;
@@ -76,4 +79,5 @@ private:
     std::function<void(bool)> m_showControls;
     std::function<bool()> m_woven;
     std::function<std::shared_ptr<const ClothPictures>()> m_cloth;
+    std::function<void(const QString&)> m_said;
 };

@@ -158,6 +158,8 @@ TEST_F(CuttingPlanTest, CsvAndPrintWriteTheirFiles) {
     auto dialog = Dialog();
     ASSERT_EQ(dialog->SaveAsCsv(QString::fromStdString((dir / "plan.csv").string())), std::nullopt);
     EXPECT_EQ(ReadBytes(dir / "plan.csv"), PlanCsv(dialog->Plan(), PlanUnits::Inches));
+    EXPECT_EQ(dialog->findChild<QLabel*>("Saved")->text().toStdString(),
+              "The plan is saved as " + (dir / "plan.csv").string());
     dialog->findChild<QPushButton*>("Print")->click();
     EXPECT_TRUE(std::filesystem::exists(dir / "printed.pdf"));
 }

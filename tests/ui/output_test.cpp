@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPrinter>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -110,6 +111,9 @@ TEST_F(OutputTest, TheLoomBookletIsSavedFromTheSaveMenuAndPrintedFromThePrintMen
     EXPECT_GE(savedPages, 3);
     EXPECT_NE(saved.find("At the loom: rugdata.txt"), std::string::npos);
     EXPECT_NE(saved.find("\n144 left color"), std::string::npos) << saved.substr(0, 400);
+    // Where it went is said.
+    EXPECT_EQ(window->statusBar()->currentMessage().toStdString(),
+              "The loom booklet is saved as " + (m_dir / "booklet.pdf").string());
 
     Choose("PrintBooklet");
     EXPECT_EQ(printers.chosen, 1);

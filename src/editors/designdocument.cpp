@@ -1,5 +1,6 @@
 #include "designdocument.h"
 
+#include "fabricsfollow.h"
 #include "model/atomicfile.h"
 #include "model/displaytext.h"
 #include "model/loomprogress.h"
@@ -140,9 +141,17 @@ std::optional<std::string> DesignDocument::ChangeValue(ValueField field, double 
 std::optional<std::string> DesignDocument::ChangeSegments(const std::vector<SegmentEdit>& segments,
                                                           SegmentGesture gesture) {
     const DesignState before = State();
+    const RugDesign recolored = m_design;
     if (auto refusal = ApplySegments(m_design, segments))
         return refusal;
     RecordPending(before, gesture == SegmentGesture::Nudge ? "segments" : "");
+    // A recolored segment's fabric goes with it. A copy, and no step of its own: the old color
+    // keeps its fabric, so undoing the recolor finds it as it was.
+    FabricsFollowing following = FabricsFollowingSegments(recolored, m_design, m_fabrics);
+    if (!FabricsFault())
+        for (const auto& [color, fabric] : following.copies)
+            PutFabric(color, fabric);
+    m_segmentNote = std::move(following.note);
     return std::nullopt;
 }
 

@@ -87,6 +87,8 @@ public:
     enum class SegmentGesture { Nudge, Step };
     std::optional<std::string> ChangeSegments(const std::vector<SegmentEdit>& segments,
                                               SegmentGesture gesture = SegmentGesture::Nudge);
+    // What the last change of the segments did to their fabrics (FabricsFollowing::note).
+    const std::string& SegmentNote() const { return m_segmentNote; }
     // A variation chosen: its shwoosh and ratio, taken by the same rules, one step written at once.
     std::optional<std::string> AdoptVariation(double shwoosh, double ratio);
     // A design found for a look: its shwoosh, ratio, picks per inch and sizes, taken by the same
@@ -219,6 +221,7 @@ private:
     std::optional<DesignState> m_putAside;
 
     Fabrics m_fabrics;
+    std::string m_segmentNote;
     std::map<int, Rgb> m_pictureColors;
     SideFile m_fabricsFile;
     std::optional<std::string> m_fabricsSaveFault;

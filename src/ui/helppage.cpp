@@ -116,7 +116,9 @@ fabric and, through Own color, the color the fabric really has: the views, print
 the cutting plan then show it. On hand takes how much of the fabric you have, a length in in, yd,
 cm or m (<i>3 yd</i>), and its width after a comma if you like (<i>3 yd, 44 in</i>): the cutting
 plan says what is short, and cuts a fabric whose width is given for that width. Weight takes
-<i>200 g/m2</i> or <i>6 oz/yd2</i>, for what the rags weigh. The fabrics are kept beside the design
+<i>200 g/m2</i> or <i>6 oz/yd2</i>, for what the rags weigh. A segment given another color takes its fabric
+along to the new color, unless another segment keeps the old color or the new one has a fabric
+of its own; the note under the segments says which. The fabrics are kept beside the design
 file, in a file of its whole name followed by <i>.fabrics</i>.</p>
 )";
 

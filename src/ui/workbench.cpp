@@ -332,6 +332,11 @@ void Workbench::SegmentsEdited(DesignDocument::SegmentGesture gesture) {
     ShowReason(*m_segmentReason, refusal);
     if (refusal)
         return;
+    // Where a recolor took a segment's fabric along, or could not, it is said under the segments.
+    if (const std::string& note = m_document.SegmentNote(); !note.empty()) {
+        m_segmentNote->setText(QString::fromStdString(note));
+        m_segmentNote->setAccessibleDescription(m_segmentNote->text());
+    }
     ShowPictures();
     emit designChanged();
 }

@@ -29,6 +29,8 @@
 #include <QSvgRenderer>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
 #include <deque>
 #include <gtest/gtest.h>
 
@@ -347,6 +349,37 @@ TEST_F(DesignFilesTest, WhatIsOnHandIsTypedBesideEachFabricAndSavedWithIt) {
               "9 - [3 yd, 44 in, 340 g/m2] blue denim\n");
     Open(dir / "rugdata.txt");
     EXPECT_EQ(window->findChild<QLineEdit*>("OnHand9")->text(), "3 yd, 44 in");
+}
+
+TEST_F(DesignFilesTest, ARecoloredSegmentKeepsItsFabricAndUndoFindsItWhereItWas) {
+    WriteDesign(dir / "rugdata.txt", 20);
+    WriteBytes(FabricFileFor(dir / "rugdata.txt"), "9 - [3 yd] blue denim\n");
+    Open(dir / "rugdata.txt");
+    // Segment 1, color 9, recolored to 42 from its popup with the mouse.
+    QToolButton* color = nullptr;
+    for (QToolButton* button : window->findChildren<QToolButton*>())
+        if (button->accessibleName() == "Choose color of segment 1")
+            color = button;
+    ASSERT_NE(color, nullptr);
+    QTimer::singleShot(50, [] {
+        QWidget* popup = QApplication::activePopupWidget();
+        ASSERT_NE(popup, nullptr);
+        QTest::mouseClick(popup->findChild<QToolButton*>("ChartColor42"), Qt::LeftButton);
+    });
+    color->click();
+    EXPECT_EQ(window->Design().ColorNumbers[1], DesignValue::Number(42));
+    EXPECT_EQ(ReadBytes(FabricFileFor(dir / "rugdata.txt")),
+              "9 - [3 yd] blue denim\n42 - [3 yd] blue denim\n");
+    auto* name = window->findChild<QLineEdit*>("FabricName42");
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->text(), "blue denim");
+    bool said = false;
+    for (QLabel* label : window->findChildren<QLabel*>())
+        said = said || label->text() == "Segment 1's fabric, blue denim, goes with it to color 42.";
+    EXPECT_TRUE(said);
+    Action("Undo")->trigger();
+    EXPECT_EQ(window->Design().ColorNumbers[1], DesignValue::Number(9));
+    EXPECT_EQ(window->findChild<QLineEdit*>("FabricName9")->text(), "blue denim");
 }
 
 TEST_F(DesignFilesTest, ADamagedFabricFileIsToldWithItsLineAndLeftWhileTheDesignDraws) {

@@ -316,8 +316,14 @@ TEST_F(DesignFilesTest, WhatIsOnHandIsTypedBesideEachFabricAndSavedWithIt) {
     EXPECT_EQ(onHand->accessibleName(), "Fabric on hand of color 9");
     window->FabricsPanel().SetOnHand(9, "3 yd");
     EXPECT_EQ(ReadBytes(FabricFileFor(dir / "rugdata.txt")), "9 - [3 yd] blue denim\n");
-    // A text that is no length is said, and changes nothing.
+    // A text that is no length is said, and changes nothing; the rows stay where they were
+    // under the pointer.
+    QTest::qWait(20); // the rows made anew for the change
+    onHand = window->findChild<QLineEdit*>("OnHand9");
+    const QPoint place = onHand->mapTo(window.get(), QPoint(0, 0));
     window->FabricsPanel().SetOnHand(9, "3 yards");
+    QTest::qWait(20);
+    EXPECT_EQ(onHand->mapTo(window.get(), QPoint(0, 0)), place);
     EXPECT_EQ(ReadBytes(FabricFileFor(dir / "rugdata.txt")), "9 - [3 yd] blue denim\n");
     bool said = false;
     for (QLabel* label : window->FabricsPanel().findChildren<QLabel*>())

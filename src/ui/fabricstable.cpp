@@ -84,7 +84,10 @@ void FabricsTable::Show() {
         auto* name = new QLineEdit(QString::fromStdString(fabric.name), m_rows);
         name->setObjectName(QStringLiteral("FabricName") + number);
         name->setAccessibleName(QStringLiteral("Fabric name of color ") + number);
-        name->setToolTip(name->accessibleName());
+        // A name longer than its field shows its beginning, whole in the tooltip.
+        name->setCursorPosition(0);
+        name->setToolTip(fabric.name.empty() ? name->accessibleName()
+                                             : QString::fromStdString(fabric.name));
         name->setPlaceholderText(QStringLiteral("color ") + number);
         name->setEnabled(!HasFault());
         connect(name, &QLineEdit::editingFinished, this,

@@ -122,9 +122,13 @@ void VariationsGrid::Redraw() {
         const Variation& v = m_variations[i];
         QToolButton* cell = m_cells[i];
         const QString label = QString::fromStdString(v.label);
-        // The label stays within its cell, whole in the tooltip and the accessible name.
-        cell->setText(
-            cell->fontMetrics().elidedText(label, Qt::ElideRight, kThumbnail.width() + kLabelRoom));
+        // The label on two lines, the shwoosh over the ratio, so that each fits its cell; a line
+        // still too long is cut, and is whole in the tooltip and the accessible name.
+        QStringList lines = label.split(QStringLiteral(", "));
+        for (QString& line : lines)
+            line = cell->fontMetrics().elidedText(line, Qt::ElideRight,
+                                                  kThumbnail.width() + kLabelRoom);
+        cell->setText(lines.join(QLatin1Char('\n')));
         cell->setToolTip(label);
         cell->setAccessibleName(v.current ? QStringLiteral("This design, ") + label
                                           : QStringLiteral("Adopt variation ") + label);

@@ -538,6 +538,20 @@ TEST_F(WorkbenchTest, TheRugIsTheLargestRegionFromALaptopUpAndNothingIsCutOff) {
                         << control->metaObject()->className();
                 }
             }
+            // No tab widens or moves the window, and the variations' labels are whole.
+            auto* tabs = window->findChild<QTabWidget*>("RugPictures");
+            const QRect placed = window->geometry();
+            for (int tab = tabs->count() - 1; tab >= 0; --tab) {
+                tabs->setCurrentIndex(tab);
+                QTest::qWait(20);
+                EXPECT_EQ(window->geometry(), placed) << tabs->tabText(tab).toStdString();
+            }
+            tabs->setCurrentIndex(1);
+            QTest::qWait(20);
+            for (QToolButton* cell : window->WorkbenchPanel().Grid().findChildren<QToolButton*>())
+                EXPECT_FALSE(cell->text().contains(QChar(0x2026))) << cell->text().toStdString();
+            tabs->setCurrentIndex(0);
+            QTest::qWait(50);
         }
     }
 }

@@ -14,6 +14,7 @@
 #include "printerchooser.h"
 #include "qtservices.h"
 #include "standarddialogs.h"
+#include "taborder.h"
 #include "twips.h"
 #include "windowmenus.h"
 #include "workbench.h"
@@ -263,6 +264,7 @@ void MainWindow::BuildWorkbench() {
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setAccessibleName(QStringLiteral("Workbench controls"));
+    KeepTabOrderAsShown(*scroll);
     m_dock = Dock(QStringLiteral("Workbench"), QStringLiteral("WorkbenchDock"), scroll);
     m_rugDock = Dock(QStringLiteral("Rug and variations"), QStringLiteral("RugDock"),
                      &m_workbench->Pictures());

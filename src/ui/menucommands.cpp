@@ -1,10 +1,48 @@
 #include "menucommands.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QShortcut>
+#include <QTimer>
+
+namespace {
+
+// Gives the focus back to the control that had it when a shortcut opened the menu bar, once the
+// menus are left without a command (Escape), as Alt alone does of itself; a command that puts the
+// focus elsewhere keeps it there.
+class FocusReturn final : public QObject {
+public:
+    explicit FocusReturn(QMenuBar& bar) : QObject(&bar), m_bar(bar) {
+        m_watch.setInterval(50);
+        connect(&m_watch, &QTimer::timeout, this, [this] {
+            if (m_bar.activeAction() || QApplication::activePopupWidget())
+                return;
+            m_watch.stop();
+            QWidget* focus = QApplication::focusWidget();
+            if (m_before && (!focus || focus == &m_bar))
+                m_before->setFocus(Qt::PopupFocusReason);
+            m_before.clear();
+        });
+    }
+
+    void Opened() {
+        QWidget* focus = QApplication::focusWidget();
+        if (focus != &m_bar)
+            m_before = focus;
+        m_watch.start();
+    }
+
+private:
+    QMenuBar& m_bar;
+    QPointer<QWidget> m_before;
+    QTimer m_watch;
+};
+
+} // namespace
 
 std::vector<QAction*>
 AddCommands(QMenu& menu, const std::vector<MenuCommand>& commands,
@@ -31,9 +69,11 @@ AddCommands(QMenu& menu, const std::vector<MenuCommand>& commands,
 void OpenMenusFromTheKeyboard(QMainWindow& window) {
     // Alt alone is the style's: it goes to the menu bar.
     QMenuBar* bar = window.menuBar();
-    const auto open = [&window, bar](QAction* action, QKeySequence keys) {
+    auto* focusReturn = new FocusReturn(*bar);
+    const auto open = [&window, bar, focusReturn](QAction* action, QKeySequence keys) {
         auto* shortcut = new QShortcut(keys, &window);
-        QObject::connect(shortcut, &QShortcut::activated, bar, [bar, action] {
+        QObject::connect(shortcut, &QShortcut::activated, bar, [bar, action, focusReturn] {
+            focusReturn->Opened();
             bar->setFocus(Qt::ShortcutFocusReason);
             bar->setActiveAction(action);
         });

@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -111,6 +112,7 @@ Workbench::Workbench(DesignDocument& document, QWidget* parent)
     // each is as large as the window allows; the window places them.
     m_pictures = new QTabWidget;
     m_pictures->setObjectName(QStringLiteral("RugPictures"));
+    m_pictures->tabBar()->setAccessibleName(QStringLiteral("Rug, variations or find"));
     m_view = new RugView(m_pictures);
     m_variations = new VariationsGrid(m_pictures);
     m_pictures->addTab(m_view, QStringLiteral("Rug"));

@@ -324,6 +324,41 @@ TEST_F(WorkbenchTest, EveryControlIsNamedAndReachedWithTab) {
             << control->accessibleName().toStdString() << " " << control->metaObject()->className();
 }
 
+TEST_F(WorkbenchTest, TabVisitsOnlyShownNamedControlsInTheOrderShownAndBringsEachIntoView) {
+    window->resize(1366, 768);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QTest::qWait(50);
+    auto* scroll = window->findChild<QDockWidget*>("WorkbenchDock")->findChild<QScrollArea*>();
+    QWidget* first = Control<QDoubleSpinBox>("Edit rug width");
+    first->setFocus();
+    // Once round the window: every stop is shown and named, and the workbench's are met from
+    // its top down and brought into its view.
+    int lastY = -1;
+    std::vector<std::string> visited;
+    for (int step = 0; step < 200; ++step) {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        const std::string name = focus->accessibleName().toStdString();
+        visited.push_back(name);
+        EXPECT_TRUE(focus->isVisible()) << name;
+        EXPECT_FALSE(name.empty()) << focus->metaObject()->className() << " after "
+                                   << (visited.size() > 1 ? visited[visited.size() - 2] : "");
+        if (scroll->widget()->isAncestorOf(focus)) {
+            QTest::qWait(1);
+            const int y = focus->mapTo(scroll->widget(), QPoint(0, 0)).y();
+            EXPECT_GE(y, lastY) << name << " comes before what is above it";
+            lastY = std::max(lastY, y);
+            const QRect shown(focus->mapTo(scroll->viewport(), QPoint(0, 0)), focus->size());
+            EXPECT_TRUE(scroll->viewport()->rect().intersects(shown)) << name << " out of view";
+        }
+        QTest::keyClick(focus, Qt::Key_Tab);
+        if (QApplication::focusWidget() == first)
+            break;
+    }
+    EXPECT_EQ(QApplication::focusWidget(), first) << "Tab never came round";
+}
+
 // Undo and redo, whatever made the change: the red buttons' editors, the workbench, several
 // changes settling together, or a variation adopted.
 TEST_F(WorkbenchTest, TheKeyboardOpensEveryMenuAndUndoesFromAField) {
@@ -357,7 +392,6 @@ TEST_F(WorkbenchTest, TheKeyboardOpensEveryMenuAndUndoesFromAField) {
     ASSERT_NE(bar->activeAction(), nullptr);
     EXPECT_EQ(bar->activeAction()->text(), "Print");
     QTest::keyClick(bar, Qt::Key_Escape);
-
     // Ctrl+Z in a value's box takes what was typed, then undoes the design's last step.
     QDoubleSpinBox* length = Control<QDoubleSpinBox>("Edit rug length");
     length->setFocus();
@@ -368,6 +402,29 @@ TEST_F(WorkbenchTest, TheKeyboardOpensEveryMenuAndUndoesFromAField) {
     EXPECT_EQ(length->value(), 36);
     QTest::keyClick(length, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(window->Design().RugLength, DesignValue::Number(48));
+}
+
+TEST_F(WorkbenchTest, EscapeFromTheMenusGivesTheFocusBackWhereItWas) {
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QMenuBar* bar = window->menuBar();
+    QWidget* field = Control<QDoubleSpinBox>("Edit rug width");
+    field->setFocus();
+    // After Alt alone, and after F10 with its menu open.
+    QTest::keyPress(field, Qt::Key_Alt, Qt::AltModifier);
+    QTest::keyRelease(field, Qt::Key_Alt);
+    ASSERT_NE(bar->activeAction(), nullptr);
+    QTest::keyClick(bar, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->focusWidget() == field; }, 1000));
+    QTest::keyClick(field, Qt::Key_F10);
+    ASSERT_NE(bar->activeAction(), nullptr);
+    for (int i = 0; i < 2 && bar->activeAction(); ++i)
+        QTest::keyClick(QApplication::activePopupWidget() ? QApplication::activePopupWidget()
+                                                          : static_cast<QWidget*>(bar),
+                        Qt::Key_Escape);
+    EXPECT_EQ(bar->activeAction(), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->focusWidget() == field; }, 1000))
+        << (window->focusWidget() ? window->focusWidget()->metaObject()->className() : "nothing");
 }
 
 TEST_F(WorkbenchTest, MixedChangesAreUndoneAndRedoneToTheExactValuesAndFile) {

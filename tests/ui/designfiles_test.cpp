@@ -318,12 +318,21 @@ TEST_F(DesignFilesTest, WhatIsOnHandIsTypedBesideEachFabricAndSavedWithIt) {
     EXPECT_EQ(ReadBytes(FabricFileFor(dir / "rugdata.txt")), "9 - [3 yd] blue denim\n");
     // A text that is no length is said, and changes nothing; the rows stay where they were
     // under the pointer.
-    QTest::qWait(20); // the rows made anew for the change
-    onHand = window->findChild<QLineEdit*>("OnHand9");
-    const QPoint place = onHand->mapTo(window.get(), QPoint(0, 0));
+    // Where the field stays, once the rows made anew for the change are laid out.
+    const auto settledPlace = [&] {
+        QPoint place(-1, -1);
+        for (int still = 0; still < 3;) {
+            QTest::qWait(30);
+            onHand = window->findChild<QLineEdit*>("OnHand9");
+            const QPoint now = onHand->mapTo(window.get(), QPoint(0, 0));
+            still = now == place ? still + 1 : 0;
+            place = now;
+        }
+        return place;
+    };
+    const QPoint place = settledPlace();
     window->FabricsPanel().SetOnHand(9, "3 yards");
-    QTest::qWait(20);
-    EXPECT_EQ(onHand->mapTo(window.get(), QPoint(0, 0)), place);
+    EXPECT_EQ(settledPlace(), place);
     EXPECT_EQ(ReadBytes(FabricFileFor(dir / "rugdata.txt")), "9 - [3 yd] blue denim\n");
     bool said = false;
     for (QLabel* label : window->FabricsPanel().findChildren<QLabel*>())

@@ -4,10 +4,11 @@
 # Building, testing and running Tavorin. fonts-liberation2 stands in for "Times New Roman" with
 # the same metrics; the X tools run the end-to-end tests under Xvfb; poppler-utils reads PDFs;
 # dbus, at-spi2-core and python3-pyatspi let a test find controls as a screen reader does; the
-# package test makes a Debian package (dpkg-dev, file) and validates it offline.
+# package test makes a Debian package (dpkg-dev, file) and validates it offline. zlib writes the
+# pictures' PNG files quickly.
 TAVORIN_BUILD_PACKAGES=(
     g++ cmake ninja-build pkg-config
-    qt6-base-dev qt6-svg-dev fonts-liberation2
+    qt6-base-dev qt6-svg-dev fonts-liberation2 zlib1g-dev
 )
 TAVORIN_TEST_PACKAGES=(
     googletest libgtest-dev libgmock-dev libbenchmark-dev

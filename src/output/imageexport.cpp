@@ -4,6 +4,7 @@
 #include "engine/pages/designview.h"
 #include "engine/trace/drawrug.h"
 #include "paintersurface.h"
+#include "pngfile.h"
 #include "qtdrawing.h"
 #include "wholefile.h"
 #include "wovenimage.h"
@@ -179,10 +180,7 @@ std::optional<std::string> WriteRaster(QIODevice& file, const char* format, RugD
         if (auto problem = Finished(surface))
             return problem;
     }
-    if (!image.save(&file, format))
-        return file.errorString().isEmpty() ? std::string("cannot encode the picture")
-                                            : file.errorString().toStdString();
-    return std::nullopt;
+    return WritePixels(image, file, format);
 }
 
 // A vector file's page is sized before anything is drawn on it, and the summary's size waits on
@@ -434,8 +432,8 @@ std::optional<PictureProblem> RenderWovenRugToDevice(RugDesign& design, const Lo
         SetLogicalDpi(sides, dpi);
         image = std::move(sides);
     }
-    if (!image->save(&device, kind == "png" ? "PNG" : "BMP"))
-        return PictureProblem{"cannot encode the picture"};
+    if (auto failure = WritePixels(*image, device, kind == "png" ? "PNG" : "BMP"))
+        return PictureProblem{*failure};
     return std::nullopt;
 }
 

@@ -2,6 +2,7 @@
 
 #include "imageexport.h"
 #include "paintersurface.h"
+#include "pngfile.h"
 #include "qtdrawing.h"
 
 #include <QImage>
@@ -58,9 +59,7 @@ std::optional<std::string> RenderRugCellsToDevice(const std::vector<RugCell>& ce
     SetLogicalDpi(image, kDpi);
     if (auto failure = Draw(image, cells))
         return failure;
-    if (!image.save(&device, kind == "png" ? "PNG" : "BMP"))
-        return std::string("cannot encode the picture");
-    return std::nullopt;
+    return WritePixels(image, device, kind == "png" ? "PNG" : "BMP");
 }
 
 std::optional<std::string> RenderVariationsToDevice(const RugDesign& design,

@@ -1,0 +1,38 @@
+// The quick PNG writer: every pixel and the resolution read back as written.
+#include "output/pngfile.h"
+#include "output/qtdrawing.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QRandomGenerator>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(PngFile, EveryPixelAndTheResolutionReadBackAsWritten) {
+    // Rows that repeat, as picks do, then noise that no filter predicts; an odd width.
+    QImage image(301, 40, QImage::Format_RGB32);
+    QRandomGenerator noise(7);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y,
+                           y < 20 ? qRgb(x % 3 * 100, 200, 255 - x % 256)
+                                  : noise.generate() | 0xFF000000u);
+    SetLogicalDpi(image, 150);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_EQ(WritePng(image, buffer), std::nullopt);
+    QImage read;
+    ASSERT_TRUE(read.loadFromData(bytes, "PNG"));
+    EXPECT_EQ(read.convertToFormat(QImage::Format_RGB32), image);
+    EXPECT_EQ(read.dotsPerMeterX(), image.dotsPerMeterX());
+
+    // A device that takes nothing is told, not taken for a picture written.
+    QFile full("/dev/full");
+    ASSERT_TRUE(full.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    EXPECT_NE(WritePng(image, full), std::nullopt);
+}
+
+} // namespace

@@ -451,21 +451,40 @@ int Picks(const QCommandLineParser& parser) {
         throw UsageError{"--to comes before --from", "picks"};
     Fabrics fabrics;
     RugDesign design = LoadDesign(parser, &fabrics);
-    std::string fault;
-    const auto lines = ListPicks(design, first, last, fault);
-    if (!lines)
-        throw Failure{fault};
-    if (lines->empty()) {
-        // Said with the rug's own count of picks, so the weaver knows where it ends.
-        const auto all = ListPicks(design, 1, std::numeric_limits<long>::max(), fault);
-        throw UsageError{"--from " + std::to_string(first) + " is past the rug's last pick, " +
-                             std::to_string(all ? all->size() : 0),
-                         "picks"};
-    }
-    std::cout << (parser.isSet(QStringLiteral("csv")) ? PicksCsv(*lines, units)
-                                                      : PicksText(*lines, units, fabrics));
+    // Found before a line is written, so that a design that cannot be drawn lists nothing.
+    if (auto fault = TryDrawing(design))
+        throw Failure{fault->text};
+    // Written pick by pick as they are laid: a rug of millions of picks is listed in the memory
+    // of one.
+    const bool csv = parser.isSet(QStringLiteral("csv"));
+    std::ios::sync_with_stdio(false);
+    long listed = 0;
+    DrawingStop stop;
+    const auto fault = ListPicks(
+        design, first, last,
+        [&](PickLine&& line) {
+            if (listed++ == 0 && csv)
+                std::cout << kPicksCsvHeader;
+            std::cout << (csv ? PickCsv(line, units) : PickText(line, units, fabrics));
+            if (!std::cout)
+                stop.Request();
+        },
+        &stop);
+    std::cout.flush();
     if (!std::cout)
         throw Failure{WriteFailure()};
+    if (fault)
+        throw Failure{*fault};
+    if (listed == 0) {
+        // Said with the rug's own count of picks, so the weaver knows where it ends.
+        long picks = 0;
+        ListPicks(
+            design, 1, std::numeric_limits<long>::max(), [&picks](PickLine&&) { ++picks; },
+            nullptr);
+        throw UsageError{"--from " + std::to_string(first) + " is past the rug's last pick, " +
+                             std::to_string(picks),
+                         "picks"};
+    }
     return 0;
 }
 

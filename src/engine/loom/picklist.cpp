@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -16,9 +17,10 @@ namespace {
 // for is taken.
 class PickLister final : public PickConsumer {
 public:
-    PickLister(long first, long last, std::map<Rgb, int> numbers, StripJoins joins)
+    PickLister(long first, long last, std::map<Rgb, int> numbers, StripJoins joins,
+               const std::function<void(PickLine&&)>& take)
         : m_first(first), m_last(last), m_numbers(std::move(numbers)), m_joins(std::move(joins)),
-          m_piecesPerStrip(m_joins.PiecesPerStrip()) {}
+          m_piecesPerStrip(m_joins.PiecesPerStrip()), m_take(take) {}
 
     bool ShowsPick(float lower, float upper) override {
         // Where the picks fill the rug's length exactly, the trace lays one more wholly above its
@@ -51,19 +53,25 @@ public:
         // Joins at the pick's far end, before pieces of nothing: they are sewn for the pick
         // after, and the rug's last pick has none.
         m_joinsForNext = line.joins.size() - joinsWoven;
-        if (m_pick >= m_first && !line.stretches.empty())
-            lines.push_back(std::move(line));
+        if (m_pick >= m_first && !line.stretches.empty()) {
+            // Handed on once the next pick is laid: only then is it known not to be the last.
+            if (m_held)
+                m_take(std::move(*m_held));
+            m_held = std::move(line);
+        }
     }
 
     // The trace is done: the rug's last pick needs no strip sewn on at its end.
     void EndOfRug() {
-        if (lines.empty() || lines.back().number != m_pick)
+        if (!m_held)
             return;
-        auto& joins = lines.back().joins;
-        joins.resize(joins.size() - std::min(m_joinsForNext, joins.size()));
+        if (m_held->number == m_pick) {
+            auto& joins = m_held->joins;
+            joins.resize(joins.size() - std::min(m_joinsForNext, joins.size()));
+        }
+        m_take(std::move(*m_held));
+        m_held.reset();
     }
-
-    std::vector<PickLine> lines;
 
 private:
     int StripOf(long piece) const { return static_cast<int>(piece / m_piecesPerStrip) + 1; }
@@ -97,30 +105,41 @@ private:
     std::map<Rgb, int> m_numbers;
     StripJoins m_joins;
     long m_piecesPerStrip;
+    const std::function<void(PickLine&&)>& m_take;
+    std::optional<PickLine> m_held;
 };
 
 } // namespace
 
-std::optional<std::vector<PickLine>> ListPicks(RugDesign& design, long first, long last,
-                                               std::string& fault, const DrawingStop* stop) {
+std::optional<std::string> ListPicks(RugDesign& design, long first, long last,
+                                     const std::function<void(PickLine&&)>& take,
+                                     const DrawingStop* stop) {
     const PreparedRug rug = PrepareRug(design);
-    if (rug.fault) {
-        fault = rug.fault->text;
-        return std::nullopt;
-    }
+    if (rug.fault)
+        return rug.fault->text;
     // The color numbers by the colors they are drawn in, the first segment's number first.
     std::map<Rgb, int> numbers;
     for (int k = design.SegmentCount; k >= 1; --k)
         if (const auto number = PaletteEntryOf(design.ColorNumbers[k]))
             numbers[PaletteColor(design, design.ColorNumbers[k])] = *number;
-    PickLister lister(first, last, std::move(numbers), StripJoins(design, rug.halvings));
+    PickLister lister(first, last, std::move(numbers), StripJoins(design, rug.halvings), take);
     // Surface places are the frame's own: inches from the rug's left and top edges.
     const RugTrace trace =
         TraceRugPicks(design, rug, DeviceTransform{rug.numbers.RugLength, 0, 0}, lister, stop);
-    if (trace.fault) {
-        fault = trace.fault->text;
+    if (trace.fault)
+        return trace.fault->text;
+    lister.EndOfRug();
+    return std::nullopt;
+}
+
+std::optional<std::vector<PickLine>> ListPicks(RugDesign& design, long first, long last,
+                                               std::string& fault, const DrawingStop* stop) {
+    std::vector<PickLine> lines;
+    if (auto problem = ListPicks(
+            design, first, last, [&lines](PickLine&& line) { lines.push_back(std::move(line)); },
+            stop)) {
+        fault = *problem;
         return std::nullopt;
     }
-    lister.EndOfRug();
-    return std::move(lister.lines);
+    return lines;
 }

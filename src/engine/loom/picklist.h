@@ -4,6 +4,7 @@
 #include "engine/trace/preparedrug.h"
 #include "model/palette.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,3 +46,11 @@ struct PickLine {
 std::optional<std::vector<PickLine>> ListPicks(RugDesign& design, long first, long last,
                                                std::string& fault,
                                                const DrawingStop* stop = nullptr);
+
+// The same picks handed to `take` one by one as they are laid, none held but the one laid last,
+// so that a rug of millions of picks is listed in the memory of one. A fault found while laying
+// (a repeat that shrinks to nothing) comes after the picks before it were handed on: the reason
+// is given.
+std::optional<std::string> ListPicks(RugDesign& design, long first, long last,
+                                     const std::function<void(PickLine&&)>& take,
+                                     const DrawingStop* stop = nullptr);

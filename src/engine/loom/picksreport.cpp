@@ -3,28 +3,39 @@
 #include "engine/loom/weavinginstructions.h"
 #include "model/palette.h"
 
+std::string PickText(const PickLine& line, PlanUnits units, const Fabrics& fabrics) {
+    std::string text;
+    const std::string pick = "pick " + std::to_string(line.number) + " to the " +
+                             (line.rightward ? "right" : "left") + ": ";
+    for (const PickStretch& stretch : line.stretches)
+        text += pick + StretchText(stretch, units, fabrics) + "\n";
+    for (const PickJoin& join : line.joins)
+        text += pick + JoinText(join, units) + "\n";
+    return text;
+}
+
 std::string PicksText(const std::vector<PickLine>& lines, PlanUnits units, const Fabrics& fabrics) {
     std::string text;
-    for (const PickLine& line : lines) {
-        const std::string pick = "pick " + std::to_string(line.number) + " to the " +
-                                 (line.rightward ? "right" : "left") + ": ";
-        for (const PickStretch& stretch : line.stretches)
-            text += pick + StretchText(stretch, units, fabrics) + "\n";
-        for (const PickJoin& join : line.joins)
-            text += pick + JoinText(join, units) + "\n";
-    }
+    for (const PickLine& line : lines)
+        text += PickText(line, units, fabrics);
+    return text;
+}
+
+std::string PickCsv(const PickLine& line, PlanUnits units) {
+    // To a hundredth, as a tape is read.
+    const auto measure = [units](double inches) { return Amount(InUnits(inches, units), 2); };
+    std::string text;
+    for (const PickStretch& stretch : line.stretches)
+        text += std::to_string(line.number) + ',' + (line.rightward ? "right" : "left") + ',' +
+                (stretch.colorNumber > 0 ? std::to_string(stretch.colorNumber)
+                                         : RgbText(stretch.color)) +
+                ',' + measure(stretch.from) + ',' + measure(stretch.to) + '\n';
     return text;
 }
 
 std::string PicksCsv(const std::vector<PickLine>& lines, PlanUnits units) {
-    std::string text = "pick,direction,color,from,to\n";
-    // To a hundredth, as a tape is read.
-    const auto measure = [units](double inches) { return Amount(InUnits(inches, units), 2); };
+    std::string text = kPicksCsvHeader;
     for (const PickLine& line : lines)
-        for (const PickStretch& stretch : line.stretches)
-            text += std::to_string(line.number) + ',' + (line.rightward ? "right" : "left") + ',' +
-                    (stretch.colorNumber > 0 ? std::to_string(stretch.colorNumber)
-                                             : RgbText(stretch.color)) +
-                    ',' + measure(stretch.from) + ',' + measure(stretch.to) + '\n';
+        text += PickCsv(line, units);
     return text;
 }

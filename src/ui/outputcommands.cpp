@@ -178,14 +178,12 @@ void OutputCommands::ExportPicture() {
 }
 
 void OutputCommands::CuttingPlan() {
-    std::string problem;
-    // The standard fabric is tried too: a plan whose remembered fabric is too narrow for this
-    // design still opens, for the fabric to be set.
-    if (!MakeCuttingPlan(m_document.Design(),
-                         CuttingPlanDialog::RememberedOptions(m_settings, m_document.Loom()),
-                         problem) &&
-        !MakeCuttingPlan(m_document.Design(), PlanOptionsOn(m_document.Loom()), problem)) {
-        m_notice.Tell("Cutting plan", problem);
+    // A design that cannot be drawn has no plan. Anything else is planned by the dialog on its
+    // worker, the standard fabric tried where the remembered one is too narrow, and what keeps
+    // it from a plan said there, for the fabric to be set.
+    RugDesign design = m_document.Design();
+    if (auto fault = TryDrawing(design)) {
+        m_notice.Tell("Cutting plan", fault->text);
         return;
     }
     CuttingPlanDialog dialog(m_document.Design(), m_document.FabricsOf(), m_settings, m_printers,

@@ -357,7 +357,7 @@ std::optional<PictureProblem> RenderDesignToDevice(RugDesign& design, RenderView
                               "; the kinds are png, bmp, svg and pdf"};
     const PreparedRug rug = PrepareRug(design);
     if (auto refusal = Refusal(rug, dpi))
-        return PictureProblem{*refusal, rug.fault.has_value()};
+        return PictureProblem{*refusal, rug.fault && *refusal == rug.fault->text};
     std::optional<DrawingFault> fault;
     if (auto failure = Write(device, kind, design, rug, view, dpi, fault, watch))
         return fault ? PictureProblem{fault->text, true} : PictureProblem{*failure};
@@ -393,7 +393,7 @@ std::optional<PictureProblem> RenderWovenRugToDevice(RugDesign& design, const Lo
         return PictureProblem{"the woven look is a picture of pixels: make it a png or bmp"};
     const PreparedRug rug = PrepareRug(design);
     if (auto refusal = Refusal(rug, dpi))
-        return PictureProblem{*refusal, rug.fault.has_value()};
+        return PictureProblem{*refusal, rug.fault && *refusal == rug.fault->text};
     // A shwoosh that shrinks the repeats to nothing is found only by laying the strip.
     if (auto fault = TryDrawing(design, rug))
         return PictureProblem{fault->text, true};

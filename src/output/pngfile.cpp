@@ -38,10 +38,15 @@ bool WriteChunk(QIODevice& device, const char type[4], const unsigned char* data
 } // namespace
 
 std::optional<std::string> WritePng(const QImage& picture, QIODevice& device) {
-    const QImage image =
-        picture.format() == QImage::Format_RGB32 || picture.format() == QImage::Format_ARGB32
-            ? picture
-            : picture.convertToFormat(QImage::Format_RGB32);
+    // A picture that sees through keeps its alpha, through the toolkit's own writer.
+    if (picture.hasAlphaChannel()) {
+        if (!picture.save(&device, "PNG"))
+            return Failure(device);
+        return std::nullopt;
+    }
+    const QImage image = picture.format() == QImage::Format_RGB32
+                             ? picture
+                             : picture.convertToFormat(QImage::Format_RGB32);
     if (image.isNull() || image.width() < 1 || image.height() < 1)
         return std::string("there is no picture to write");
     const auto width = static_cast<std::size_t>(image.width());

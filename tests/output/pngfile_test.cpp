@@ -29,6 +29,17 @@ TEST(PngFile, EveryPixelAndTheResolutionReadBackAsWritten) {
     EXPECT_EQ(read.convertToFormat(QImage::Format_RGB32), image);
     EXPECT_EQ(read.dotsPerMeterX(), image.dotsPerMeterX());
 
+    // A picture that sees through keeps what it lets through.
+    QImage clear(8, 8, QImage::Format_ARGB32);
+    clear.fill(qRgba(10, 20, 30, 40));
+    QByteArray clearBytes;
+    QBuffer clearBuffer(&clearBytes);
+    clearBuffer.open(QIODevice::WriteOnly);
+    ASSERT_EQ(WritePng(clear, clearBuffer), std::nullopt);
+    QImage clearRead;
+    ASSERT_TRUE(clearRead.loadFromData(clearBytes, "PNG"));
+    EXPECT_EQ(qAlpha(clearRead.pixel(3, 3)), 40);
+
     // A device that takes nothing is told, not taken for a picture written.
     QFile full("/dev/full");
     ASSERT_TRUE(full.open(QIODevice::WriteOnly | QIODevice::Unbuffered));

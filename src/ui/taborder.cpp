@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QPointer>
 #include <QScrollArea>
 #include <QTimer>
 #include <algorithm>
@@ -23,20 +24,27 @@ bool IsStop(const QWidget* widget, const QWidget* content) {
 }
 
 // Orders the stops of the area's content as they are shown, once its layout has placed them.
+// It keeps its own pointer to the content and touches the area only from the event loop: the
+// content's events and focus changes go on while the area is taken apart.
 class TabOrderKeeper final : public QObject {
 public:
-    explicit TabOrderKeeper(QScrollArea& area) : QObject(&area), m_area(area) {
-        area.widget()->installEventFilter(this);
+    explicit TabOrderKeeper(QScrollArea& area)
+        : QObject(&area), m_area(area), m_content(area.widget()) {
+        m_content->installEventFilter(this);
         connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-            if (now && m_area.widget()->isAncestorOf(now))
-                m_area.ensureWidgetVisible(now);
+            if (!now || !m_content || !m_content->isAncestorOf(now))
+                return;
+            QTimer::singleShot(0, this, [this, focus = QPointer<QWidget>(now)] {
+                if (focus && m_content && m_content->isAncestorOf(focus))
+                    m_area.ensureWidgetVisible(focus);
+            });
         });
         Order();
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         // A layout placed anew, or rows made anew: ordered once the event loop is back.
-        if (watched == m_area.widget() &&
+        if (watched == m_content.data() &&
             (event->type() == QEvent::LayoutRequest || event->type() == QEvent::ChildAdded) &&
             !m_pending) {
             m_pending = true;
@@ -50,7 +58,9 @@ public:
 
 private:
     void Order() {
-        QWidget* content = m_area.widget();
+        if (!m_content)
+            return;
+        QWidget* content = m_content.data();
         std::vector<std::pair<QPoint, QWidget*>> stops;
         for (QWidget* widget : content->findChildren<QWidget*>())
             if (IsStop(widget, content)) {
@@ -67,6 +77,7 @@ private:
     }
 
     QScrollArea& m_area;
+    QPointer<QWidget> m_content;
     bool m_pending = false;
 };
 

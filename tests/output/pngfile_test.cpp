@@ -10,6 +10,17 @@
 
 namespace {
 
+// The picture written by WritePng and read back; a null image when it was not written.
+QImage ReadBack(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImage read;
+    if (!WritePng(image, buffer) && read.loadFromData(bytes, "PNG"))
+        return read;
+    return {};
+}
+
 TEST(PngFile, EveryPixelAndTheResolutionReadBackAsWritten) {
     // Rows that repeat, as picks do, then noise that no filter predicts; an odd width.
     QImage image(301, 40, QImage::Format_RGB32);
@@ -20,24 +31,16 @@ TEST(PngFile, EveryPixelAndTheResolutionReadBackAsWritten) {
                            y < 20 ? qRgb(x % 3 * 100, 200, 255 - x % 256)
                                   : noise.generate() | 0xFF000000u);
     SetLogicalDpi(image, 150);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    ASSERT_EQ(WritePng(image, buffer), std::nullopt);
-    QImage read;
-    ASSERT_TRUE(read.loadFromData(bytes, "PNG"));
+    const QImage read = ReadBack(image);
+    ASSERT_FALSE(read.isNull());
     EXPECT_EQ(read.convertToFormat(QImage::Format_RGB32), image);
     EXPECT_EQ(read.dotsPerMeterX(), image.dotsPerMeterX());
 
     // A picture that sees through keeps what it lets through.
     QImage clear(8, 8, QImage::Format_ARGB32);
     clear.fill(qRgba(10, 20, 30, 40));
-    QByteArray clearBytes;
-    QBuffer clearBuffer(&clearBytes);
-    clearBuffer.open(QIODevice::WriteOnly);
-    ASSERT_EQ(WritePng(clear, clearBuffer), std::nullopt);
-    QImage clearRead;
-    ASSERT_TRUE(clearRead.loadFromData(clearBytes, "PNG"));
+    const QImage clearRead = ReadBack(clear);
+    ASSERT_FALSE(clearRead.isNull());
     EXPECT_EQ(qAlpha(clearRead.pixel(3, 3)), 40);
 
     // A device that takes nothing is told, not taken for a picture written.

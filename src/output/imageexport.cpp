@@ -323,11 +323,11 @@ namespace {
 
 // What keeps the picture from being made at all, found before anything is written: the
 // resolution, or a design that cannot be drawn.
-std::optional<std::string> Refusal(const PreparedRug& rug, int dpi) {
+std::optional<PictureProblem> Refusal(const PreparedRug& rug, int dpi) {
     if (dpi < 1 || dpi > 2400)
-        return std::string("the resolution must be from 1 to 2400 dots per inch");
+        return PictureProblem{"the resolution must be from 1 to 2400 dots per inch"};
     if (rug.fault)
-        return rug.fault->text;
+        return PictureProblem{rug.fault->text, true};
     return std::nullopt;
 }
 
@@ -357,7 +357,7 @@ std::optional<PictureProblem> RenderDesignToDevice(RugDesign& design, RenderView
                               "; the kinds are png, bmp, svg and pdf"};
     const PreparedRug rug = PrepareRug(design);
     if (auto refusal = Refusal(rug, dpi))
-        return PictureProblem{*refusal, rug.fault && *refusal == rug.fault->text};
+        return refusal;
     std::optional<DrawingFault> fault;
     if (auto failure = Write(device, kind, design, rug, view, dpi, fault, watch))
         return fault ? PictureProblem{fault->text, true} : PictureProblem{*failure};
@@ -373,7 +373,7 @@ std::optional<std::string> RenderDesignToFile(RugDesign& design, RenderView view
                "; end it in .png, .bmp, .svg or .pdf";
     const PreparedRug rug = PrepareRug(design);
     if (auto refusal = Refusal(rug, dpi))
-        return refusal;
+        return refusal->text;
 
     std::optional<DrawingFault> fault;
     const auto failure = WriteWholeFile(path, [&](QIODevice& file) {
@@ -393,7 +393,7 @@ std::optional<PictureProblem> RenderWovenRugToDevice(RugDesign& design, const Lo
         return PictureProblem{"the woven look is a picture of pixels: make it a png or bmp"};
     const PreparedRug rug = PrepareRug(design);
     if (auto refusal = Refusal(rug, dpi))
-        return PictureProblem{*refusal, rug.fault && *refusal == rug.fault->text};
+        return refusal;
     // A shwoosh that shrinks the repeats to nothing is found only by laying the strip.
     if (auto fault = TryDrawing(design, rug))
         return PictureProblem{fault->text, true};

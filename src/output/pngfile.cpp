@@ -9,6 +9,7 @@
 namespace {
 
 constexpr int kLevel = 2;
+constexpr unsigned char kUp = 2; // each row's filter: the difference from the row above
 
 // What went wrong on `device`, or that the picture could not be encoded.
 std::string Failure(const QIODevice& device) {
@@ -16,7 +17,6 @@ std::string Failure(const QIODevice& device) {
                ? std::string("cannot encode the picture")
                : device.errorString().toStdString();
 }
-constexpr unsigned char kUp = 2;
 
 // Writes a chunk: its length, type, data and the CRC of type and data.
 bool WriteChunk(QIODevice& device, const char type[4], const unsigned char* data,

@@ -256,8 +256,10 @@ CuttingPlanDialog::Planned CuttingPlanDialog::PlanFor(const RugDesign& design,
                                                       const PlanOptions& options, bool orDefaults) {
     Planned planned;
     planned.plan = MakeCuttingPlan(design, options, planned.problem, fabrics);
-    if (!planned.plan && orDefaults)
+    if (!planned.plan && orDefaults) {
         planned.plan = MakeCuttingPlan(design, PlanOptionsOn(loom), planned.problem, fabrics);
+        planned.onTheLoomsOwn = true;
+    }
     return planned;
 }
 
@@ -298,8 +300,7 @@ void CuttingPlanDialog::Take(Planned planned) {
     if (!planned.plan)
         return;
     m_plan = std::make_shared<const CuttingPlan>(std::move(*planned.plan));
-    if (m_plan->options.fabricWidth != options.fabricWidth ||
-        m_plan->options.seam != options.seam || m_plan->options.join != options.join) {
+    if (planned.onTheLoomsOwn) {
         // The remembered options planned nothing and the loom's own stand in: they are shown,
         // and the weaver's are kept for a design they fit.
         ShowFields();

@@ -56,6 +56,8 @@ private:
         std::optional<CuttingPlan> plan;
         std::string problem;
         QImage page; // the plan's page, drawn with it
+        // The options asked for planned nothing, and the loom's own stand in.
+        bool onTheLoomsOwn = false;
     };
     // The plan for `options`, or for the loom's own when `orDefaults` and those plan nothing.
     static Planned PlanFor(const RugDesign& design, const Fabrics& fabrics,

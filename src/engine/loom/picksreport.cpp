@@ -14,13 +14,6 @@ std::string PickText(const PickLine& line, PlanUnits units, const Fabrics& fabri
     return text;
 }
 
-std::string PicksText(const std::vector<PickLine>& lines, PlanUnits units, const Fabrics& fabrics) {
-    std::string text;
-    for (const PickLine& line : lines)
-        text += PickText(line, units, fabrics);
-    return text;
-}
-
 std::string PickCsv(const PickLine& line, PlanUnits units) {
     // To a hundredth, as a tape is read.
     const auto measure = [units](double inches) { return Amount(InUnits(inches, units), 2); };
@@ -30,12 +23,5 @@ std::string PickCsv(const PickLine& line, PlanUnits units) {
                 (stretch.colorNumber > 0 ? std::to_string(stretch.colorNumber)
                                          : RgbText(stretch.color)) +
                 ',' + measure(stretch.from) + ',' + measure(stretch.to) + '\n';
-    return text;
-}
-
-std::string PicksCsv(const std::vector<PickLine>& lines, PlanUnits units) {
-    std::string text = kPicksCsvHeader;
-    for (const PickLine& line : lines)
-        text += PickCsv(line, units);
     return text;
 }

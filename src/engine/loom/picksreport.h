@@ -5,18 +5,15 @@
 #include "model/fabrics.h"
 
 #include <string>
-#include <vector>
 
-// The picks listed, in words and as CSV: one place for every way the pick list is written.
+// The picks listed, in words and as CSV, one pick at a time as they are laid: one place for every
+// way the pick list is written.
 
-// "pick 39 to the right: color 9 from 0 in to 10 in", a line for each stretch, then one for
-// each join of the pick.
-std::string PicksText(const std::vector<PickLine>& lines, PlanUnits units, const Fabrics& fabrics);
-// The lines of one pick.
+// "pick 39 to the right: color 9 from 0 in to 10 in", a line for each stretch of the pick, then
+// one for each join in it.
 std::string PickText(const PickLine& line, PlanUnits units, const Fabrics& fabrics);
 
-// "pick,direction,color,from,to" and a row for each stretch, its measures to a hundredth.
-std::string PicksCsv(const std::vector<PickLine>& lines, PlanUnits units);
-// The header row, and the rows of one pick.
+// The CSV's header, "pick,direction,color,from,to", and a pick's rows: one for each stretch, its
+// measures to a hundredth.
 inline constexpr const char* kPicksCsvHeader = "pick,direction,color,from,to\n";
 std::string PickCsv(const PickLine& line, PlanUnits units);

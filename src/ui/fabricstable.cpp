@@ -8,7 +8,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPalette>
 #include <QPixmap>
+#include <QStringList>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -51,6 +53,7 @@ void FabricsTable::Show() {
         item->widget()->deleteLater();
         delete item;
     }
+    m_boxes.clear();
     const auto& fault = m_document.FabricsFault();
     m_fault->setText(
         fault ? QString::fromStdString(*fault) +
@@ -124,6 +127,7 @@ void FabricsTable::Show() {
             box->setToolTip(tip);
             box->setPlaceholderText(QString::fromLatin1(example));
             box->setEnabled(!HasFault());
+            m_boxes[box->objectName()] = {box, tip};
             connect(box, &QLineEdit::editingFinished, this,
                     [this, box, color, take] { (this->*take)(color, box->text()); });
             m_grid->addWidget(box, row, column);
@@ -142,6 +146,16 @@ void FabricsTable::Show() {
               "e.g. 200 g/m2", 5, &FabricsTable::SetWeight);
         ++row;
     }
+    // A refusal goes with the row of its color; the colors gone take theirs with them.
+    for (auto it = m_refusals.begin(); it != m_refusals.end();) {
+        if (!m_boxes.contains(it->first)) {
+            it = m_refusals.erase(it);
+        } else {
+            MarkRefusal(it->first);
+            ++it;
+        }
+    }
+    ShowMessages();
 }
 
 void FabricsTable::FollowColorsUsed() {
@@ -149,13 +163,48 @@ void FabricsTable::FollowColorsUsed() {
         Show();
 }
 
-void FabricsTable::SetStatus(const QString& text) {
-    m_status->setText(text);
-    m_status->setVisible(!text.isEmpty());
+void FabricsTable::Refuse(const QString& box, const QString& text) {
+    m_refusals[box] = text;
+    MarkRefusal(box);
+    ShowMessages();
+}
+
+void FabricsTable::Accept(const QString& box) {
+    if (m_refusals.erase(box) == 0)
+        return;
+    MarkRefusal(box);
+    ShowMessages();
+}
+
+void FabricsTable::MarkRefusal(const QString& name) {
+    const auto found = m_boxes.find(name);
+    if (found == m_boxes.end())
+        return;
+    QLineEdit* box = found->second.box;
+    const auto refusal = m_refusals.find(name);
+    const bool refused = refusal != m_refusals.end();
+    // A tinted ground, not a frame: the box keeps its size, so nothing moves under the pointer.
+    // (A palette that sets nothing takes every color from the table again.)
+    QPalette colors;
+    if (refused)
+        colors.setColor(QPalette::Base, QColor(255, 222, 222));
+    box->setPalette(colors);
+    box->setToolTip(refused ? refusal->second : found->second.tip);
+    box->setAccessibleDescription(refused ? refusal->second : QString());
+}
+
+void FabricsTable::ShowMessages() {
+    QStringList lines;
+    for (const auto& [box, text] : m_refusals)
+        lines << text;
+    if (!m_saveStatus.isEmpty())
+        lines << m_saveStatus;
+    m_status->setText(lines.join(QLatin1Char('\n')));
+    m_status->setVisible(!lines.isEmpty());
 }
 
 void FabricsTable::Rename(int color, const QString& name) {
-    if (!!HasFault())
+    if (HasFault())
         return;
     // A name is one line of the fabric file: what could break the line is left out.
     std::string text;
@@ -167,7 +216,8 @@ void FabricsTable::Rename(int color, const QString& name) {
 
 void FabricsTable::ShowSaveStatus() {
     const auto& fault = m_document.FabricsSaveFault();
-    SetStatus(fault ? QStringLiteral("Not saved: ") + QString::fromStdString(*fault) : QString());
+    m_saveStatus = fault ? QStringLiteral("Not saved: ") + QString::fromStdString(*fault) : QString();
+    ShowMessages();
 }
 
 template <typename Edit> void FabricsTable::ChangeWith(int color, Edit edit) {
@@ -189,20 +239,21 @@ void FabricsTable::Change(int color, Value Fabric::*field, const Value& value) {
 }
 
 void FabricsTable::SetOwnColor(int color, std::optional<Rgb> own) {
-    if (!!HasFault())
+    if (HasFault())
         return;
     Change(color, &Fabric::ownColor, own);
 }
 
 void FabricsTable::SetOnHand(int color, const QString& text) {
-    if (!!HasFault())
+    if (HasFault())
         return;
     const std::string typed = text.trimmed().toStdString();
     // The box takes the decimal comma of the weaver's locale, as the other boxes show it.
     const QChar point = locale().decimalPoint().at(0);
     const auto onHand = ParseOnHand(typed, point.toLatin1() ? point.toLatin1() : '.');
+    const QString box = QStringLiteral("OnHand%1").arg(color);
     if (!onHand) {
-        SetStatus(QStringLiteral("On hand of color %1: \"%2\" is no length; write a number and "
+        Refuse(box, QStringLiteral("On hand of color %1: \"%2\" is no length; write a number and "
                                  "in, yd, cm or m, as \"3 yd\", and the width after a comma if "
                                  "you like, as \"3 yd, 44 in\", each from a hundredth of an "
                                  "inch to 10,000 in")
@@ -210,6 +261,7 @@ void FabricsTable::SetOnHand(int color, const QString& text) {
                       .arg(text.trimmed()));
         return;
     }
+    Accept(box);
     ChangeWith(color, [&](Fabric& fabric) {
         fabric.onHand = onHand->length;
         fabric.onHandWidth = onHand->width;
@@ -222,13 +274,15 @@ void FabricsTable::SetWeight(int color, const QString& text) {
     const std::string typed = text.trimmed().toStdString();
     const QChar point = locale().decimalPoint().at(0);
     const auto weight = ParseFabricWeight(typed, point.toLatin1() ? point.toLatin1() : '.');
+    const QString box = QStringLiteral("Weight%1").arg(color);
     if (!typed.empty() && !weight) {
-        SetStatus(QStringLiteral("Weight of color %1: \"%2\" is no weight; write a number and "
+        Refuse(box, QStringLiteral("Weight of color %1: \"%2\" is no weight; write a number and "
                                  "g/m2 or oz/yd2, as \"200 g/m2\", from 10 to 2000 g/m2")
                       .arg(color)
                       .arg(text.trimmed()));
         return;
     }
+    Accept(box);
     Change(color, &Fabric::weight, weight);
 }
 

@@ -2,12 +2,15 @@
 
 #include "editors/designdocument.h"
 
+#include <QString>
 #include <QWidget>
+#include <map>
 #include <optional>
 #include <vector>
 
 class QGridLayout;
 class QLabel;
+class QLineEdit;
 class StandardDialogs;
 
 // The fabrics table of the workbench: one row for each color number the design uses, with its
@@ -39,7 +42,7 @@ public:
     // Gives `color` an own color (nothing: the palette's) as if chosen in its row.
     void SetOwnColor(int color, std::optional<Rgb> own);
     // What is on hand of a color's fabric, as the weaver types it ("3 yd"); an empty text for
-    // none. A text that is no length is said in the status and changes nothing.
+    // none. A text that is no length is refused beside its box and changes nothing.
     void SetOnHand(int color, const QString& text);
     // The fabric's weight typed in the box, "200 g/m2"; said when it is no weight.
     void SetWeight(int color, const QString& text);
@@ -55,7 +58,14 @@ private:
     // Changes the fabric of `color` as `edit` does to it, when that changes anything.
     template <typename Edit> void ChangeWith(int color, Edit edit);
 
-    void SetStatus(const QString& text);
+    // A refusal stays with its box (by the box's object name) until the box takes a value: the
+    // box is framed in red and tells it in its tooltip, and the line under the table lists
+    // every refusal, so that a second one does not hide the first.
+    void Refuse(const QString& box, const QString& text);
+    void Accept(const QString& box);
+    void MarkRefusal(const QString& box);
+    // The line under the table: every refusal, then a save that failed.
+    void ShowMessages();
 
     DesignDocument& m_document;
     StandardDialogs& m_dialogs;
@@ -64,4 +74,13 @@ private:
     QLabel* m_fault = nullptr;
     QLabel* m_status = nullptr;
     std::vector<int> m_colors;
+    // The boxes of the rows shown now, by object name, with their own tooltips; the rows
+    // going away may still hold boxes of the same names.
+    struct TypedBox {
+        QLineEdit* box;
+        QString tip;
+    };
+    std::map<QString, TypedBox> m_boxes;
+    std::map<QString, QString> m_refusals;
+    QString m_saveStatus;
 };

@@ -334,12 +334,28 @@ TEST_F(DesignFilesTest, WhatIsOnHandIsTypedBesideEachFabricAndSavedWithIt) {
     window->FabricsPanel().SetOnHand(9, "3 yards");
     EXPECT_EQ(settledPlace(), place);
     EXPECT_EQ(ReadBytes(FabricFileFor(dir / "rugdata.txt")), "9 - [3 yd] blue denim\n");
-    bool said = false;
-    for (QLabel* label : window->FabricsPanel().findChildren<QLabel*>())
-        said = said || label->text().startsWith("On hand of color 9: \"3 yards\" is no length");
-    EXPECT_TRUE(said);
+    // Each refusal stays beside its own box, and a second does not hide the first.
+    window->FabricsPanel().SetWeight(9, "heavy");
+    const auto said = [&] {
+        QStringList texts;
+        for (QLabel* label : window->FabricsPanel().findChildren<QLabel*>())
+            if (label->isVisible())
+                texts << label->text();
+        return texts.join('\n');
+    };
+    const auto refusalOf = [&](const char* box) {
+        return window->findChild<QLineEdit*>(box)->accessibleDescription();
+    };
+    EXPECT_TRUE(said().contains("On hand of color 9: \"3 yards\" is no length")) << said().toStdString();
+    EXPECT_TRUE(said().contains("Weight of color 9: \"heavy\" is no weight")) << said().toStdString();
+    EXPECT_TRUE(refusalOf("OnHand9").startsWith("On hand of color 9: \"3 yards\""));
+    EXPECT_TRUE(refusalOf("Weight9").startsWith("Weight of color 9: \"heavy\""));
     window->FabricsPanel().SetOnHand(9, "");
     EXPECT_EQ(ReadBytes(FabricFileFor(dir / "rugdata.txt")), "9 - blue denim\n");
+    QTest::qWait(10); // the rows made anew for the change
+    EXPECT_FALSE(said().contains("On hand of color 9")) << said().toStdString();
+    EXPECT_EQ(refusalOf("OnHand9"), "");
+    EXPECT_TRUE(refusalOf("Weight9").startsWith("Weight of color 9: \"heavy\""));
     // More than any bolt is refused as in the file; where the locale writes a decimal comma,
     // the box takes it as the other boxes show it.
     window->FabricsPanel().SetOnHand(9, "1e308 yd");

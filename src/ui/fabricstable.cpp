@@ -10,8 +10,11 @@
 #include <QLocale>
 #include <QPalette>
 #include <QPixmap>
+#include <QPointer>
 #include <QStringList>
+#include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -167,6 +170,15 @@ void FabricsTable::Refuse(const QString& box, const QString& text) {
     m_refusals[box] = text;
     MarkRefusal(box);
     ShowMessages();
+    // Said beside the box too, floating, so that no row moves (the line under the table may be
+    // scrolled out of sight): once the focus has gone where Tab sends it, which would hide it.
+    const auto found = m_boxes.find(box);
+    if (found == m_boxes.end())
+        return;
+    QTimer::singleShot(0, this, [at = QPointer<QLineEdit>(found->second.box), text] {
+        if (at && at->isVisible())
+            QToolTip::showText(at->mapToGlobal(QPoint(0, at->height())), text, at);
+    });
 }
 
 void FabricsTable::Accept(const QString& box) {
@@ -216,7 +228,8 @@ void FabricsTable::Rename(int color, const QString& name) {
 
 void FabricsTable::ShowSaveStatus() {
     const auto& fault = m_document.FabricsSaveFault();
-    m_saveStatus = fault ? QStringLiteral("Not saved: ") + QString::fromStdString(*fault) : QString();
+    m_saveStatus =
+        fault ? QStringLiteral("Not saved: ") + QString::fromStdString(*fault) : QString();
     ShowMessages();
 }
 
@@ -254,11 +267,11 @@ void FabricsTable::SetOnHand(int color, const QString& text) {
     const QString box = QStringLiteral("OnHand%1").arg(color);
     if (!onHand) {
         Refuse(box, QStringLiteral("On hand of color %1: \"%2\" is no length; write a number and "
-                                 "in, yd, cm or m, as \"3 yd\", and the width after a comma if "
-                                 "you like, as \"3 yd, 44 in\", each from a hundredth of an "
-                                 "inch to 10,000 in")
-                      .arg(color)
-                      .arg(text.trimmed()));
+                                   "in, yd, cm or m, as \"3 yd\", and the width after a comma if "
+                                   "you like, as \"3 yd, 44 in\", each from a hundredth of an "
+                                   "inch to 10,000 in")
+                        .arg(color)
+                        .arg(text.trimmed()));
         return;
     }
     Accept(box);
@@ -277,9 +290,9 @@ void FabricsTable::SetWeight(int color, const QString& text) {
     const QString box = QStringLiteral("Weight%1").arg(color);
     if (!typed.empty() && !weight) {
         Refuse(box, QStringLiteral("Weight of color %1: \"%2\" is no weight; write a number and "
-                                 "g/m2 or oz/yd2, as \"200 g/m2\", from 10 to 2000 g/m2")
-                      .arg(color)
-                      .arg(text.trimmed()));
+                                   "g/m2 or oz/yd2, as \"200 g/m2\", from 10 to 2000 g/m2")
+                        .arg(color)
+                        .arg(text.trimmed()));
         return;
     }
     Accept(box);

@@ -112,6 +112,8 @@ Workbench::Workbench(DesignDocument& document, QWidget* parent)
     // each is as large as the window allows; the window places them.
     m_pictures = new QTabWidget;
     m_pictures->setObjectName(QStringLiteral("RugPictures"));
+    // Named as its dock: it is said to have the focus when its tab bar has it.
+    m_pictures->setAccessibleName(QStringLiteral("Rug and variations"));
     m_pictures->tabBar()->setAccessibleName(QStringLiteral("Rug, variations or find"));
     m_view = new RugView(m_pictures);
     m_variations = new VariationsGrid(m_pictures);

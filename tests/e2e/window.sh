@@ -25,6 +25,8 @@ atspi() { /usr/bin/python3 "$E2E_SCRIPTS/atspi.py" "$@"; }
 
 fail() {
     echo "FAIL: $*" >&2
+    # What the screen showed, for whoever runs the test by hand.
+    [ -n "${TAVORIN_E2E_SHOT:-}" ] && import -window root "$TAVORIN_E2E_SHOT"
     exit 1
 }
 

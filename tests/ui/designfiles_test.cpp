@@ -346,8 +346,10 @@ TEST_F(DesignFilesTest, WhatIsOnHandIsTypedBesideEachFabricAndSavedWithIt) {
     const auto refusalOf = [&](const char* box) {
         return window->findChild<QLineEdit*>(box)->accessibleDescription();
     };
-    EXPECT_TRUE(said().contains("On hand of color 9: \"3 yards\" is no length")) << said().toStdString();
-    EXPECT_TRUE(said().contains("Weight of color 9: \"heavy\" is no weight")) << said().toStdString();
+    EXPECT_TRUE(said().contains("On hand of color 9: \"3 yards\" is no length"))
+        << said().toStdString();
+    EXPECT_TRUE(said().contains("Weight of color 9: \"heavy\" is no weight"))
+        << said().toStdString();
     EXPECT_TRUE(refusalOf("OnHand9").startsWith("On hand of color 9: \"3 yards\""));
     EXPECT_TRUE(refusalOf("Weight9").startsWith("Weight of color 9: \"heavy\""));
     window->FabricsPanel().SetOnHand(9, "");

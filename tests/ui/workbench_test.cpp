@@ -13,6 +13,7 @@
 #include "ui/variationsgrid.h"
 #include "ui/workbench.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QDockWidget>
@@ -611,6 +612,33 @@ TEST_F(WorkbenchTest, TheRugIsTheLargestRegionFromALaptopUpAndNothingIsCutOff) {
             QTest::qWait(50);
         }
     }
+}
+
+TEST_F(WorkbenchTest, TabGoesRoundNamedShownControlsOnlyEachBroughtIntoTheWindow) {
+    window->resize(1366, 768);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QTest::qWait(50);
+    QWidget* first = window->findChild<QWidget*>("Command1");
+    first->setFocus(Qt::TabFocusReason);
+    QStringList visited;
+    for (int step = 0; step < 400; ++step) {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr) << visited.join(", ").toStdString();
+        QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(focus);
+        const QString name = spoken ? spoken->text(QAccessible::Name) : QString();
+        visited << name + "/" + focus->metaObject()->className();
+        SCOPED_TRACE(visited.join(", ").toStdString());
+        EXPECT_FALSE(name.trimmed().isEmpty());
+        EXPECT_TRUE(focus->isVisible());
+        const QRect shown(focus->mapTo(window.get(), QPoint(0, 0)), focus->size());
+        EXPECT_TRUE(window->rect().contains(shown)) << shown.x() << "," << shown.y();
+        if (HasFailure() || (step > 0 && focus == first))
+            break;
+        QTest::keyClick(focus, Qt::Key_Tab);
+        QTest::qWait(5); // the workbench scrolls the new stop into view
+    }
+    EXPECT_EQ(QApplication::focusWidget(), first) << "Tab never came round again";
 }
 
 TEST_F(WorkbenchTest, ThePanelHiddenStaysHiddenAndTheWorkbenchFloatsAndDocksAgain) {

@@ -3,6 +3,7 @@
 #include "engine/trace/picktrace.h"
 
 #include <QImage>
+#include <cstdint>
 #include <map>
 #include <vector>
 
@@ -32,15 +33,15 @@ public:
     void Finish();
 
 private:
-    // The colors of a pixel as sums of color times area, and the area covered.
+    // Areas are counted in whole numbers: a pixel is kSteps parts across and kSteps down, each
+    // edge rounded to the nearest part. Picks and pieces that meet share their edges, so the
+    // parts they cover add up to whole pixels exactly, and a pixel covered whole needs no clamp.
+    static constexpr int kStepBits = 8;
+    static constexpr int kSteps = 1 << kStepBits;
+
+    // A pixel's colors as sums of color times the parts each covers, and the parts covered.
     struct Pixel {
-        float red = 0, green = 0, blue = 0, covered = 0;
-        void Add(const Pixel& color, float weight) {
-            red += weight * color.red;
-            green += weight * color.green;
-            blue += weight * color.blue;
-            covered += weight * color.covered;
-        }
+        std::int32_t red = 0, green = 0, blue = 0, covered = 0;
     };
     // A row of pixels, or a pick across the image, and the columns touched: [first, end).
     struct Sums {
@@ -49,11 +50,14 @@ private:
         int end = 0;
         void Reset(int width);
         void Clear();
-        void Add(const Sums& other, float weight);
+        void Add(const Sums& other, std::int32_t weight);
     };
 
-    void Write(int row, const Sums& sums);
-    void WriteRowsBelow(double top);
+    // Lays the pick's pieces across m_pick, in parts of a pixel.
+    void SumPieces(const PickPiece* pieces, std::size_t count, double originX, double perTwip);
+    // Writes a row whose sums count 1 << shift for a pixel covered whole.
+    void Write(int row, const Sums& sums, int shift);
+    void WriteRowsBelow(std::int64_t topParts);
     // A row of sums, cleared: one that was written before, or a new one.
     Sums SpareSums();
 

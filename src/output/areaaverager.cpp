@@ -12,6 +12,32 @@ std::int64_t Parts(double pixels, int steps) {
 
 } // namespace
 
+inline void AreaAverager::Lay(QRgb& at, const Pixel& p, int shift) {
+    // The colors over what the image held, in proportion to the area they leave; premultiplied,
+    // so that an image with transparency (a vector file's layer) gets the coverage as its alpha.
+    const std::int32_t full = std::int32_t{1} << shift;
+    const std::int32_t half = full / 2;
+    // Covered whole: each sum is at most 255 times `full`, so no channel needs a clamp.
+    if (p.covered == full) {
+        at = qRgb((p.red + half) >> shift, (p.green + half) >> shift, (p.blue + half) >> shift);
+        return;
+    }
+    if (p.covered <= 0)
+        return;
+    // Picks meet edge to edge: a pixel they cover all but a part or two of (their rounding of
+    // edges), or a hair more, hides what was under it, and shows their own average.
+    if (p.covered >= full - (full >> kStepBits)) {
+        const std::int32_t by = p.covered;
+        at = qRgb((p.red + by / 2) / by, (p.green + by / 2) / by, (p.blue + by / 2) / by);
+        return;
+    }
+    const std::int32_t left = full - p.covered;
+    at = qRgba((p.red + left * qRed(at) + half) >> shift,
+               (p.green + left * qGreen(at) + half) >> shift,
+               (p.blue + left * qBlue(at) + half) >> shift,
+               (255 * p.covered + left * qAlpha(at) + half) >> shift);
+}
+
 void AreaAverager::Sums::Reset(int width) {
     pixels.assign(static_cast<std::size_t>(width), Pixel{});
     first = width;
@@ -24,22 +50,32 @@ void AreaAverager::Sums::Clear() {
     end = 0;
 }
 
-void AreaAverager::Sums::Add(const Sums& other, std::int32_t weight) {
+void AreaAverager::PickSums::Clear() {
+    std::fill(pixels.begin() + first, pixels.begin() + std::max(first, end), PackedPixel{});
+    first = static_cast<int>(pixels.size());
+    end = 0;
+}
+
+void AreaAverager::Sums::Add(const PickSums& pick, std::int32_t weight) {
+    constexpr std::uint64_t kMask = (std::uint64_t{1} << kField) - 1;
     Pixel* to = pixels.data();
-    const Pixel* from = other.pixels.data();
-    for (int c = other.first; c < other.end; ++c) {
-        to[c].red += weight * from[c].red;
-        to[c].green += weight * from[c].green;
-        to[c].blue += weight * from[c].blue;
+    const PackedPixel* from = pick.pixels.data();
+    for (int c = pick.first; c < pick.end; ++c) {
+        const std::uint64_t colors = from[c].colors;
+        to[c].red += weight * static_cast<std::int32_t>(colors & kMask);
+        to[c].green += weight * static_cast<std::int32_t>((colors >> kField) & kMask);
+        to[c].blue += weight * static_cast<std::int32_t>(colors >> (2 * kField));
         to[c].covered += weight * from[c].covered;
     }
-    first = std::min(first, other.first);
-    end = std::max(end, other.end);
+    first = std::min(first, pick.first);
+    end = std::max(end, pick.end);
 }
 
 AreaAverager::AreaAverager(QImage& image, double scale)
     : m_image(image), m_scale(scale), m_width(image.width()), m_height(image.height()) {
-    m_pick.Reset(m_width);
+    m_pick.pixels.assign(static_cast<std::size_t>(m_width), PackedPixel{});
+    m_pick.first = m_width;
+    m_pick.end = 0;
 }
 
 bool AreaAverager::CoversRows(double y1, double y2) const {
@@ -52,23 +88,22 @@ void AreaAverager::SumPieces(const PickPiece* pieces, std::size_t count, double 
                              double perTwip) {
     if (count == 0)
         return;
-    Pixel* const across = m_pick.pixels.data();
+    PackedPixel* const across = m_pick.pixels.data();
     const double rightmost = static_cast<double>(m_width) * kSteps;
     // The column being summed, held apart from the row until a piece leaves it: most pieces of a
     // fitted rug are narrower than a pixel, and a run of them adds up here.
     int column = -1;
-    Pixel held;
+    PackedPixel held;
+    int first = m_pick.first;
+    int end = m_pick.end;
     const auto flush = [&] {
         if (column < 0)
             return;
-        Pixel& to = across[column];
-        to.red += held.red;
-        to.green += held.green;
-        to.blue += held.blue;
-        to.covered += held.covered;
-        m_pick.first = std::min(m_pick.first, column);
-        m_pick.end = std::max(m_pick.end, column + 1);
-        held = Pixel{};
+        across[column].colors += held.colors;
+        across[column].covered += held.covered;
+        first = std::min(first, column);
+        end = std::max(end, column + 1);
+        held = PackedPixel{};
     };
     // Each edge is mapped once, to parts of a pixel within the image (rounded to the nearest; a
     // place is never below zero there): a piece starts where the one before it ended.
@@ -87,35 +122,36 @@ void AreaAverager::SumPieces(const PickPiece* pieces, std::size_t count, double 
         const std::int32_t right = std::max(a, lastParts);
         if (left >= right)
             continue;
-        const auto red = static_cast<std::int32_t>(RedOf(pieces[i].color));
-        const auto green = static_cast<std::int32_t>(GreenOf(pieces[i].color));
-        const auto blue = static_cast<std::int32_t>(BlueOf(pieces[i].color));
-        const auto add = [&](Pixel& to, std::int32_t parts) {
-            to.red += red * parts;
-            to.green += green * parts;
-            to.blue += blue * parts;
+        const Rgb color = pieces[i].color;
+        const std::uint64_t packed = static_cast<std::uint64_t>(RedOf(color)) |
+                                     static_cast<std::uint64_t>(GreenOf(color)) << kField |
+                                     static_cast<std::uint64_t>(BlueOf(color)) << (2 * kField);
+        const auto add = [packed](PackedPixel& to, std::int32_t parts) {
+            to.colors += packed * static_cast<std::uint64_t>(parts);
             to.covered += parts;
         };
-        const auto first = static_cast<int>(left >> kStepBits);
-        const auto last = static_cast<int>((right - 1) >> kStepBits);
-        if (first != column) {
+        const int from = left >> kStepBits;
+        const int to = (right - 1) >> kStepBits;
+        if (from != column) {
             flush();
-            column = first;
+            column = from;
         }
-        if (first == last) {
+        if (from == to) {
             add(held, right - left);
             continue;
         }
-        add(held, ((first + 1) << kStepBits) - left);
+        add(held, ((from + 1) << kStepBits) - left);
         flush();
-        for (int c = first + 1; c < last; ++c)
+        for (int c = from + 1; c < to; ++c)
             add(across[c], kSteps);
-        m_pick.first = std::min(m_pick.first, first + 1);
-        m_pick.end = std::max(m_pick.end, last);
-        column = last;
-        add(held, right - (last << kStepBits));
+        first = std::min(first, from + 1);
+        end = std::max(end, to);
+        column = to;
+        add(held, right - (to << kStepBits));
     }
     flush();
+    m_pick.first = first;
+    m_pick.end = end;
 }
 
 void AreaAverager::AddPick(double y1, double y2, const PickPiece* pieces, std::size_t count,
@@ -145,7 +181,7 @@ void AreaAverager::AddPick(double y1, double y2, const PickPiece* pieces, std::s
                                                      std::max(topParts, rowTop));
         auto held = m_open.find(row);
         if (share == kSteps && held == m_open.end()) {
-            Write(row, m_pick, kStepBits);
+            WritePick(row);
             continue;
         }
         if (held == m_open.end())
@@ -189,34 +225,22 @@ void AreaAverager::Finish() {
 }
 
 void AreaAverager::Write(int row, const Sums& sums, int shift) {
-    // The colors over what the image held, in proportion to the area they leave; premultiplied,
-    // so that an image with transparency (a vector file's layer) gets the coverage as its alpha.
     auto* line = reinterpret_cast<QRgb*>(m_image.scanLine(row));
     const Pixel* sum = sums.pixels.data();
-    const std::int32_t full = std::int32_t{1} << shift;
-    const std::int32_t half = full / 2;
-    for (int c = sums.first; c < sums.end; ++c) {
-        const Pixel& p = sum[c];
-        // Covered whole: each sum is at most 255 times `full`, so no channel needs a clamp.
-        if (p.covered == full) {
-            line[c] =
-                qRgb((p.red + half) >> shift, (p.green + half) >> shift, (p.blue + half) >> shift);
-            continue;
-        }
-        if (p.covered <= 0)
-            continue;
-        // Picks meet edge to edge: a pixel they cover all but a part or two of (their rounding
-        // of edges), or a hair more, hides what was under it, and shows their own average.
-        if (p.covered >= full - (full >> kStepBits)) {
-            const std::int32_t by = p.covered;
-            line[c] = qRgb((p.red + by / 2) / by, (p.green + by / 2) / by, (p.blue + by / 2) / by);
-            continue;
-        }
-        const std::int32_t left = full - p.covered;
-        const QRgb under = line[c];
-        line[c] = qRgba((p.red + left * qRed(under) + half) >> shift,
-                        (p.green + left * qGreen(under) + half) >> shift,
-                        (p.blue + left * qBlue(under) + half) >> shift,
-                        (255 * p.covered + left * qAlpha(under) + half) >> shift);
+    for (int c = sums.first; c < sums.end; ++c)
+        Lay(line[c], sum[c], shift);
+}
+
+void AreaAverager::WritePick(int row) {
+    constexpr std::uint64_t kMask = (std::uint64_t{1} << kField) - 1;
+    auto* line = reinterpret_cast<QRgb*>(m_image.scanLine(row));
+    const PackedPixel* sum = m_pick.pixels.data();
+    for (int c = m_pick.first; c < m_pick.end; ++c) {
+        const std::uint64_t colors = sum[c].colors;
+        Lay(line[c],
+            Pixel{static_cast<std::int32_t>(colors & kMask),
+                  static_cast<std::int32_t>((colors >> kField) & kMask),
+                  static_cast<std::int32_t>(colors >> (2 * kField)), sum[c].covered},
+            kStepBits);
     }
 }

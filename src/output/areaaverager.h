@@ -43,20 +43,38 @@ private:
     struct Pixel {
         std::int32_t red = 0, green = 0, blue = 0, covered = 0;
     };
-    // A row of pixels, or a pick across the image, and the columns touched: [first, end).
+    // A pick's pixel across the image: its three colors' sums packed in one word, a field of
+    // kField bits each (a pixel's sum is at most 255 times kSteps), so that a piece adds its
+    // color times its width with one multiplication; and the parts covered.
+    static constexpr int kField = 21;
+    struct PackedPixel {
+        std::uint64_t colors = 0;
+        std::int32_t covered = 0;
+    };
+    struct PickSums {
+        std::vector<PackedPixel> pixels;
+        int first = 0;
+        int end = 0;
+        void Clear();
+    };
+    // A row of pixels and the columns touched: [first, end).
     struct Sums {
         std::vector<Pixel> pixels;
         int first = 0;
         int end = 0;
         void Reset(int width);
         void Clear();
-        void Add(const Sums& other, std::int32_t weight);
+        void Add(const PickSums& pick, std::int32_t weight);
     };
 
     // Lays the pick's pieces across m_pick, in parts of a pixel.
     void SumPieces(const PickPiece* pieces, std::size_t count, double originX, double perTwip);
     // Writes a row whose sums count 1 << shift for a pixel covered whole.
     void Write(int row, const Sums& sums, int shift);
+    // Writes a row the pick covers whole.
+    void WritePick(int row);
+    // Lays a pixel's sums, which count 1 << shift for the pixel covered whole, over `at`.
+    static void Lay(QRgb& at, const Pixel& p, int shift);
     void WriteRowsBelow(std::int64_t topParts);
     // A row of sums, cleared: one that was written before, or a new one.
     Sums SpareSums();
@@ -65,7 +83,7 @@ private:
     double m_scale;
     int m_width = 0;
     int m_height = 0;
-    Sums m_pick;
+    PickSums m_pick;
     // Rows that picks cover in part, until no later pick can reach them.
     std::map<int, Sums> m_open;
     std::vector<Sums> m_spare;

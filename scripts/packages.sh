@@ -12,7 +12,7 @@ TAVORIN_BUILD_PACKAGES=(
 )
 TAVORIN_TEST_PACKAGES=(
     googletest libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth xdotool x11-apps imagemagick openbox poppler-utils
+    xvfb xauth xdotool x11-apps x11-utils imagemagick openbox poppler-utils
     dbus at-spi2-core python3-pyatspi
     dpkg-dev file desktop-file-utils appstream man-db
     cups printer-driver-cups-pdf

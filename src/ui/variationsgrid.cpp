@@ -115,9 +115,7 @@ void VariationsGrid::Redraw() {
     const VariationSteps steps{m_shwooshStep->value(), m_ratioStep->value()};
     m_centre = m_stillAt ? *m_stillAt : CentreFor(m_design, steps);
     m_variations = Variations(m_design, steps, m_centre);
-    m_pending = static_cast<int>(m_variations.size());
-    const double dpi = LogicalDpi(*this);
-    const double ratio = devicePixelRatioF();
+    m_pending = 0;
     for (std::size_t i = 0; i < m_variations.size(); ++i) {
         const Variation& v = m_variations[i];
         QToolButton* cell = m_cells[i];
@@ -135,7 +133,27 @@ void VariationsGrid::Redraw() {
         cell->setStyleSheet(v.current ? QStringLiteral("QToolButton { border: 2px solid "
                                                        "palette(highlight); }")
                                       : QString());
-        RugDesign varied = VariedDesign(m_design, v);
+    }
+    // The rugs themselves are drawn when the grid is shown: a hidden tab's rugs would only hold
+    // up the window's start and each change of the design.
+    m_stale = true;
+    if (isVisible())
+        DrawCells();
+}
+
+void VariationsGrid::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_stale)
+        DrawCells();
+}
+
+void VariationsGrid::DrawCells() {
+    m_stale = false;
+    m_pending = static_cast<int>(m_variations.size());
+    const double dpi = LogicalDpi(*this);
+    const double ratio = devicePixelRatioF();
+    for (std::size_t i = 0; i < m_variations.size(); ++i) {
+        RugDesign varied = VariedDesign(m_design, m_variations[i]);
         auto rug = std::make_shared<const PreparedRug>(PrepareRug(varied));
         const RugViewFrame frame = ThumbnailFrame(*rug, kThumbnail, ratio, dpi);
         m_job.Run(

@@ -47,8 +47,13 @@ signals:
     void adopted(double shwoosh, double ratio);
     void drawn();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    // Labels the cells for the design, and draws their rugs when the grid is shown.
     void Redraw();
+    void DrawCells();
 
     static constexpr int kCount = kVariationColumns * kVariationRows;
     RugDesign m_design;
@@ -59,6 +64,8 @@ private:
     std::array<QToolButton*, kCount> m_cells{};
     std::vector<Variation> m_variations;
     int m_pending = 0;
+    // The cells' rugs are not yet drawn for the variations labelled.
+    bool m_stale = false;
     VariationsCentre m_centre;
     // Where the grid stood when a variation was adopted, and the values adopted: it stays there
     // while the design has them.

@@ -481,6 +481,9 @@ TEST_F(WorkbenchTest, ASegmentCountChangeWithItsSizesAndColorsIsOneStep) {
 
 TEST_F(WorkbenchTest, AnAdoptedVariationIsTheDesignItsThumbnailShowedAndOneStep) {
     VariationsGrid& grid = window->WorkbenchPanel().Grid();
+    // Its rugs are drawn once the tab is shown, not before.
+    EXPECT_FALSE(grid.IsDrawing());
+    window->findChild<QTabWidget*>("RugPictures")->setCurrentWidget(&grid);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !grid.IsDrawing(); }, 5000));
     QToolButton* corner = nullptr;
     for (auto* cell : grid.findChildren<QToolButton*>())

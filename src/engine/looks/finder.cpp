@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <mutex>
 #include <numeric>
 
 namespace {
@@ -22,6 +24,60 @@ constexpr double kLoomDrift = 0.02;
 constexpr double kLookHolds = 0.8;
 // A size moved between neighbouring segments, in percent.
 constexpr int kSizeMove = 5;
+
+// A copy of the design that takes each candidate's values in turn (TakeValues): a search makes
+// a copy for each core, not one for each candidate it scores.
+struct Candidate {
+    const RugDesign& design;
+    RugDesign& copy;
+};
+
+// The look on the design with `values`. Nothing when it cannot be drawn or was stopped.
+std::optional<LookScore> ScoreWith(Candidate candidate, PoolingLook look, const FoundValues& values,
+                                   const DrawingStop* stop) {
+    TakeValues(candidate.copy, candidate.design, values);
+    const auto grid = ReadPickGrid(candidate.copy, PrepareRug(candidate.copy), kLookColumns,
+                                   kMostLookPicks, stop);
+    if (!grid)
+        return std::nullopt;
+    return ScoreLook(*grid, look);
+}
+
+// Copies of a design for the cores that score candidates on it: one for each core at work,
+// made once and handed from one candidate to the next.
+class DesignCopies {
+public:
+    explicit DesignCopies(const RugDesign& design) : m_design(design) {}
+
+    // Runs `work` with a Candidate whose copy no other core holds meanwhile.
+    template <typename Work> auto With(Work work) {
+        std::unique_ptr<RugDesign> copy;
+        {
+            const std::lock_guard<std::mutex> hold(m_guard);
+            if (!m_spare.empty()) {
+                copy = std::move(m_spare.back());
+                m_spare.pop_back();
+            }
+        }
+        if (!copy)
+            copy = std::make_unique<RugDesign>(m_design);
+        auto result = work(Candidate{m_design, *copy});
+        const std::lock_guard<std::mutex> hold(m_guard);
+        m_spare.push_back(std::move(copy));
+        return result;
+    }
+
+private:
+    const RugDesign& m_design;
+    std::mutex m_guard;
+    std::vector<std::unique_ptr<RugDesign>> m_spare;
+};
+
+std::optional<FoundDesign> ScoreCandidate(Candidate candidate, PoolingLook look,
+                                          const FoundValues& values, const DrawingStop* stop);
+std::optional<double> HeldByCandidate(Candidate candidate, PoolingLook look,
+                                      const FoundValues& values, double strength,
+                                      const DrawingStop* stop);
 
 std::vector<double> Spread(const FindRange& range, int steps, bool vary, double own) {
     if (!vary || steps < 2 || range.to <= range.from)
@@ -123,12 +179,15 @@ std::vector<std::optional<FoundDesign>> ScoreAll(const RugDesign& design, Poolin
                                                  const DrawingStop* stop, std::atomic<long>* done,
                                                  std::size_t cores) {
     std::vector<std::optional<FoundDesign>> scored(candidates.size());
+    DesignCopies copies(design);
     OnEveryCore(
         candidates.size(),
         [&](std::size_t i) {
             if (stop && stop->Requested())
                 return;
-            scored[i] = ScoreFound(design, look, candidates[i], stop);
+            scored[i] = copies.With([&](Candidate candidate) {
+                return ScoreCandidate(candidate, look, candidates[i], stop);
+            });
             if (done)
                 done->fetch_add(1, std::memory_order_relaxed);
         },
@@ -169,16 +228,6 @@ FoundValues Drifted(const FoundValues& values, double steady, double creep) {
     return drifted;
 }
 
-// The look on the design with `values`. Nothing when it cannot be drawn or was stopped.
-std::optional<LookScore> ScoreWith(const RugDesign& design, PoolingLook look,
-                                   const FoundValues& values, const DrawingStop* stop) {
-    RugDesign varied = WithValues(design, values);
-    const auto grid = ReadPickGrid(varied, PrepareRug(varied), kLookColumns, kMostLookPicks, stop);
-    if (!grid)
-        return std::nullopt;
-    return ScoreLook(*grid, look);
-}
-
 void Gather(std::vector<FoundDesign>& results,
             const std::vector<std::optional<FoundDesign>>& scored) {
     for (const auto& one : scored)
@@ -214,24 +263,26 @@ std::optional<FoundValues> AsWeaverSets(const FoundValues& values, const FindQue
     return set;
 }
 
-std::optional<FoundDesign> ScoreFound(const RugDesign& design, PoolingLook look,
-                                      const FoundValues& values, const DrawingStop* stop) {
-    const auto score = ScoreWith(design, look, values, stop);
+namespace {
+
+std::optional<FoundDesign> ScoreCandidate(Candidate candidate, PoolingLook look,
+                                          const FoundValues& values, const DrawingStop* stop) {
+    const auto score = ScoreWith(candidate, look, values, stop);
     if (!score)
         return std::nullopt;
     FoundDesign found{values, *score, score->score, 0};
     for (const double drift : {1 + kLoomDrift, 1 - kLoomDrift}) {
-        const auto other = ScoreWith(design, look, Drifted(values, drift, 0), stop);
+        const auto other = ScoreWith(candidate, look, Drifted(values, drift, 0), stop);
         found.robustness = std::min(found.robustness, other ? other->score : 0);
     }
     return found;
 }
 
-std::optional<double> DriftHeld(const RugDesign& design, PoolingLook look,
-                                const FoundValues& values, double strength,
-                                const DrawingStop* stop) {
-    RugDesign planned = WithValues(design, values);
-    const PreparedRug rug = PrepareRug(planned);
+std::optional<double> HeldByCandidate(Candidate candidate, PoolingLook look,
+                                      const FoundValues& values, double strength,
+                                      const DrawingStop* stop) {
+    TakeValues(candidate.copy, candidate.design, values);
+    const PreparedRug rug = PrepareRug(candidate.copy);
     if (rug.fault)
         return 0.0;
     // Over the rug's repeats, the creeping drift reaches the whole drift at the last strip.
@@ -241,7 +292,7 @@ std::optional<double> DriftHeld(const RugDesign& design, PoolingLook look,
         for (const auto& [steady, creep] :
              {std::pair{1 + drift, 0.0}, std::pair{1 - drift, 0.0}, std::pair{1.0, drift / repeats},
               std::pair{1.0, -drift / repeats}}) {
-            const auto score = ScoreWith(design, look, Drifted(values, steady, creep), stop);
+            const auto score = ScoreWith(candidate, look, Drifted(values, steady, creep), stop);
             if (stop && stop->Requested())
                 return std::nullopt;
             if (!score || score->score < kLookHolds * strength)
@@ -250,6 +301,21 @@ std::optional<double> DriftHeld(const RugDesign& design, PoolingLook look,
         held = drift;
     }
     return held;
+}
+
+} // namespace
+
+std::optional<FoundDesign> ScoreFound(const RugDesign& design, PoolingLook look,
+                                      const FoundValues& values, const DrawingStop* stop) {
+    RugDesign copy = design;
+    return ScoreCandidate({design, copy}, look, values, stop);
+}
+
+std::optional<double> DriftHeld(const RugDesign& design, PoolingLook look,
+                                const FoundValues& values, double strength,
+                                const DrawingStop* stop) {
+    RugDesign copy = design;
+    return HeldByCandidate({design, copy}, look, values, strength, stop);
 }
 
 std::string DriftText(double drift, double width) {
@@ -312,11 +378,15 @@ std::vector<FoundDesign> FindLook(const RugDesign& design, const FindQuestion& q
     for (std::size_t first = 0; first < results.size() && kept.size() < top; first += top) {
         const std::size_t last = std::min(results.size(), first + top);
         std::vector<std::optional<double>> held(last - first);
+        DesignCopies copies(design);
         OnEveryCore(
             held.size(),
             [&](std::size_t i) {
                 const FoundDesign& found = results[first + i];
-                held[i] = DriftHeld(design, question.look, found.values, found.look.score, stop);
+                held[i] = copies.With([&](Candidate candidate) {
+                    return HeldByCandidate(candidate, question.look, found.values, found.look.score,
+                                           stop);
+                });
             },
             cores);
         if (done)

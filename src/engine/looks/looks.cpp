@@ -1,10 +1,13 @@
 #include "looks.h"
 
 #include "engine/trace/picktrace.h"
+#include "rowruns.h"
 
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <span>
+#include <type_traits>
 
 namespace {
 
@@ -88,28 +91,15 @@ double Clip(double value) {
     return std::clamp(value, 0.0, 1.0);
 }
 
-// The share of the columns where row `a` shows the color row `b` shows `shift` columns to the
-// left of it.
 using Color = PickGrid::Color;
+static_assert(std::is_same_v<Color, RowColor>);
 
-double Agreement(const Color* a, const Color* b, int columns, int shift) {
-    const int from = std::max(0, shift);
-    const int to = std::min(columns, columns + shift);
-    if (to <= from)
-        return 0;
+// The share of the columns where row `a` shows the color row `b` shows.
+double AgreementInPlace(const Color* a, const Color* b, int columns) {
     int same = 0;
-    for (int c = from; c < to; ++c)
-        same += a[c] == b[c - shift] ? 1 : 0;
-    return static_cast<double>(same) / (to - from);
-}
-
-// Where the colors change along a row: the columns that differ from the one before.
-std::vector<int> Changes(const Color* row, int columns) {
-    std::vector<int> changes;
-    for (int c = 1; c < columns; ++c)
-        if (row[c] != row[c - 1])
-            changes.push_back(c);
-    return changes;
+    for (int c = 0; c < columns; ++c)
+        same += a[c] == b[c] ? 1 : 0;
+    return static_cast<double>(same) / columns;
 }
 
 // How row `a` matches row `b`, in place and at best moved sideways by up to `most` columns: the
@@ -123,22 +113,39 @@ struct Match {
     int shift = 0;
 };
 
-Match MatchOf(const Color* a, const std::vector<int>& aChanges, const Color* b,
-              const std::vector<int>& bChanges, int columns, int most) {
+// What a match needs while it works, kept from one to the next.
+struct MatchScratch {
+    std::vector<char> linesUp;
+    ShiftScratch byShift;
+};
+
+Match MatchOf(const Color* a, std::span<const int> aStarts, const Color* b,
+              std::span<const int> bStarts, int columns, int most, MatchScratch& scratch) {
     Match match;
-    match.inPlace = Agreement(a, b, columns, 0);
+    match.inPlace = AgreementInPlace(a, b, columns);
     if (most < 1)
         return match;
-    std::vector<char> linesUp(static_cast<std::size_t>(2 * most + 1), 0);
-    for (int x : aChanges)
-        for (int y : bChanges)
-            if (x != y && std::abs(x - y) <= most)
-                linesUp[static_cast<std::size_t>(x - y + most)] = 1;
+    // The shifts that line up a change of one row with a change of the other.
+    std::vector<char>& linesUp = scratch.linesUp;
+    linesUp.assign(static_cast<std::size_t>(2 * most + 1), 0);
+    const std::size_t bLast = bStarts.size() - 1;
+    std::size_t near = 1;
+    for (std::size_t i = 1; i + 1 < aStarts.size(); ++i) {
+        const int x = aStarts[i];
+        while (near < bLast && bStarts[near] < x - most)
+            ++near;
+        for (std::size_t j = near; j < bLast && bStarts[j] <= x + most; ++j)
+            if (bStarts[j] != x)
+                linesUp[static_cast<std::size_t>(x - bStarts[j] + most)] = 1;
+    }
+    const std::vector<int>& same = AgreementsByShift(a, aStarts, b, bStarts, most, scratch.byShift);
     for (int size = 1; size <= most; ++size)
         for (const int shift : {-size, size}) {
             if (!linesUp[static_cast<std::size_t>(shift + most)])
                 continue;
-            const double agreement = Agreement(a, b, columns, shift);
+            const double agreement =
+                static_cast<double>(same[static_cast<std::size_t>(shift + most)]) /
+                (columns - std::abs(shift));
             if (agreement > match.moved + 1e-12) {
                 match.moved = agreement;
                 match.shift = shift;
@@ -225,14 +232,15 @@ LookScores ScoreLooks(const PickGrid& grid) {
         return static_cast<int>(std::min(static_cast<double>(n / 4), std::floor(run)));
     };
 
-    std::vector<std::vector<int>> changesOf(rows);
+    RowRuns startsOf(rows);
+    MatchScratch scratch;
     std::vector<std::optional<Matches>> matchesOf(rows);
     LookScores scores{};
     std::size_t counted = 0;
     const long farthest = kLookSpacings.back();
     for (std::size_t r = 0; r < rows; ++r) {
         const Color* row = grid.Row(r);
-        changesOf[r] = Changes(row, n);
+        startsOf.Read(r, row, n);
         std::array<int, PickGrid::kMostColors> count{};
         for (int c = 0; c < n; ++c)
             ++count[row[c]];
@@ -252,12 +260,12 @@ LookScores ScoreLooks(const PickGrid& grid) {
         if (!judged)
             continue;
         const double dominant = static_cast<double>(most) / n;
-        const bool patterned = !changesOf[r].empty() && dominant < 0.95;
+        const bool patterned = startsOf.Of(r).size() > 2 && dominant < 0.95;
         Matches matches{};
         for (std::size_t s = 0; s < kLookSpacings.size(); ++s) {
             const std::size_t before = r - static_cast<std::size_t>(kLookSpacings[s]);
-            matches[s] = MatchOf(row, changesOf[r], grid.Row(before), changesOf[before], n,
-                                 steepest(kLookSpacings[s]));
+            matches[s] = MatchOf(row, startsOf.Of(r), grid.Row(before), startsOf.Of(before), n,
+                                 steepest(kLookSpacings[s]), scratch);
         }
         matchesOf[r] = matches;
 

@@ -12,16 +12,19 @@ FoundValues ValuesOf(const RugDesign& design) {
 
 RugDesign WithValues(const RugDesign& design, const FoundValues& values) {
     RugDesign varied = design;
+    TakeValues(varied, design, values);
+    return varied;
+}
+
+void TakeValues(RugDesign& copy, const RugDesign& design, const FoundValues& values) {
     // Compared as ValuesOf reads them, so that what it read is left as it stands, even a value
     // that is no number.
-    const auto set = [](DesignValue& value, double number) {
-        if (value.ToNumber().value_or(0) != number)
-            value = DesignValue::Number(number);
+    const auto set = [](DesignValue& value, const DesignValue& was, double number) {
+        value = was.ToNumber().value_or(0) != number ? DesignValue::Number(number) : was;
     };
-    set(varied.Shwoosh, values.shwoosh);
-    set(varied.RepeatRatio, values.ratio);
-    set(varied.PicksPerInch, values.ppi);
-    for (std::size_t i = 0; i < values.sizes.size() && i + 1 < varied.SegmentSizes.size(); ++i)
-        set(varied.SegmentSizes[i + 1], values.sizes[i]);
-    return varied;
+    set(copy.Shwoosh, design.Shwoosh, values.shwoosh);
+    set(copy.RepeatRatio, design.RepeatRatio, values.ratio);
+    set(copy.PicksPerInch, design.PicksPerInch, values.ppi);
+    for (std::size_t i = 0; i < values.sizes.size() && i + 1 < copy.SegmentSizes.size(); ++i)
+        set(copy.SegmentSizes[i + 1], design.SegmentSizes[i + 1], values.sizes[i]);
 }

@@ -9,6 +9,7 @@
 #include "wholefile.h"
 #include "wovenimage.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
@@ -189,12 +190,19 @@ std::optional<std::string> WriteRaster(QIODevice& file, const char* format, RugD
 struct VectorPage {
     virtual ~VectorPage() = default;
     virtual QPaintDevice& Device(const QRectF& area) = 0;
+    // Draws the image of the rug's strip over `twips`.
+    virtual void DrawStrip(PainterSurface& surface, const QRectF& twips, const QImage& strip) {
+        surface.DrawPicture(twips, strip);
+    }
+    // Ends the file once the page is drawn and its painter done; why it could not be.
+    virtual std::optional<std::string> Close() { return std::nullopt; }
 };
 
 class SvgPage final : public VectorPage {
 public:
-    SvgPage(QIODevice& file, int dpi) : m_dpi(dpi) {
-        m_svg.setOutputDevice(&file);
+    SvgPage(QIODevice& file, int dpi) : m_file(file), m_dpi(dpi) {
+        m_buffer.open(QIODevice::WriteOnly);
+        m_svg.setOutputDevice(&m_buffer);
         m_svg.setResolution(dpi);
         m_svg.setTitle(QStringLiteral("Rug design"));
     }
@@ -204,10 +212,53 @@ public:
         m_svg.setViewBox(QRectF(QPointF(0, 0), pixels));
         return m_svg;
     }
+    // The toolkit encodes an image in an SVG file at its slow default: a stand-in of two pixels
+    // goes in the strip's place, and Close puts the strip there, encoded by WritePng.
+    void DrawStrip(PainterSurface& surface, const QRectF& twips, const QImage& strip) override {
+        m_strip = strip;
+        surface.DrawPicture(twips, StandIn());
+    }
+    std::optional<std::string> Close() override {
+        QByteArray svg = m_buffer.data();
+        if (!m_strip.isNull()) {
+            const QByteArray standIn = DataUri(StandInPng());
+            const qsizetype at = svg.indexOf(standIn);
+            if (at < 0 || svg.indexOf(standIn, at + 1) >= 0)
+                return std::string("the rug's image could not be placed in the SVG file");
+            QBuffer png;
+            png.open(QIODevice::WriteOnly);
+            if (auto failure = WritePng(m_strip, png))
+                return failure;
+            svg.replace(at, standIn.size(), DataUri(png.data()));
+        }
+        if (m_file.write(svg) != svg.size())
+            return m_file.errorString().toStdString();
+        return std::nullopt;
+    }
 
 private:
+    static QImage StandIn() {
+        QImage standIn(2, 1, QImage::Format_RGB32);
+        standIn.setPixel(0, 0, qRgb(0x54, 0x61, 0x76));
+        standIn.setPixel(1, 0, qRgb(0x6F, 0x72, 0x69));
+        return standIn;
+    }
+    // The stand-in as the toolkit writes it into the file.
+    static QByteArray StandInPng() {
+        QBuffer png;
+        png.open(QIODevice::WriteOnly);
+        StandIn().save(&png, "PNG");
+        return png.data();
+    }
+    static QByteArray DataUri(const QByteArray& png) {
+        return QByteArrayLiteral("data:image/png;base64,") + png.toBase64();
+    }
+
+    QIODevice& m_file;
+    QBuffer m_buffer;
     QSvgGenerator m_svg;
     int m_dpi;
+    QImage m_strip;
 };
 
 class PdfPage final : public VectorPage {
@@ -305,12 +356,14 @@ std::optional<std::string> WriteVector(VectorPage& page, RugDesign& design, cons
     DrawBeforeRug(design, surface, view);
     DrawRugOutline(rug, surface, Placement(view));
     if (layer)
-        surface.DrawPicture(layer->twips, layer->image);
+        page.DrawStrip(surface, layer->twips, layer->image);
     if (boxes)
         surface.ExchangeBoxes(std::move(boxes));
     if (view == RenderView::Design)
         PrintSummary(surface, design, rug.schedule, trace.lastRepeat);
-    return Finished(surface);
+    if (auto problem = Finished(surface))
+        return problem;
+    return page.Close();
 }
 
 } // namespace

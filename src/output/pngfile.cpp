@@ -38,18 +38,15 @@ bool WriteChunk(QIODevice& device, const char type[4], const unsigned char* data
 } // namespace
 
 std::optional<std::string> WritePng(const QImage& picture, QIODevice& device) {
-    // A picture that sees through keeps its alpha, through the toolkit's own writer.
-    if (picture.hasAlphaChannel()) {
-        if (!picture.save(&device, "PNG"))
-            return Failure(device);
-        return std::nullopt;
-    }
-    const QImage image = picture.format() == QImage::Format_RGB32
-                             ? picture
-                             : picture.convertToFormat(QImage::Format_RGB32);
+    // A picture that sees through keeps its alpha, written straight (not premultiplied), as PNG
+    // holds it.
+    const bool alpha = picture.hasAlphaChannel();
+    const QImage::Format format = alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32;
+    const QImage image = picture.format() == format ? picture : picture.convertToFormat(format);
     if (image.isNull() || image.width() < 1 || image.height() < 1)
         return std::string("there is no picture to write");
-    const auto width = static_cast<std::size_t>(image.width());
+    const std::size_t channels = alpha ? 4 : 3;
+    const std::size_t width = static_cast<std::size_t>(image.width()) * channels;
     static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (device.write(reinterpret_cast<const char*>(kSignature), 8) != 8)
         return Failure(device);
@@ -57,8 +54,8 @@ std::optional<std::string> WritePng(const QImage& picture, QIODevice& device) {
     unsigned char header[13] = {};
     qToBigEndian(static_cast<quint32>(image.width()), header);
     qToBigEndian(static_cast<quint32>(image.height()), header + 4);
-    header[8] = 8; // bits a channel
-    header[9] = 2; // RGB
+    header[8] = 8;             // bits a channel
+    header[9] = alpha ? 6 : 2; // RGB, with alpha or without
     unsigned char resolution[9] = {};
     qToBigEndian(static_cast<quint32>(std::max(0, image.dotsPerMeterX())), resolution);
     qToBigEndian(static_cast<quint32>(std::max(0, image.dotsPerMeterY())), resolution + 4);
@@ -69,19 +66,20 @@ std::optional<std::string> WritePng(const QImage& picture, QIODevice& device) {
     z_stream stream{};
     if (deflateInit(&stream, kLevel) != Z_OK)
         return std::string("cannot compress the picture");
-    std::vector<unsigned char> row(1 + 3 * width), above(3 * width, 0), out(1 << 16);
+    std::vector<unsigned char> row(1 + width), above(width, 0), out(1 << 16);
     row[0] = kUp;
     for (int y = 0; y < image.height() && written; ++y) {
         const auto* pixels = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         unsigned char* filtered = row.data() + 1;
-        for (std::size_t x = 0; x < width; ++x) {
+        for (std::size_t x = 0, at = 0; at < width; ++x, at += channels) {
             const QRgb pixel = pixels[x];
-            const unsigned char rgb[3] = {static_cast<unsigned char>(qRed(pixel)),
-                                          static_cast<unsigned char>(qGreen(pixel)),
-                                          static_cast<unsigned char>(qBlue(pixel))};
-            for (std::size_t c = 0; c < 3; ++c) {
-                filtered[3 * x + c] = static_cast<unsigned char>(rgb[c] - above[3 * x + c]);
-                above[3 * x + c] = rgb[c];
+            const unsigned char values[4] = {static_cast<unsigned char>(qRed(pixel)),
+                                             static_cast<unsigned char>(qGreen(pixel)),
+                                             static_cast<unsigned char>(qBlue(pixel)),
+                                             static_cast<unsigned char>(qAlpha(pixel))};
+            for (std::size_t c = 0; c < channels; ++c) {
+                filtered[at + c] = static_cast<unsigned char>(values[c] - above[at + c]);
+                above[at + c] = values[c];
             }
         }
         stream.next_in = row.data();

@@ -6,11 +6,11 @@
 
 class QIODevice;
 
-// Writes `image` as a PNG of 8-bit RGB with its resolution, quickly: every row filtered by the
-// row above ("Up") and deflated at zlib's fastest level but one. A rug's picture repeats its rows
-// pick after pick, which the Up filter turns to zeros, so the file comes out about as small as a
-// slow encoder's in a fifth of the time. A picture with an alpha channel is written by the
-// toolkit, its alpha kept. Gives why it was not written.
+// Writes `image` as a PNG of 8-bit RGB (with its alpha, when it has one) and its resolution,
+// quickly: every row filtered by the row above ("Up") and deflated at zlib's fastest level but
+// one. A rug's picture repeats its rows pick after pick, which the Up filter turns to zeros, so
+// the file comes out about as small as a slow encoder's in a fifth of the time. Gives why it was
+// not written.
 std::optional<std::string> WritePng(const QImage& image, QIODevice& device);
 
 // Writes `image` as a PNG (WritePng) or a BMP, as `format` ("PNG" or "BMP") says.

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QSvgRenderer>
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <set>
@@ -333,6 +334,50 @@ TEST_F(CliTest, RenderWritesPicturesThatStandardReadersOpen) {
         Run({"-r", "96", "-png", "-singlefile", "rug.pdf", "page"}, "/usr/bin/pdftoppm");
     ASSERT_EQ(pdf.status, 0) << pdf.err;
     ExpectRugPicture(QImage(QString::fromStdString((m_dir / "page.png").string())));
+}
+
+TEST_F(CliTest, AVectorPictureOfARugOfManyPiecesHoldsTheRugAsTheRasterOneShowsIt) {
+    // 1440 picks of a hundred pieces each: more than a vector file holds well as shapes, so
+    // the strip goes in as an image of its own.
+    WriteBytes(m_dir / "rugdata.txt",
+               "W\n20\nL\n36\nP\n40\nS\n1.5\nR\n0.02\nN\n2\nZ\n50,50\nC\n9,25\nH\n0\n");
+    ASSERT_EQ(Run({"render", "--view", "rug", "--out", "rug.png"}).status, 0);
+    ASSERT_EQ(Run({"render", "--view", "rug", "--out", "rug.svg"}).status, 0);
+    const QImage raster = QImage(QString::fromStdString((m_dir / "rug.png").string()))
+                              .convertToFormat(QImage::Format_RGB32);
+    QSvgRenderer svg(QString::fromStdString((m_dir / "rug.svg").string()));
+    ASSERT_TRUE(svg.isValid());
+    // (Each rounds the page to whole pixels its own way.)
+    ASSERT_NEAR(svg.viewBoxF().width(), raster.width(), 1);
+    ASSERT_NEAR(svg.viewBoxF().height(), raster.height(), 1);
+    QImage fromSvg(raster.size(), QImage::Format_RGB32);
+    fromSvg.fill(Qt::white);
+    QPainter painter(&fromSvg);
+    svg.render(&painter);
+    painter.end();
+    // The same colors, looked at a little from afar (blocks of 8 by 8 pixels, since the two pages
+    // round their heights to a pixel each their own way), inside the rug's edges.
+    const auto mean = [](const QImage& image, int bx, int by) {
+        std::array<int, 3> sum{};
+        for (int y = by * 8; y < by * 8 + 8; ++y)
+            for (int x = bx * 8; x < bx * 8 + 8; ++x) {
+                const QRgb pixel = image.pixel(x, y);
+                sum[0] += qRed(pixel);
+                sum[1] += qGreen(pixel);
+                sum[2] += qBlue(pixel);
+            }
+        return std::array<int, 3>{sum[0] / 64, sum[1] / 64, sum[2] / 64};
+    };
+    int blocks = 0;
+    int differ = 0;
+    for (int by = 2; by < raster.height() / 8 - 2; ++by)
+        for (int bx = 2; bx < raster.width() / 8 - 2; ++bx) {
+            const auto a = mean(raster, bx, by);
+            const auto b = mean(fromSvg, bx, by);
+            ++blocks;
+            differ += std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 6;
+        }
+    EXPECT_LT(differ, blocks / 100) << differ << " of " << blocks << " blocks differ";
 }
 
 TEST_F(CliTest, RenderOfTheDesignViewHoldsPanelRugAndSummary) {

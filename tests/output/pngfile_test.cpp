@@ -36,12 +36,18 @@ TEST(PngFile, EveryPixelAndTheResolutionReadBackAsWritten) {
     EXPECT_EQ(read.convertToFormat(QImage::Format_RGB32), image);
     EXPECT_EQ(read.dotsPerMeterX(), image.dotsPerMeterX());
 
-    // A picture that sees through keeps what it lets through.
-    QImage clear(8, 8, QImage::Format_ARGB32);
-    clear.fill(qRgba(10, 20, 30, 40));
+    // A picture that sees through keeps every pixel and what it lets through; one kept
+    // premultiplied, as a vector file's layer is, comes out as the toolkit takes it apart.
+    QImage clear(301, 13, QImage::Format_ARGB32);
+    for (int y = 0; y < clear.height(); ++y)
+        for (int x = 0; x < clear.width(); ++x)
+            clear.setPixel(x, y, y < 6 ? qRgba(10, 20, 30, x % 256) : noise.generate());
     const QImage clearRead = ReadBack(clear);
     ASSERT_FALSE(clearRead.isNull());
-    EXPECT_EQ(qAlpha(clearRead.pixel(3, 3)), 40);
+    EXPECT_EQ(clearRead.convertToFormat(QImage::Format_ARGB32), clear);
+    const QImage premultiplied = clear.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    EXPECT_EQ(ReadBack(premultiplied).convertToFormat(QImage::Format_ARGB32),
+              premultiplied.convertToFormat(QImage::Format_ARGB32));
 
     // A device that takes nothing is told, not taken for a picture written.
     QFile full("/dev/full");

@@ -1,0 +1,147 @@
+#!/usr/bin/python3
+"""Writes the benchmarks' figures into bench/README.md, between the lines "<!-- figures -->"
+and "<!-- end of figures -->", from what figures.sh measured in FOLDER: tavorin-bench's JSON
+(bench.json), render-processes.sh's lines (render.txt) and first-window.sh's line (window.txt).
+The targets are judged from the same figures.
+
+    figures.py FOLDER README
+"""
+import json
+import re
+import sys
+
+DESIGNS = ["example", "dense", "extreme"]
+ROWS = [
+    ("ReferenceTrace", "ReferenceTrace/{}"),
+    ("Trace", "Trace/{}"),
+    ("PickTrace/shown", "PickTrace/shown/{}"),
+    ("PickTrace/hidden", "PickTrace/hidden/{}"),
+    ("DesignView", "DesignView/{}"),
+    ("RugImage", "RugImage/{}"),
+    ("LiveView", "LiveView/{}"),
+    ("VariationGrid", "VariationGrid/{}"),
+    ("Boxes", "Boxes/{}"),
+    ("BoxesReference", "BoxesReference/{}"),
+    ("File png", "File/{}/png"),
+    ("File svg", "File/{}/svg"),
+    ("File pdf", "File/{}/pdf"),
+    ("LookCandidate", "LookCandidate/{}"),
+    ("FindSearch, 1 core", "FindSearch/{}/cores:1"),
+    ("FindSearch, 2 cores", "FindSearch/{}/cores:2"),
+    ("LiveViewZoomed/flat", "LiveViewZoomed/flat/{}"),
+    ("LiveViewZoomed/woven", "LiveViewZoomed/woven/{}"),
+    ("LiveViewZoomed/woven-pictured", "LiveViewZoomed/woven-pictured/{}"),
+]
+
+
+def medians(path):
+    with open(path) as file:
+        report = json.load(file)
+    found = {}
+    for run in report["benchmarks"]:
+        if run.get("aggregate_name") == "median":
+            # Named as registered, without what the library adds ("/iterations:3", "/real_time").
+            name = re.sub(r"(/iterations:\d+|/real_time)+$", "", run["run_name"])
+            found[name] = run
+    return report["context"], found
+
+
+def milliseconds(run):
+    scale = {"ns": 1e-6, "us": 1e-3, "ms": 1, "s": 1e3}[run["time_unit"]]
+    return run["real_time"] * scale
+
+
+def shown(ms):
+    if ms >= 100:
+        return "%.0f ms" % ms
+    if ms >= 1:
+        return "%.3g ms" % ms
+    return "%.2g ms" % ms
+
+
+def cell(runs, name):
+    run = runs.get(name)
+    if run is None:
+        return "-"
+    if "candidates/s" in run:
+        return "{:,.0f} /s".format(run["candidates/s"])
+    text = shown(milliseconds(run))
+    if "bytes" in run:
+        text += ", {:.3g} KB".format(run["bytes"] / 1000)
+    return text
+
+
+def section(context, runs, render, window):
+    lines = []
+    say = lines.append
+    say("Measured by `bench/figures.sh` on %s, %d cores at %.0f MHz; medians of three "
+        "repetitions. Times move by 10 to 30 percent from run to run on a shared machine."
+        % (context.get("date", "?")[:10], context.get("num_cpus", 0), context.get("mhz_per_cpu", 0)))
+    say("")
+    say("| benchmark | " + " | ".join(DESIGNS) + " |")
+    say("| --- |" + " --- |" * len(DESIGNS))
+    for label, pattern in ROWS:
+        say("| %s | %s |" % (label, " | ".join(cell(runs, pattern.format(d)) for d in DESIGNS)))
+    say("")
+    for name in ["EventLoopGap/huge", "EventLoopGap/at-the-loom/huge", "EventLoopGap/finder/huge",
+                 "EventLoopGap/cutting-plan/huge"]:
+        run = runs.get(name)
+        if run is not None:
+            say("- `%s`: widest gap %.1f ms" % (name, run["widest_gap_ms"]))
+    for name in ["FirstWindow/tavorin", "FirstWindow/minimal"]:
+        run = runs.get(name)
+        if run is not None:
+            say("- `%s`: %s in a running process" % (name, shown(milliseconds(run))))
+    say("")
+    say("Whole processes, `render-processes.sh`:")
+    say("")
+    say("```")
+    lines.extend(render.rstrip("\n").split("\n"))
+    say("```")
+    say("")
+    say("`first-window.sh`: " + window.strip())
+    say("")
+
+    say("Targets:")
+    say("")
+    for view, kind, ratio in re.findall(r"render (\w+)\s+(\w+)\s+.*?, ([-\d.]+) times the trace",
+                                        render):
+        most = 0.6 if kind in ("png", "bmp") else 1.0
+        say("- render %s %s over the example, at most %.1f times the reference trace: %s, %s"
+            % (view, kind, most, ratio, "met" if float(ratio) <= most else "missed"))
+    first = re.search(r"ratio ([\d.]+)", window)
+    if first:
+        say("- the first window at most 1.3 times a minimal Qt program's: %s, %s"
+            % (first.group(1), "met" if float(first.group(1)) <= 1.3 else "missed"))
+    candidate = runs.get("LookCandidate/dense")
+    trace = runs.get("PickTrace/hidden/dense")
+    if candidate and trace:
+        times = milliseconds(candidate) / milliseconds(trace)
+        say("- one finder candidate of the dense design at most 3 times its trace "
+            "(PickTrace/hidden): %.1f, %s" % (times, "met" if times <= 3 else "missed"))
+    return lines
+
+
+def main(folder, readme):
+    context, runs = medians(folder + "/bench.json")
+    with open(folder + "/render.txt") as file:
+        render = file.read()
+    with open(folder + "/window.txt") as file:
+        window = file.read()
+    with open(readme) as file:
+        text = file.read()
+    begin, end = "<!-- figures -->\n", "<!-- end of figures -->\n"
+    if begin not in text or end not in text:
+        print("figures.py: %s has no %s and %s lines" % (readme, begin.strip(), end.strip()),
+              file=sys.stderr)
+        return 1
+    head, rest = text.split(begin, 1)
+    _, tail = rest.split(end, 1)
+    with open(readme, "w") as file:
+        file.write(head + begin + "\n".join(section(context, runs, render, window)) + "\n" + end
+                   + tail)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(*sys.argv[1:]))

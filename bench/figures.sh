@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Measures every benchmark again and writes the figures into bench/README.md (figures.py), so
+# that no figure there is copied by hand: tavorin-bench on the offscreen platform, then
+# render-processes.sh and first-window.sh. Takes some minutes; run it on a machine left alone.
+#     bench/figures.sh [BUILD_DIR]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build/dev}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+QT_QPA_PLATFORM=offscreen "$build/bench/tavorin-bench" --benchmark_repetitions=3 \
+    --benchmark_report_aggregates_only=true --benchmark_format=json >"$work/bench.json"
+bash bench/render-processes.sh "$build" 9 >"$work/render.txt"
+bash bench/first-window.sh "$build" 9 >"$work/window.txt"
+/usr/bin/python3 bench/figures.py "$work" bench/README.md

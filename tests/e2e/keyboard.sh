@@ -3,24 +3,12 @@
 # rug is the largest thing in the window, every menu opens with Alt and its letter, F10 and Alt
 # alone reach the menu bar, and a shortcut reaches the cutting plan.
 set -euo pipefail
-if [ -z "${TAVORIN_E2E_BUS:-}" ]; then
-    # A session bus of its own, for the accessibility bus to hang on.
-    exec env TAVORIN_E2E_BUS=1 dbus-run-session -- bash "$0" "$@"
-fi
-tavorin=$(realpath "$1")
-design=$(realpath "$2")
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../../scripts/display.sh"
 source "$here/window.sh"
 
 export TAVORIN_SCREEN=1366x768x24
-begin_e2e
-cp "$design" rugdata.txt
-start_accessibility
-
-"$tavorin" >log 2>&1 &
-app=$!
-find_window
+begin_accessible_e2e "$0" "$@"
 xdotool windowactivate --sync "$WINDOW"
 
 area() {
@@ -56,5 +44,5 @@ atspi shown "Cutting plan" || fail "Ctrl+Shift+C does not show the cutting plan"
 xdotool key Escape
 sleep 0.3
 
-kill "$app"
+kill "$APP"
 echo "1 passed, 0 failed"

@@ -19,6 +19,27 @@ start_accessibility() {
     export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 }
 
+# Starts a test that reads the window as a screen reader does: runs the script again inside a
+# session bus of its own, for the accessibility bus to hang on, then starts the display (at
+# TAVORIN_SCREEN), the accessibility bus and the program ($2) on a copy of the design ($3, with
+# the fabric file beside it when there is one), and finds its window. Call as
+# begin_accessible_e2e "$0" "$@".
+begin_accessible_e2e() {
+    if [ -z "${TAVORIN_E2E_BUS:-}" ]; then
+        exec env TAVORIN_E2E_BUS=1 dbus-run-session -- bash "$@"
+    fi
+    local tavorin design
+    tavorin=$(realpath "$2")
+    design=$(realpath "$3")
+    begin_e2e
+    cp "$design" rugdata.txt
+    [ -e "$design.fabrics" ] && cp "$design.fabrics" rugdata.txt.fabrics
+    start_accessibility
+    "$tavorin" >log 2>&1 &
+    APP=$!
+    find_window
+}
+
 # The window's controls by their accessible names (see atspi.py).
 E2E_SCRIPTS=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 atspi() { /usr/bin/python3 "$E2E_SCRIPTS/atspi.py" "$@"; }

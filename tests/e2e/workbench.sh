@@ -4,25 +4,13 @@
 # view and, once it settles, the file; a refused value leaves the file as it was; a red-button
 # edit shows in the workbench; closing the window with a change pending writes it.
 set -euo pipefail
-if [ -z "${TAVORIN_E2E_BUS:-}" ]; then
-    # A session bus of its own, for the accessibility bus to hang on.
-    exec env TAVORIN_E2E_BUS=1 dbus-run-session -- bash "$0" "$@"
-fi
-tavorin=$(realpath "$1")
-design=$(realpath "$2")
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../../scripts/display.sh"
 source "$here/window.sh"
 
 # A desktop's screen: the large view stands whole beside the design view, its rug in its middle.
 export TAVORIN_SCREEN=1920x1080x24
-begin_e2e
-cp "$design" rugdata.txt
-start_accessibility
-
-"$tavorin" >log 2>&1 &
-app=$!
-find_window
+begin_accessible_e2e "$0" "$@"
 
 # Every red button and workbench control by name.
 for name in "Edit rug width" "Edit rug length" "Edit picks per inch" \
@@ -79,6 +67,6 @@ wait_for_line rugdata.txt 2 $'40\r'
 click_control "Edit rug length"
 xdotool key Up
 xdotool key alt+F4
-wait_for_exit "$app"
+wait_for_exit "$APP"
 wait_for_line rugdata.txt 4 $' 37 \r'
 echo "1 passed, 0 failed"

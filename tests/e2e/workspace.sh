@@ -7,12 +7,6 @@
 # the window where it is, the main window's menus open beside At the loom, and Tab goes round
 # named, shown controls only, each within the window.
 set -euo pipefail
-if [ -z "${TAVORIN_E2E_BUS:-}" ]; then
-    # A session bus of its own, for the accessibility bus to hang on.
-    exec env TAVORIN_E2E_BUS=1 dbus-run-session -- bash "$0" "$@"
-fi
-tavorin=$(realpath "$1")
-design=$(realpath "$2")
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../../scripts/display.sh"
 source "$here/window.sh"
@@ -21,17 +15,9 @@ export TAVORIN_SCREEN=${TAVORIN_SCREEN:-1366x768x24}
 screen_width=${TAVORIN_SCREEN%%x*}
 screen_height=${TAVORIN_SCREEN#*x}
 screen_height=${screen_height%%x*}
-begin_e2e
-cp "$design" rugdata.txt
-printf '9 - navy cotton\n' >rugdata.txt.fabrics
-start_accessibility
-
 # (A window that goes while X is asked makes xdotool fail; the next asking finds the rest.)
 shown_windows() { xdotool search --onlyvisible --class tavorin 2>/dev/null || true; }
-
-"$tavorin" >log 2>&1 &
-app=$!
-find_window
+begin_accessible_e2e "$0" "$@"
 xdotool windowactivate --sync "$WINDOW"
 
 # Clicks the middle of the control named $1 (of role $2).
@@ -157,5 +143,5 @@ atspi focus "Edit rug width" spin
 sleep 0.3
 atspi tabwalk >tabs.txt || { cat tabs.txt >&2; fail "Tab went to a stop no one can see"; }
 
-kill "$app"
+kill "$APP"
 echo "1 passed, 0 failed"

@@ -15,8 +15,8 @@ std::int64_t Parts(double pixels, int steps) {
 inline void AreaAverager::Lay(QRgb& at, const Pixel& p, int shift) {
     // The colors over what the image held, in proportion to the area they leave; premultiplied,
     // so that an image with transparency (a vector file's layer) gets the coverage as its alpha.
-    const std::int32_t full = std::int32_t{1} << shift;
-    const std::int32_t half = full / 2;
+    const std::int64_t full = std::int64_t{1} << shift;
+    const std::int64_t half = full / 2;
     // Covered whole: each sum is at most 255 times `full`, so no channel needs a clamp.
     if (p.covered == full) {
         at = qRgb((p.red + half) >> shift, (p.green + half) >> shift, (p.blue + half) >> shift);
@@ -27,11 +27,11 @@ inline void AreaAverager::Lay(QRgb& at, const Pixel& p, int shift) {
     // Picks meet edge to edge: a pixel they cover all but a part or two of (their rounding of
     // edges), or a hair more, hides what was under it, and shows their own average.
     if (p.covered >= full - (full >> kStepBits)) {
-        const std::int32_t by = p.covered;
+        const std::int64_t by = p.covered;
         at = qRgb((p.red + by / 2) / by, (p.green + by / 2) / by, (p.blue + by / 2) / by);
         return;
     }
-    const std::int32_t left = full - p.covered;
+    const std::int64_t left = full - p.covered;
     at = qRgba((p.red + left * qRed(at) + half) >> shift,
                (p.green + left * qGreen(at) + half) >> shift,
                (p.blue + left * qBlue(at) + half) >> shift,
@@ -62,9 +62,9 @@ void AreaAverager::Sums::Add(const PickSums& pick, std::int32_t weight) {
     const PackedPixel* from = pick.pixels.data();
     for (int c = pick.first; c < pick.end; ++c) {
         const std::uint64_t colors = from[c].colors;
-        to[c].red += weight * static_cast<std::int32_t>(colors & kMask);
-        to[c].green += weight * static_cast<std::int32_t>((colors >> kField) & kMask);
-        to[c].blue += weight * static_cast<std::int32_t>(colors >> (2 * kField));
+        to[c].red += weight * static_cast<std::int64_t>(colors & kMask);
+        to[c].green += weight * static_cast<std::int64_t>((colors >> kField) & kMask);
+        to[c].blue += weight * static_cast<std::int64_t>(colors >> (2 * kField));
         to[c].covered += weight * from[c].covered;
     }
     first = std::min(first, pick.first);
@@ -238,9 +238,9 @@ void AreaAverager::WritePick(int row) {
     for (int c = m_pick.first; c < m_pick.end; ++c) {
         const std::uint64_t colors = sum[c].colors;
         Lay(line[c],
-            Pixel{static_cast<std::int32_t>(colors & kMask),
-                  static_cast<std::int32_t>((colors >> kField) & kMask),
-                  static_cast<std::int32_t>(colors >> (2 * kField)), sum[c].covered},
+            Pixel{static_cast<std::int64_t>(colors & kMask),
+                  static_cast<std::int64_t>((colors >> kField) & kMask),
+                  static_cast<std::int64_t>(colors >> (2 * kField)), sum[c].covered},
             kStepBits);
     }
 }

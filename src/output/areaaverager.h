@@ -34,18 +34,20 @@ public:
 
 private:
     // Areas are counted in whole numbers: a pixel is kSteps parts across and kSteps down, each
-    // edge rounded to the nearest part. Picks and pieces that meet share their edges, so the
-    // parts they cover add up to whole pixels exactly, and a pixel covered whole needs no clamp.
-    static constexpr int kStepBits = 8;
+    // edge rounded to the nearest part, fine enough that no pixel comes out more than a level
+    // from its exact average. Picks and pieces that meet share their edges, so the parts they
+    // cover add up to whole pixels exactly, and a pixel covered whole needs no clamp.
+    static constexpr int kStepBits = 12;
     static constexpr int kSteps = 1 << kStepBits;
 
-    // A pixel's colors as sums of color times the parts each covers, and the parts covered.
+    // A pixel's colors as sums of color times the parts each covers, and the parts covered: a
+    // row held sums kSteps * kSteps parts a pixel, past what 32 bits hold of a color's sum.
     struct Pixel {
-        std::int32_t red = 0, green = 0, blue = 0, covered = 0;
+        std::int64_t red = 0, green = 0, blue = 0, covered = 0;
     };
     // A pick's pixel across the image: its three colors' sums packed in one word, a field of
-    // kField bits each (a pixel's sum is at most 255 times kSteps), so that a piece adds its
-    // color times its width with one multiplication; and the parts covered.
+    // kField bits each (a pixel's sum is at most 255 times kSteps, under 2^20), so that a piece
+    // adds its color times its width with one multiplication; and the parts covered.
     static constexpr int kField = 21;
     struct PackedPixel {
         std::uint64_t colors = 0;

@@ -149,11 +149,14 @@ void FabricsTable::Show() {
               "e.g. 200 g/m2", 5, &FabricsTable::SetWeight);
         ++row;
     }
-    // A refusal goes with the row of its color; the colors gone take theirs with them.
+    // A refusal goes with the row of its color, with what was typed and refused in its box;
+    // the colors gone take theirs with them.
     for (auto it = m_refusals.begin(); it != m_refusals.end();) {
-        if (!m_boxes.contains(it->first)) {
+        const auto box = m_boxes.find(it->first);
+        if (box == m_boxes.end()) {
             it = m_refusals.erase(it);
         } else {
+            box->second.box->setText(it->second.typed);
             MarkRefusal(it->first);
             ++it;
         }
@@ -166,8 +169,8 @@ void FabricsTable::FollowColorsUsed() {
         Show();
 }
 
-void FabricsTable::Refuse(const QString& box, const QString& text) {
-    m_refusals[box] = text;
+void FabricsTable::Refuse(const QString& box, const QString& typed, const QString& text) {
+    m_refusals[box] = {text, typed};
     MarkRefusal(box);
     ShowMessages();
     // Said beside the box too, floating, so that no row moves (the line under the table may be
@@ -201,14 +204,14 @@ void FabricsTable::MarkRefusal(const QString& name) {
     if (refused)
         colors.setColor(QPalette::Base, QColor(255, 222, 222));
     box->setPalette(colors);
-    box->setToolTip(refused ? refusal->second : found->second.tip);
-    box->setAccessibleDescription(refused ? refusal->second : QString());
+    box->setToolTip(refused ? refusal->second.text : found->second.tip);
+    box->setAccessibleDescription(refused ? refusal->second.text : QString());
 }
 
 void FabricsTable::ShowMessages() {
     QStringList lines;
-    for (const auto& [box, text] : m_refusals)
-        lines << text;
+    for (const auto& [box, refusal] : m_refusals)
+        lines << refusal.text;
     if (!m_saveStatus.isEmpty())
         lines << m_saveStatus;
     m_status->setText(lines.join(QLatin1Char('\n')));
@@ -266,12 +269,13 @@ void FabricsTable::SetOnHand(int color, const QString& text) {
     const auto onHand = ParseOnHand(typed, point.toLatin1() ? point.toLatin1() : '.');
     const QString box = QStringLiteral("OnHand%1").arg(color);
     if (!onHand) {
-        Refuse(box, QStringLiteral("On hand of color %1: \"%2\" is no length; write a number and "
-                                   "in, yd, cm or m, as \"3 yd\", and the width after a comma if "
-                                   "you like, as \"3 yd, 44 in\", each from a hundredth of an "
-                                   "inch to 10,000 in")
-                        .arg(color)
-                        .arg(text.trimmed()));
+        Refuse(box, text,
+               QStringLiteral("On hand of color %1: \"%2\" is no length; write a number and "
+                              "in, yd, cm or m, as \"3 yd\", and the width after a comma if "
+                              "you like, as \"3 yd, 44 in\", each from a hundredth of an "
+                              "inch to 10,000 in")
+                   .arg(color)
+                   .arg(text.trimmed()));
         return;
     }
     Accept(box);
@@ -289,10 +293,11 @@ void FabricsTable::SetWeight(int color, const QString& text) {
     const auto weight = ParseFabricWeight(typed, point.toLatin1() ? point.toLatin1() : '.');
     const QString box = QStringLiteral("Weight%1").arg(color);
     if (!typed.empty() && !weight) {
-        Refuse(box, QStringLiteral("Weight of color %1: \"%2\" is no weight; write a number and "
-                                   "g/m2 or oz/yd2, as \"200 g/m2\", from 10 to 2000 g/m2")
-                        .arg(color)
-                        .arg(text.trimmed()));
+        Refuse(box, text,
+               QStringLiteral("Weight of color %1: \"%2\" is no weight; write a number and "
+                              "g/m2 or oz/yd2, as \"200 g/m2\", from 10 to 2000 g/m2")
+                   .arg(color)
+                   .arg(text.trimmed()));
         return;
     }
     Accept(box);

@@ -61,7 +61,7 @@ private:
     // A refusal stays with its box (by the box's object name) until the box takes a value: the
     // box is framed in red and tells it in its tooltip, and the line under the table lists
     // every refusal, so that a second one does not hide the first.
-    void Refuse(const QString& box, const QString& text);
+    void Refuse(const QString& box, const QString& typed, const QString& text);
     void Accept(const QString& box);
     void MarkRefusal(const QString& box);
     // The line under the table: every refusal, then a save that failed.
@@ -81,6 +81,10 @@ private:
         QString tip;
     };
     std::map<QString, TypedBox> m_boxes;
-    std::map<QString, QString> m_refusals;
+    struct Refusal {
+        QString text;
+        QString typed;
+    };
+    std::map<QString, Refusal> m_refusals;
     QString m_saveStatus;
 };

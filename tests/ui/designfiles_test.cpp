@@ -358,6 +358,8 @@ TEST_F(DesignFilesTest, WhatIsOnHandIsTypedBesideEachFabricAndSavedWithIt) {
     EXPECT_FALSE(said().contains("On hand of color 9")) << said().toStdString();
     EXPECT_EQ(refusalOf("OnHand9"), "");
     EXPECT_TRUE(refusalOf("Weight9").startsWith("Weight of color 9: \"heavy\""));
+    // The rows made anew keep what was typed and refused.
+    EXPECT_EQ(window->findChild<QLineEdit*>("Weight9")->text(), "heavy");
     // More than any bolt is refused as in the file; where the locale writes a decimal comma,
     // the box takes it as the other boxes show it.
     window->FabricsPanel().SetOnHand(9, "1e308 yd");

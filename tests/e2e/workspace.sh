@@ -28,22 +28,25 @@ click_named() {
     sleep 0.5
 }
 
-# Sets POPUP to the color popup's window and its place: a popup stands outside the tree a screen
-# reader walks (its swatches are told as they take the focus), so X finds it.
+# Sets POPUP to the color popup's window and X, Y, WIDTH and HEIGHT to its place: a popup stands
+# outside the tree a screen reader walks (its swatches are told as they take the focus), so X
+# finds it, a new window larger than a tooltip.
 find_popup() {
     local tries id
     POPUP=
     for tries in $(seq 50); do
         for id in $(shown_windows); do
-            grep -qx "$id" windows.txt || POPUP=$id
+            grep -qx "$id" windows.txt && continue
+            # (The WINDOW it says is the popup's, not the main window's.)
+            local WINDOW SCREEN
+            WIDTH=0 HEIGHT=0
+            eval "$(xdotool getwindowgeometry --shell "$id" 2>/dev/null)"
+            [ "$WIDTH" -ge 200 ] && [ "$HEIGHT" -ge 150 ] && POPUP=$id && break
         done
         [ -n "$POPUP" ] && break
         sleep 0.1
     done
     [ -n "$POPUP" ] || fail "no color popup"
-    # Its X, Y, WIDTH and HEIGHT; the WINDOW it says is the popup's, not the main window's.
-    local WINDOW SCREEN
-    eval "$(xdotool getwindowgeometry --shell "$POPUP")"
     [ "$X" -ge 0 ] && [ "$Y" -ge 0 ] && [ $((X + WIDTH)) -le "$screen_width" ] &&
         [ $((Y + HEIGHT)) -le "$screen_height" ] ||
         fail "the color popup at $X,$Y ${WIDTH}x$HEIGHT is not wholly on the $TAVORIN_SCREEN screen"

@@ -130,14 +130,19 @@ Match MatchOf(const Color* a, std::span<const int> aStarts, const Color* b,
     linesUp.assign(static_cast<std::size_t>(2 * most + 1), 0);
     const std::size_t bLast = bStarts.size() - 1;
     std::size_t near = 1;
+    bool anyLinesUp = false;
     for (std::size_t i = 1; i + 1 < aStarts.size(); ++i) {
         const int x = aStarts[i];
         while (near < bLast && bStarts[near] < x - most)
             ++near;
         for (std::size_t j = near; j < bLast && bStarts[j] <= x + most; ++j)
-            if (bStarts[j] != x)
+            if (bStarts[j] != x) {
                 linesUp[static_cast<std::size_t>(x - bStarts[j] + most)] = 1;
+                anyLinesUp = true;
+            }
     }
+    if (!anyLinesUp)
+        return match;
     const std::vector<int>& same = AgreementsByShift(a, aStarts, b, bStarts, most, scratch.byShift);
     for (int size = 1; size <= most; ++size)
         for (const int shift : {-size, size}) {

@@ -25,6 +25,14 @@ void TakeValues(RugDesign& copy, const RugDesign& design, const FoundValues& val
     set(copy.Shwoosh, design.Shwoosh, values.shwoosh);
     set(copy.RepeatRatio, design.RepeatRatio, values.ratio);
     set(copy.PicksPerInch, design.PicksPerInch, values.ppi);
-    for (std::size_t i = 0; i < values.sizes.size() && i + 1 < copy.SegmentSizes.size(); ++i)
-        set(copy.SegmentSizes[i + 1], design.SegmentSizes[i + 1], values.sizes[i]);
+    // Each segment's size as `values` give it, the rest as the design has them: another
+    // candidate's may still be in the copy.
+    for (int k = 1; k <= design.SegmentCount && k < static_cast<int>(copy.SegmentSizes.size());
+         ++k) {
+        const auto at = static_cast<std::size_t>(k);
+        if (at <= values.sizes.size())
+            set(copy.SegmentSizes[at], design.SegmentSizes[at], values.sizes[at - 1]);
+        else
+            copy.SegmentSizes[at] = design.SegmentSizes[at];
+    }
 }

@@ -1,6 +1,7 @@
 // The looks measured on the rug's colors pick by pick, and the search for one.
 #include "engine/looks/finder.h"
 #include "engine/looks/looks.h"
+#include "engine/looks/lookvalues.h"
 #include "engine/trace/preparedrug.h"
 #include "support/designs.h"
 
@@ -152,6 +153,28 @@ TEST(Looks, TheDriftALookToleratesAgreesWithItsRobustness) {
     RugDesign undrawable = ExampleRug();
     undrawable.RugWidth = DesignValue::Number(-1);
     EXPECT_FALSE(ToleranceOf(undrawable));
+}
+
+TEST(Finder, ACopyThatTookOneCandidatesValuesTakesTheNextsAsAFreshCopyWould) {
+    RugDesign design = ExampleRug();
+    design.SegmentSizes[1] = DesignValue::Text(" 50 "); // a size as the weaver wrote it
+    RugDesign copy = design;
+    FoundValues first = ValuesOf(design);
+    first.shwoosh = 7;
+    first.ratio = 1.5;
+    first.sizes = {30, 70};
+    TakeValues(copy, design, first);
+    EXPECT_EQ(copy.SegmentSizes[1].PrintedForm(), " 30 ");
+    // The next gives a shwoosh and one size only: the rest come back as the design has them.
+    FoundValues next = ValuesOf(design);
+    next.shwoosh = 3;
+    next.sizes = {50};
+    TakeValues(copy, design, next);
+    const RugDesign fresh = WithValues(design, next);
+    EXPECT_EQ(copy.Shwoosh.PrintedForm(), fresh.Shwoosh.PrintedForm());
+    EXPECT_EQ(copy.RepeatRatio.PrintedForm(), design.RepeatRatio.PrintedForm());
+    EXPECT_EQ(copy.SegmentSizes[1].PrintedForm(), " 50 ");
+    EXPECT_EQ(copy.SegmentSizes[2].PrintedForm(), design.SegmentSizes[2].PrintedForm());
 }
 
 TEST(Finder, ASearchFindsAtLeastTheStartAndAnswersTheSameTwice) {

@@ -10,6 +10,13 @@ std::int64_t Parts(double pixels, int steps) {
     return std::llround(pixels * steps);
 }
 
+// Clears the columns [first, end) of a row touched, and marks none touched.
+template <typename Cell> void ClearTouched(std::vector<Cell>& cells, int& first, int& end) {
+    std::fill(cells.begin() + first, cells.begin() + std::max(first, end), Cell{});
+    first = static_cast<int>(cells.size());
+    end = 0;
+}
+
 } // namespace
 
 inline void AreaAverager::Lay(QRgb& at, const Pixel& p, int shift) {
@@ -45,15 +52,11 @@ void AreaAverager::Sums::Reset(int width) {
 }
 
 void AreaAverager::Sums::Clear() {
-    std::fill(pixels.begin() + first, pixels.begin() + std::max(first, end), Pixel{});
-    first = static_cast<int>(pixels.size());
-    end = 0;
+    ClearTouched(pixels, first, end);
 }
 
 void AreaAverager::PickSums::Clear() {
-    std::fill(pixels.begin() + first, pixels.begin() + std::max(first, end), PackedPixel{});
-    first = static_cast<int>(pixels.size());
-    end = 0;
+    ClearTouched(pixels, first, end);
 }
 
 void AreaAverager::Sums::Add(const PickSums& pick, std::int32_t weight) {

@@ -1,5 +1,7 @@
 #include "designvalue.h"
 
+#include "numberchars.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -63,8 +65,7 @@ std::string Digits(double magnitude, bool zeroBeforePoint) {
     if (magnitude == 0)
         return "0";
     char buffer[64];
-    auto [end, ec] =
-        std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, 14);
+    char* const end = ScientificChars(buffer, buffer + sizeof buffer, magnitude, 14);
     std::string_view scientific(buffer, static_cast<std::size_t>(end - buffer));
     const std::size_t e = scientific.find('e');
     std::string mantissa;
@@ -154,7 +155,7 @@ std::optional<double> ParseDecimalNumber(std::string_view text) {
     if (text.front() == '+' || negative)
         text.remove_prefix(1);
     double value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    auto [end, ec] = ReadNumberChars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size())
         return std::nullopt;
     return negative ? -value : value;

@@ -2,6 +2,7 @@
 
 #include "atomicfile.h"
 #include "displaytext.h"
+#include "numberchars.h"
 #include "sidefile.h"
 #include "units.h"
 
@@ -65,7 +66,7 @@ std::optional<std::pair<double, std::string>> NumberAndUnit(std::string_view tex
     if (decimalSeparator != '.' && typed.find('.') == std::string::npos)
         std::replace(typed.begin(), typed.end(), decimalSeparator, '.');
     double amount = 0;
-    const auto [end, error] = std::from_chars(typed.data(), typed.data() + typed.size(), amount);
+    const auto [end, error] = ReadNumberChars(typed.data(), typed.data() + typed.size(), amount);
     if (error != std::errc() || !std::isfinite(amount))
         return std::nullopt;
     return std::pair{amount, std::string(Trimmed(std::string_view(typed).substr(
@@ -75,7 +76,7 @@ std::optional<std::pair<double, std::string>> NumberAndUnit(std::string_view tex
 // "3 yd" and "45 in" as text: the shortest digits that read back as the same amount.
 std::string AmountText(double amount, const std::string& unit) {
     char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, amount).ptr;
+    const auto end = ShortestChars(text, text + sizeof text, amount);
     return std::string(text, end) + " " + unit;
 }
 

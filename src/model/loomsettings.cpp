@@ -3,10 +3,10 @@
 #include "atomicfile.h"
 #include "designvalue.h"
 #include "displaytext.h"
+#include "numberchars.h"
 #include "sidefile.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 namespace fs = std::filesystem;
@@ -16,7 +16,7 @@ namespace {
 // The shortest digits that read back as the same number: the file keeps what the box shows.
 std::string Number(double value) {
     char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    const auto end = ShortestChars(text, text + sizeof text, value);
     return std::string(text, end);
 }
 

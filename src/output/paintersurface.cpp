@@ -180,7 +180,10 @@ void PainterSurface::DrawPicture(const QRectF& twips, const QImage& picture) {
 void PainterSurface::AverageAreas() {
     if (m_raster && m_device.devType() == QInternal::Image) {
         auto& image = static_cast<QImage&>(m_device);
-        m_averager = std::make_unique<AreaAverager>(image, image.devicePixelRatio());
+        // The averager writes the image's words itself: 32 bits a pixel, rows apart by whole words.
+        const PixelRows rows{reinterpret_cast<std::uint32_t*>(image.bits()), image.width(),
+                             image.height(), image.bytesPerLine() / 4};
+        m_averager = std::make_unique<AreaAverager>(rows, image.devicePixelRatio());
     }
 }
 

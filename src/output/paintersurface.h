@@ -1,7 +1,7 @@
 #pragma once
 
-#include "areaaverager.h"
 #include "boxfiller.h"
+#include "engine/trace/areaaverager.h"
 #include "engine/trace/drawingsurface.h"
 #include "qtdrawing.h"
 

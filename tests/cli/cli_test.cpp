@@ -88,7 +88,7 @@ TEST_F(CliTest, CheckWithoutAFileSaysSo) {
     EXPECT_EQ(o.err, "tavorin-cli: rugdata.txt: cannot open: No such file or directory\n");
 }
 
-TEST_F(CliTest, SummaryAndBoxesMatchTheirRecordedOutput) {
+TEST_F(CliTest, SummaryBoxesPlanAndPicksMatchTheirRecordedOutput) {
     UseDesign("shwoosh.txt");
     const Outcome summary = Run({"summary"});
     EXPECT_EQ(summary.status, 0);
@@ -97,6 +97,9 @@ TEST_F(CliTest, SummaryAndBoxesMatchTheirRecordedOutput) {
     EXPECT_EQ(boxes.status, 0);
     EXPECT_EQ(boxes.out, ReadBytes(kData / "shwoosh.boxes"));
     EXPECT_EQ(boxes.err, "");
+    // The plan and the pick list are kept as files too, which the browser's engine must match.
+    EXPECT_EQ(Run({"plan"}).out, ReadBytes(kData / "shwoosh.plan"));
+    EXPECT_EQ(Run({"picks"}).out, ReadBytes(kData / "shwoosh.picks"));
 }
 
 TEST_F(CliTest, BoxesTakeAnotherPlacement) {

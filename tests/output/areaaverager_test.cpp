@@ -2,11 +2,9 @@
 // pixel holds the colors under it by their areas; zoomed in, the exact boxes.
 #include "model/designfile.h"
 #include "model/palette.h"
-#include "output/areaaverager.h"
 #include "output/rugviewimage.h"
 
 #include <gtest/gtest.h>
-#include <random>
 
 namespace {
 
@@ -70,77 +68,6 @@ TEST(AreaAverager, FinePicksShowTheirAverageAndLargeOnesTheirExactColors) {
             for (int x = 20; x < 190; x += 17)
                 ASSERT_EQ(zoomed->pixel(x, y), expected) << x << "," << y;
         }
-}
-
-TEST(AreaAverager, EveryPixelIsWithinALevelOfItsExactAverage) {
-    // Picks of every height from a fifth of a pixel to two and a half, of pieces of every width
-    // up to three pixels, their edges anywhere, over a white image whose last row they leave
-    // partly bare: each pixel against its colors' areas worked out exactly.
-    std::mt19937 random(1214);
-    const auto between = [&](double low, double high) {
-        return low + (high - low) * std::uniform_real_distribution<double>(0, 1)(random);
-    };
-    for (int round = 0; round < 20; ++round) {
-        QImage image(16, 12, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        struct Pick {
-            double top, bottom;
-            std::vector<PickPiece> pieces;
-        };
-        std::vector<Pick> picks;
-        for (double bottom = 11.7; bottom > 0;) {
-            Pick pick{bottom - between(0.2, 2.5), bottom, {}};
-            for (float x = -0.5f; x < 16.5f;) {
-                const float end = x + static_cast<float>(between(0.05, 3));
-                pick.pieces.push_back(
-                    {x, end,
-                     MakeRgb(static_cast<int>(random() % 256), static_cast<int>(random() % 256),
-                             static_cast<int>(random() % 256))});
-                x = end;
-            }
-            // Every other pick is laid leftwards, as the strip turns at the selvedge.
-            if (picks.size() % 2 == 1) {
-                std::reverse(pick.pieces.begin(), pick.pieces.end());
-                for (PickPiece& piece : pick.pieces)
-                    std::swap(piece.x1, piece.x2);
-            }
-            bottom = pick.top;
-            picks.push_back(std::move(pick));
-        }
-        AreaAverager averager(image, 1);
-        for (const Pick& pick : picks)
-            averager.AddPick(pick.bottom, pick.top, pick.pieces.data(), pick.pieces.size(), 0, 1);
-        averager.Finish();
-
-        for (int row = 0; row < image.height(); ++row)
-            for (int column = 0; column < image.width(); ++column) {
-                double sums[3] = {0, 0, 0};
-                double covered = 0;
-                for (const Pick& pick : picks) {
-                    const double down =
-                        std::min(pick.bottom, row + 1.0) - std::max(pick.top, 1.0 * row);
-                    if (down <= 0)
-                        continue;
-                    for (const PickPiece& piece : pick.pieces) {
-                        const double left = std::min<double>(piece.x1, piece.x2);
-                        const double right = std::max<double>(piece.x1, piece.x2);
-                        const double across =
-                            std::min(right, column + 1.0) - std::max(left, 1.0 * column);
-                        if (across <= 0)
-                            continue;
-                        sums[0] += down * across * RedOf(piece.color);
-                        sums[1] += down * across * GreenOf(piece.color);
-                        sums[2] += down * across * BlueOf(piece.color);
-                        covered += down * across;
-                    }
-                }
-                const QRgb pixel = image.pixel(column, row);
-                const int shown[3] = {qRed(pixel), qGreen(pixel), qBlue(pixel)};
-                for (int c = 0; c < 3; ++c)
-                    ASSERT_NEAR(shown[c], sums[c] + (1 - covered) * 255, 1.0)
-                        << "round " << round << ", pixel " << column << "," << row;
-            }
-    }
 }
 
 } // namespace

@@ -1,9 +1,9 @@
 #include "planreport.h"
 
 #include "model/displaytext.h"
+#include "model/numberchars.h"
 #include "model/units.h"
 
-#include <charconv>
 #include <cmath>
 #include <string_view>
 
@@ -45,13 +45,11 @@ std::string Amount(double value, int decimals) {
     constexpr int kSignificantDigits = 15;
     char buffer[64];
     if (!(std::fabs(value) < kLargestFixed)) {
-        const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                             std::chars_format::general, kSignificantDigits);
-        return ec == std::errc{} ? std::string(buffer, end) : std::string("?");
+        char* const end = GeneralChars(buffer, buffer + sizeof buffer, value, kSignificantDigits);
+        return end ? std::string(buffer, end) : std::string("?");
     }
-    const auto [end, ec] =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-    if (ec != std::errc{})
+    char* const end = FixedChars(buffer, buffer + sizeof buffer, value, decimals);
+    if (!end)
         return "?";
     std::string text(buffer, end);
     if (text.find('.') != std::string::npos) {

@@ -1,5 +1,7 @@
 #include "listingsurface.h"
 
+#include "model/numberchars.h"
+
 #include <charconv>
 
 namespace {
@@ -74,7 +76,7 @@ void ListingSurface::WriteBox(char kind, float x1, float y1, float x2, float y2,
     *at++ = kind;
     for (const float value : {x1, y1, x2, y2}) {
         *at++ = ' ';
-        at = std::to_chars(at, end, value).ptr;
+        at = ShortestChars(at, end, value);
     }
     if (color) {
         *at++ = ' ';

@@ -17,16 +17,25 @@ template <typename Cell> void ClearTouched(std::vector<Cell>& cells, int& first,
     end = 0;
 }
 
+std::uint32_t Argb(std::int64_t alpha, std::int64_t red, std::int64_t green, std::int64_t blue) {
+    return static_cast<std::uint32_t>(alpha << 24 | red << 16 | green << 8 | blue);
+}
+
+std::int64_t Channel(std::uint32_t pixel, int shift) {
+    return (pixel >> shift) & 0xff;
+}
+
 } // namespace
 
-inline void AreaAverager::Lay(QRgb& at, const Pixel& p, int shift) {
+inline void AreaAverager::Lay(std::uint32_t& at, const Pixel& p, int shift) {
     // The colors over what the image held, in proportion to the area they leave; premultiplied,
     // so that an image with transparency (a vector file's layer) gets the coverage as its alpha.
     const std::int64_t full = std::int64_t{1} << shift;
     const std::int64_t half = full / 2;
     // Covered whole: each sum is at most 255 times `full`, so no channel needs a clamp.
     if (p.covered == full) {
-        at = qRgb((p.red + half) >> shift, (p.green + half) >> shift, (p.blue + half) >> shift);
+        at =
+            Argb(255, (p.red + half) >> shift, (p.green + half) >> shift, (p.blue + half) >> shift);
         return;
     }
     if (p.covered <= 0)
@@ -35,14 +44,14 @@ inline void AreaAverager::Lay(QRgb& at, const Pixel& p, int shift) {
     // edges), or a hair more, hides what was under it, and shows their own average.
     if (p.covered >= full - (full >> kStepBits)) {
         const std::int64_t by = p.covered;
-        at = qRgb((p.red + by / 2) / by, (p.green + by / 2) / by, (p.blue + by / 2) / by);
+        at = Argb(255, (p.red + by / 2) / by, (p.green + by / 2) / by, (p.blue + by / 2) / by);
         return;
     }
     const std::int64_t left = full - p.covered;
-    at = qRgba((p.red + left * qRed(at) + half) >> shift,
-               (p.green + left * qGreen(at) + half) >> shift,
-               (p.blue + left * qBlue(at) + half) >> shift,
-               (255 * p.covered + left * qAlpha(at) + half) >> shift);
+    at = Argb((255 * p.covered + left * Channel(at, 24) + half) >> shift,
+              (p.red + left * Channel(at, 16) + half) >> shift,
+              (p.green + left * Channel(at, 8) + half) >> shift,
+              (p.blue + left * Channel(at, 0) + half) >> shift);
 }
 
 void AreaAverager::Sums::Reset(int width) {
@@ -74,8 +83,8 @@ void AreaAverager::Sums::Add(const PickSums& pick, std::int32_t weight) {
     end = std::max(end, pick.end);
 }
 
-AreaAverager::AreaAverager(QImage& image, double scale)
-    : m_image(image), m_scale(scale), m_width(image.width()), m_height(image.height()) {
+AreaAverager::AreaAverager(PixelRows image, double scale)
+    : m_image(image), m_scale(scale), m_width(image.width), m_height(image.height) {
     m_pick.pixels.assign(static_cast<std::size_t>(m_width), PackedPixel{});
     m_pick.first = m_width;
     m_pick.end = 0;
@@ -228,7 +237,7 @@ void AreaAverager::Finish() {
 }
 
 void AreaAverager::Write(int row, const Sums& sums, int shift) {
-    auto* line = reinterpret_cast<QRgb*>(m_image.scanLine(row));
+    std::uint32_t* const line = m_image.pixels + row * m_image.stride;
     const Pixel* sum = sums.pixels.data();
     for (int c = sums.first; c < sums.end; ++c)
         Lay(line[c], sum[c], shift);
@@ -236,7 +245,7 @@ void AreaAverager::Write(int row, const Sums& sums, int shift) {
 
 void AreaAverager::WritePick(int row) {
     constexpr std::uint64_t kMask = (std::uint64_t{1} << kField) - 1;
-    auto* line = reinterpret_cast<QRgb*>(m_image.scanLine(row));
+    std::uint32_t* const line = m_image.pixels + row * m_image.stride;
     const PackedPixel* sum = m_pick.pixels.data();
     for (int c = m_pick.first; c < m_pick.end; ++c) {
         const std::uint64_t colors = sum[c].colors;

@@ -1,11 +1,19 @@
 #pragma once
 
-#include "engine/trace/picktrace.h"
+#include "picktrace.h"
 
-#include <QImage>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <vector>
+
+// A picture's pixels, each 0xAARRGGBB in a 32-bit word, row after row `stride` words apart.
+struct PixelRows {
+    std::uint32_t* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    std::ptrdiff_t stride = 0;
+};
 
 // Puts whole picks into a 32-bit image as the eye sees the rug from where the picture is looked
 // at: each pixel gets the colors of the rug under it in proportion to the area each covers there,
@@ -19,7 +27,7 @@ class AreaAverager {
 public:
     // `scale` turns the caller's coordinates into the image's own pixels. The image keeps its
     // size while the averager writes into it.
-    AreaAverager(QImage& image, double scale);
+    AreaAverager(PixelRows image, double scale);
 
     // Whether a pick between y1 and y2 covers any part of the image's rows.
     bool CoversRows(double y1, double y2) const;
@@ -76,12 +84,12 @@ private:
     // Writes a row the pick covers whole.
     void WritePick(int row);
     // Lays a pixel's sums, which count 1 << shift for the pixel covered whole, over `at`.
-    static void Lay(QRgb& at, const Pixel& p, int shift);
+    static void Lay(std::uint32_t& at, const Pixel& p, int shift);
     void WriteRowsBelow(std::int64_t topParts);
     // A row of sums, cleared: one that was written before, or a new one.
     Sums SpareSums();
 
-    QImage& m_image;
+    PixelRows m_image;
     double m_scale;
     int m_width = 0;
     int m_height = 0;

@@ -1,0 +1,108 @@
+// The engine compiled for the browser, run under node: it must give what the desktop's gives,
+// byte for byte. Arguments: the folder of the built page, the test data folder, the command-line
+// tool of the same source.
+'use strict';
+const assert = require('node:assert/strict');
+const { execFileSync } = require('node:child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const test = require('node:test');
+
+const [site, data, cli] = process.argv.slice(2);
+
+async function engine() {
+    const start = require(path.resolve(site, 'tavorin.js'));
+    // Handed the module's bytes: node's own fetch cannot read a file path.
+    return start({ wasmBinary: fs.readFileSync(path.join(site, 'tavorin.wasm')) });
+}
+
+function opened(module, name) {
+    const design = new module.Design();
+    const refusal = design.open(fs.readFileSync(path.join(data, name), 'latin1'), name);
+    assert.equal(refusal, null);
+    return design;
+}
+
+test('the recorded summary, boxes, plan and pick list come out byte for byte', async () => {
+    const module = await engine();
+    const design = opened(module, 'shwoosh.txt');
+    const recorded = (ending) => fs.readFileSync(path.join(data, 'shwoosh.' + ending), 'latin1');
+    assert.equal(design.summary(), recorded('summary'));
+    assert.equal(design.boxes(), recorded('boxes'));
+    assert.equal(design.plan(false, false), recorded('plan'));
+    assert.equal(design.picks(1, Number.MAX_SAFE_INTEGER, false, false), recorded('picks'));
+    design.delete();
+});
+
+test('every design is saved as bytes the desktop reads back and writes unchanged', async () => {
+    const module = await engine();
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'tavorin-web-'));
+    for (const name of fs.readdirSync(data).filter((n) => n.endsWith('.txt'))) {
+        const design = opened(module, name);
+        const saved = design.fileBytes();
+        design.delete();
+        const file = path.join(folder, name);
+        fs.writeFileSync(file, saved, 'latin1');
+        try {
+            execFileSync(cli, ['check', '--rewrite', '--design', file], { stdio: 'pipe' });
+        } catch (failure) {
+            // The desktop rewrites only a design it can draw; the bytes are the same all the same.
+            assert.match(String(failure.stderr), /cannot be drawn/, name);
+            continue;
+        }
+        assert.equal(fs.readFileSync(file, 'latin1'), saved, name);
+    }
+    fs.rmSync(folder, { recursive: true });
+});
+
+test('values and segments pass the workbench rules, and a refusal changes nothing', async () => {
+    const module = await engine();
+    const design = opened(module, 'shwoosh.txt');
+    const before = design.fileBytes();
+    for (const [field, typed] of [[0, 'wide'], [0, '0'], [2, '-4'], [4, '']]) {
+        assert.equal(typeof design.setValue(field, typed), 'string', `${field} ${typed}`);
+        assert.equal(design.fileBytes(), before);
+    }
+    assert.match(design.setSegments([60, 30], [9, 25]), /do not sum to 100/);
+    assert.equal(design.fileBytes(), before);
+
+    assert.equal(design.setValue(0, '24'), null);
+    assert.equal(design.value(0), '24');
+    assert.equal(design.setSegments([60, 40], [9, 25]), null);
+    assert.deepEqual([design.segmentCount(), design.segmentSize(1), design.segmentColor(2)],
+        [2, 60, 25]);
+    design.delete();
+});
+
+test('the rug is drawn by areas, and a change of value changes its pixels', async () => {
+    const module = await engine();
+    const design = opened(module, 'shwoosh.txt');
+    const first = Uint8Array.from(design.picture(120, 200, 1, 0.5, 0.5));
+    assert.equal(first.length, 120 * 200 * 4);
+    // The middle of the rug is cloth, not the white around it.
+    const middle = (100 * 120 + 60) * 4;
+    assert.notDeepEqual([...first.slice(middle, middle + 3)], [255, 255, 255]);
+    assert.equal(design.setValue(5, '9'), null);
+    assert.notDeepEqual(Uint8Array.from(design.picture(120, 200, 1, 0.5, 0.5)), first);
+    design.delete();
+});
+
+test('variations, the finder and the picks of At the loom', async () => {
+    const module = await engine();
+    const design = opened(module, 'shwoosh.txt');
+    const labels = design.variationLabels();
+    assert.equal(labels.length, 15);
+    assert.equal(design.variationPicture(7, 40, 60).length, 40 * 60 * 4);
+    const found = design.find('stacked', 3);
+    assert.match(found.report, /stacked/i);
+    assert.match(design.find('diagonal', 3).refusal, /stacked, zigzag, bands and hit-and-miss/);
+    const picks = design.pickCount();
+    assert.ok(picks > 100);
+    const pick = design.pickAt(2);
+    assert.equal(pick.number, 2);
+    assert.equal(pick.rightward, false);
+    assert.ok(pick.stretches.length >= 2);
+    assert.equal(design.pickAt(picks + 1), null);
+    design.delete();
+});

@@ -1,0 +1,237 @@
+#include "webdesign.h"
+
+#include "editors/designrules.h"
+#include "engine/looks/findreport.h"
+#include "engine/looks/lookvalues.h"
+#include "engine/loom/picksreport.h"
+#include "engine/plan/cuttingplan.h"
+#include "engine/plan/planreport.h"
+#include "engine/trace/drawrug.h"
+#include "engine/trace/listingsurface.h"
+#include "engine/trace/pixelsurface.h"
+#include "model/designfile.h"
+#include "model/loomsettings.h"
+#include "model/palette.h"
+#include "model/starterdesign.h"
+
+#include <algorithm>
+#include <limits>
+#include <sstream>
+
+namespace {
+
+constexpr double kTwipsPerPixel = 15; // a pixel at 96 to the inch
+
+// A design with the messages and palette the desktop sets before it reads a file.
+RugDesign FreshDesign() {
+    RugDesign design;
+    SetMessageTexts(design);
+    FillPalette(design);
+    return design;
+}
+
+PlanUnits UnitsOf(bool centimeters) {
+    return centimeters ? PlanUnits::Centimeters : PlanUnits::Inches;
+}
+
+} // namespace
+
+WebDesign::WebDesign() : m_design(FreshDesign()) {
+    SetStarterDesign(m_design);
+}
+
+std::optional<std::string> WebDesign::Open(const std::string& bytes, const std::string& name) {
+    RugDesign read = FreshDesign();
+    if (auto error = ParseDesignFileText(bytes, read, name))
+        return error->Describe();
+    m_design = std::move(read);
+    m_found.clear();
+    return std::nullopt;
+}
+
+std::string WebDesign::FileBytes() const {
+    return DesignFileText(m_design);
+}
+
+std::string WebDesign::Value(ValueField field) const {
+    return FieldOf(m_design, field).PlainForm();
+}
+
+std::optional<std::string> WebDesign::SetValue(ValueField field, const std::string& typed) {
+    if (auto refusal = NumberRefusal(field, typed))
+        return refusal;
+    return ApplyValues(m_design, {{field, *ParseDecimalNumber(typed)}});
+}
+
+int WebDesign::SegmentCount() const {
+    return m_design.SegmentCount;
+}
+
+double WebDesign::SegmentSize(int segment) const {
+    return m_design.SegmentSizes[static_cast<std::size_t>(segment)].ToNumber().value_or(0);
+}
+
+int WebDesign::SegmentColor(int segment) const {
+    return static_cast<int>(
+        m_design.ColorNumbers[static_cast<std::size_t>(segment)].ToNumber().value_or(0));
+}
+
+std::optional<std::string> WebDesign::SetSegments(const std::vector<double>& sizes,
+                                                  const std::vector<int>& colors) {
+    std::vector<SegmentEdit> segments;
+    for (std::size_t i = 0; i < sizes.size() && i < colors.size(); ++i)
+        segments.push_back({sizes[i], static_cast<double>(colors[i])});
+    return ApplySegments(m_design, segments);
+}
+
+std::uint32_t WebDesign::PaletteColor(int entry) {
+    static const RugDesign palette = FreshDesign();
+    const Rgb color = PaletteEntryColor(palette, entry);
+    return static_cast<std::uint32_t>(RedOf(color) << 16 | GreenOf(color) << 8 | BlueOf(color));
+}
+
+std::string WebDesign::Summary() const {
+    RugDesign design = m_design;
+    ListingSurface listing(ListingSurface::BoxKeeping::Drop);
+    if (auto problem = DrawRug(design, listing, kDesignViewPlacement, true))
+        return *problem + "\n";
+    std::string text;
+    for (const std::string& line : listing.Lines())
+        text += line + "\n";
+    return text;
+}
+
+std::string WebDesign::Boxes() const {
+    RugDesign design = m_design;
+    if (auto fault = TryDrawing(design))
+        return fault->text + "\n";
+    std::ostringstream out;
+    ListingSurface listing(&out);
+    const auto fault =
+        DrawPreparedRug(design, PrepareRug(design), listing, kDesignViewPlacement, false);
+    listing.FlushBoxes();
+    return fault ? out.str() + fault->text + "\n" : out.str();
+}
+
+std::string WebDesign::Plan(bool centimeters, bool csv) const {
+    std::string problem;
+    const auto plan = MakeCuttingPlan(m_design, PlanOptionsOn(LoomSettings{}), problem);
+    if (!plan)
+        return problem + "\n";
+    return csv ? PlanCsv(*plan, UnitsOf(centimeters)) : PlanText(*plan, UnitsOf(centimeters));
+}
+
+std::string WebDesign::Picks(long first, long last, bool centimeters, bool csv) const {
+    RugDesign design = m_design;
+    std::string text = csv ? kPicksCsvHeader : "";
+    const auto fault = ListPicks(design, first, last, [&](PickLine&& line) {
+        text += csv ? PickCsv(line, UnitsOf(centimeters))
+                    : PickText(line, UnitsOf(centimeters), Fabrics{});
+    });
+    return fault ? text + *fault + "\n" : text;
+}
+
+const std::vector<std::uint8_t>& WebDesign::Picture(int width, int height, double zoom,
+                                                    double centreX, double centreY) {
+    return Draw(m_design, width, height, zoom, centreX, centreY);
+}
+
+const std::vector<std::uint8_t>& WebDesign::Draw(const RugDesign& original, int width, int height,
+                                                 double zoom, double centreX, double centreY) {
+    m_bytes.clear();
+    RugDesign design = original;
+    const PreparedRug rug = PrepareRug(design);
+    if (rug.fault || !rug.hasOutline || width < 1 || height < 1)
+        return m_bytes;
+    const double margin = 2 * kTwipsPerPixel;
+    DeviceTransform place = FitRug(rug, margin, margin, width * kTwipsPerPixel - 2 * margin,
+                                   height * kTwipsPerPixel - 2 * margin);
+    // Magnified about the point asked for, which then stands at the middle of the picture.
+    const double length = place.Scale;
+    const double across = length * rug.numbers.RugWidth / rug.numbers.RugLength;
+    place.Scale = length * zoom;
+    place.OriginX = width * kTwipsPerPixel / 2 - centreX * across * zoom;
+    place.OriginY = height * kTwipsPerPixel / 2 - centreY * length * zoom;
+
+    m_pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+    PixelSurface surface(PixelRows{m_pixels.data(), width, height, width}, kTwipsPerPixel);
+    surface.Clear();
+    const RugTrace trace = TraceRug(design, rug, surface, place);
+    surface.Finish();
+    if (trace.fault)
+        return m_bytes;
+    m_bytes.resize(m_pixels.size() * 4);
+    std::uint8_t* at = m_bytes.data();
+    for (const std::uint32_t pixel : m_pixels) {
+        *at++ = static_cast<std::uint8_t>(pixel >> 16);
+        *at++ = static_cast<std::uint8_t>(pixel >> 8);
+        *at++ = static_cast<std::uint8_t>(pixel);
+        *at++ = 255;
+    }
+    return m_bytes;
+}
+
+std::vector<std::string> WebDesign::VariationLabels() const {
+    std::vector<std::string> labels;
+    const VariationSteps steps = DefaultVariationSteps(m_design);
+    if (!VariationsAreFinite(m_design, steps))
+        return labels;
+    for (const Variation& variation : Variations(m_design, steps))
+        labels.push_back(variation.label);
+    return labels;
+}
+
+const std::vector<std::uint8_t>& WebDesign::VariationPicture(int index, int width, int height) {
+    const VariationSteps steps = DefaultVariationSteps(m_design);
+    m_variations = VariationsAreFinite(m_design, steps) ? Variations(m_design, steps)
+                                                        : std::vector<Variation>{};
+    if (index < 0 || index >= static_cast<int>(m_variations.size())) {
+        m_bytes.clear();
+        return m_bytes;
+    }
+    return Draw(VariedDesign(m_design, m_variations[static_cast<std::size_t>(index)]), width,
+                height, 1, 0.5, 0.5);
+}
+
+void WebDesign::TakeVariation(int index) {
+    const VariationSteps steps = DefaultVariationSteps(m_design);
+    if (!VariationsAreFinite(m_design, steps))
+        return;
+    const std::vector<Variation> variations = Variations(m_design, steps);
+    if (index >= 0 && index < static_cast<int>(variations.size()))
+        m_design = VariedDesign(m_design, variations[static_cast<std::size_t>(index)]);
+}
+
+std::optional<std::string> WebDesign::Find(const std::string& lookName, int top,
+                                           std::string& report) {
+    const auto look = LookNamed(lookName);
+    if (!look)
+        return "The looks are stacked, zigzag, bands and hit-and-miss.";
+    if (auto fault = TryDrawing(m_design))
+        return fault->text;
+    FindQuestion question = QuestionAround(m_design, *look);
+    question.top = std::clamp(top, 1, 50);
+    m_found = FindLook(m_design, question);
+    report = FoundText(m_found, *look, PrepareRug(m_design).numbers.RugWidth);
+    return std::nullopt;
+}
+
+void WebDesign::TakeFound(int index) {
+    if (index >= 0 && index < static_cast<int>(m_found.size()))
+        m_design = WithValues(m_design, m_found[static_cast<std::size_t>(index)].values);
+}
+
+long WebDesign::PickCount() const {
+    RugDesign design = m_design;
+    long picks = 0;
+    if (ListPicks(design, 1, std::numeric_limits<long>::max(), [&picks](PickLine&&) { ++picks; }))
+        return 0;
+    return picks;
+}
+
+std::optional<PickLine> WebDesign::PickAt(long number) const {
+    RugDesign design = m_design;
+    std::optional<PickLine> found;
+    ListPicks(design, number, number, [&found](PickLine&& line) { found = std::move(line); });
+    return found;
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "editors/valuefields.h"
+#include "engine/looks/finder.h"
+#include "engine/looks/variations.h"
+#include "engine/loom/picklist.h"
+#include "model/rugdesign.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The design the page works on: read from a design file's bytes and written back as the same
+// bytes the desktop writes, changed by the workbench's rules with its messages, and drawn, listed,
+// varied and searched by the desktop's engine. What the page shows is worked out here, so that
+// the browser's script only shows it.
+class WebDesign {
+public:
+    // A starter design until a file is opened.
+    WebDesign();
+
+    // Reads a design file's bytes in place of the design; why not, when they cannot be read (the
+    // design is then left as it was).
+    std::optional<std::string> Open(const std::string& bytes, const std::string& name);
+    // The design file's bytes, as the desktop writes them.
+    std::string FileBytes() const;
+
+    // One of the six values as a box shows it ("20", "0.95"), and the value typed into such a box
+    // taken, or refused with the workbench's message.
+    std::string Value(ValueField field) const;
+    std::optional<std::string> SetValue(ValueField field, const std::string& typed);
+
+    // The segments: each one's size in percent and color number, and a new list of them taken,
+    // or refused with the workbench's message.
+    int SegmentCount() const;
+    double SegmentSize(int segment) const;
+    int SegmentColor(int segment) const;
+    std::optional<std::string> SetSegments(const std::vector<double>& sizes,
+                                           const std::vector<int>& colors);
+    // The color of palette entry 1 to 64, 0xRRGGBB.
+    static std::uint32_t PaletteColor(int entry);
+
+    // The summary lines under the rug, or the one line that says why it cannot be drawn.
+    std::string Summary() const;
+    // Every box of the design view, in twips, as the command line lists them.
+    std::string Boxes() const;
+    // How to piece the banner and the fabric to buy, on the default loom; in centimeters or as
+    // CSV when asked.
+    std::string Plan(bool centimeters, bool csv) const;
+    // The picks `first` to `last` as the pick list writes them.
+    std::string Picks(long first, long last, bool centimeters, bool csv) const;
+
+    // The rug fitted in a picture `width` by `height` pixels, magnified `zoom` times about the
+    // point (`centreX`, `centreY`) given as shares of the rug's width and length: RGBA bytes, row
+    // after row, white around the rug. Empty when the rug cannot be drawn.
+    const std::vector<std::uint8_t>& Picture(int width, int height, double zoom, double centreX,
+                                             double centreY);
+
+    // The fifteen variations of the shwoosh and the ratio around the design, by their labels;
+    // one of them drawn as Picture draws the design; one of them taken as the design.
+    std::vector<std::string> VariationLabels() const;
+    const std::vector<std::uint8_t>& VariationPicture(int index, int width, int height);
+    void TakeVariation(int index);
+
+    // Designs like this one that show `look` (stacked, zigzag, bands, hit-and-miss), best first,
+    // as the finder's report; one of them taken as the design. Why not, when nothing can be asked.
+    std::optional<std::string> Find(const std::string& look, int top, std::string& report);
+    void TakeFound(int index);
+
+    // The rug's picks, and one of them as the weaver lays it (counted from 1).
+    long PickCount() const;
+    std::optional<PickLine> PickAt(long number) const;
+
+private:
+    const std::vector<std::uint8_t>& Draw(const RugDesign& design, int width, int height,
+                                          double zoom, double centreX, double centreY);
+
+    RugDesign m_design;
+    std::vector<Variation> m_variations;
+    std::vector<FoundDesign> m_found;
+    std::vector<std::uint32_t> m_pixels;
+    std::vector<std::uint8_t> m_bytes;
+};

@@ -22,10 +22,14 @@
 #include "output/paper.h"
 #include "output/variationsexport.h"
 #include "output/wholefile.h"
+#include "pageserver.h"
 #include "renderprogress.h"
+#include "terminalqr.h"
 #include "tavorin/version.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QNetworkInterface>
 #include <QGuiApplication>
 #include <algorithm>
 #include <cerrno>
@@ -595,6 +599,67 @@ int Calibrate(const QCommandLineParser& parser) {
     return 0;
 }
 
+// The port the page is served on unless another is asked for.
+constexpr int kServedPort = 8750;
+
+// An address of this computer that a phone on the same network reaches: its first IPv4 address
+// that is up and not the loopback; the loopback when it has none.
+QString NetworkAddress() {
+    for (const QNetworkInterface& interface : QNetworkInterface::allInterfaces()) {
+        if (!(interface.flags() & QNetworkInterface::IsUp) ||
+            (interface.flags() & QNetworkInterface::IsLoopBack))
+            continue;
+        for (const QNetworkAddressEntry& entry : interface.addressEntries())
+            if (entry.ip().protocol() == QAbstractSocket::IPv4Protocol)
+                return entry.ip().toString();
+    }
+    return QStringLiteral("127.0.0.1");
+}
+
+int Serve(const QCommandLineParser& parser) {
+    const double port = NumberOption(parser, "port", kServedPort, "serve");
+    if (port != std::floor(port) || port < 0 || port > 65535)
+        throw UsageError{"--port takes a whole number from 0 to 65535", "serve"};
+    std::optional<std::filesystem::path> design;
+    if (parser.isSet(QStringLiteral("design"))) {
+        const std::string path = Value(parser, "design");
+        if (path == kStandardStream)
+            throw UsageError{"serve reads the design afresh for each request: give a file",
+                             "serve"};
+        // Read once now, so that a design that cannot be read is said before anyone asks.
+        RugDesign read;
+        if (auto error = ReadDesignFile(read, path))
+            throw Failure{error->Describe()};
+        design = std::filesystem::absolute(path);
+    }
+    static int argc = 1;
+    static char name[] = "tavorin-cli";
+    static char* argv[] = {name, nullptr};
+    const QCoreApplication application(argc, argv);
+    const auto site = FindSite();
+    if (!site)
+        throw Failure{"the web page is not built here: build it with ./run --web"};
+    PageServer server(*site, design);
+    const bool lan = parser.isSet(QStringLiteral("lan"));
+    if (auto problem = server.Listen(lan ? QHostAddress(QHostAddress::AnyIPv4)
+                                         : QHostAddress(QHostAddress::LocalHost),
+                                     static_cast<quint16>(port)))
+        throw Failure{"cannot serve on port " + std::to_string(static_cast<int>(port)) + ": " +
+                      *problem};
+    const std::string address = "http://" +
+                                (lan ? NetworkAddress() : QStringLiteral("127.0.0.1")).toStdString() +
+                                ":" + std::to_string(server.Port()) + "/";
+    std::cout << "Serving Tavorin at " << address
+              << (design ? " with the design " + ShownPath(*design) + ", to read" : "") << "\n";
+    if (lan) {
+        if (const auto code = TerminalQrCode(address))
+            std::cout << *code;
+        std::cout << "Open it on a phone or tablet on the same network.\n";
+    }
+    std::cout << "Press Ctrl+C to stop.\n" << std::flush;
+    return QCoreApplication::exec();
+}
+
 } // namespace
 
 // Every command with its work beside its options, in the order the help lists them.
@@ -693,6 +758,14 @@ const std::vector<CommandSpec>& Commands() {
          {DesignOption(), Valued("picks", "the picks of the sample", "N"),
           Valued("used", "the strip they used, in the units", "L"),
           Valued("units", "in (the default) or cm", "UNITS")}},
+        {"serve",
+         &Serve,
+         "[--design PATH] [--port N] [--lan]",
+         "serve the web page, and the design to read, for a browser on this computer or, with "
+         "--lan, on a phone or tablet at the loom; nothing served writes anything",
+         {Valued("design", "the design the page opens, read afresh for each request", "PATH"),
+          Valued("port", "the port, 0 for any free one (8750)", "N"),
+          Flag("lan", "serve the local network too, not only this computer, with a QR code")}},
     };
     return commands;
 }

@@ -5,10 +5,10 @@
 # the same metrics; the X tools run the end-to-end tests under Xvfb; poppler-utils reads PDFs;
 # dbus, at-spi2-core and python3-pyatspi let a test find controls as a screen reader does; the
 # package test makes a Debian package (dpkg-dev, file) and validates it offline. zlib writes the
-# pictures' PNG files quickly.
+# pictures' PNG files quickly; libqrencode draws the QR code of the served page.
 TAVORIN_BUILD_PACKAGES=(
     g++ cmake ninja-build pkg-config
-    qt6-base-dev qt6-svg-dev fonts-liberation2 zlib1g-dev
+    qt6-base-dev qt6-svg-dev fonts-liberation2 zlib1g-dev libqrencode-dev
 )
 TAVORIN_TEST_PACKAGES=(
     googletest libgtest-dev libgmock-dev libbenchmark-dev

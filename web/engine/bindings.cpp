@@ -38,6 +38,17 @@ std::string Value(const WebDesign& design, int field) {
     return known ? design.Value(*known) : std::string();
 }
 
+// "Rug width (inches)" and "Edit rug width": a value's label and its control's name.
+std::string FieldLabel(int field) {
+    const auto known = FieldNumbered(field);
+    return known ? LabelOf(*known) : std::string();
+}
+
+std::string FieldEditName(int field) {
+    const auto known = FieldNumbered(field);
+    return known ? EditName(*known) : std::string();
+}
+
 val SetValue(WebDesign& design, int field, const std::string& typed) {
     const auto known = FieldNumbered(field);
     if (!known)
@@ -54,8 +65,33 @@ val SetSegments(WebDesign& design, const val& sizes, const val& colors) {
                                    emscripten::vecFromJSArray<int>(colors)));
 }
 
+val NudgeSize(WebDesign& design, int row, double size) {
+    return Said(design.NudgeSize(row, size));
+}
+
+val SetColor(WebDesign& design, int row, int color) {
+    return Said(design.SetColor(row, color));
+}
+
+// 0 inserts after the row, 1 removes it, 2 moves it up, 3 down.
+val Rearrange(WebDesign& design, int row, int move) {
+    constexpr SegmentMove kMoves[] = {SegmentMove::InsertAfter, SegmentMove::Remove,
+                                      SegmentMove::Up, SegmentMove::Down};
+    if (move < 0 || move > 3)
+        return val::null();
+    return Said(design.Rearrange(row, kMoves[move]));
+}
+
 val Picture(WebDesign& design, int width, int height, double zoom, double x, double y) {
     return Bytes(design.Picture(width, height, zoom, x, y));
+}
+
+val FittedSize(const WebDesign& design, int width, int height) {
+    const auto [across, down] = design.FittedSize(width, height);
+    val size = val::object();
+    size.set("across", across);
+    size.set("down", down);
+    return size;
 }
 
 val VariationPicture(WebDesign& design, int index, int width, int height) {
@@ -125,11 +161,15 @@ EMSCRIPTEN_BINDINGS(tavorin) {
         .function("segmentSize", &WebDesign::SegmentSize)
         .function("segmentColor", &WebDesign::SegmentColor)
         .function("setSegments", &SetSegments)
+        .function("nudgeSize", &NudgeSize)
+        .function("setColor", &SetColor)
+        .function("rearrange", &Rearrange)
         .function("summary", &WebDesign::Summary)
         .function("boxes", &WebDesign::Boxes)
         .function("plan", &WebDesign::Plan)
         .function("picks", &Picks)
         .function("picture", &Picture)
+        .function("fittedSize", &FittedSize)
         .function("variationLabels", &VariationLabels)
         .function("variationPicture", &VariationPicture)
         .function("takeVariation", &WebDesign::TakeVariation)
@@ -138,4 +178,6 @@ EMSCRIPTEN_BINDINGS(tavorin) {
         .function("pickCount", &CountOfPicks)
         .function("pickAt", &PickAt);
     emscripten::function("paletteColor", &WebDesign::PaletteColor);
+    emscripten::function("fieldLabel", &FieldLabel);
+    emscripten::function("fieldEditName", &FieldEditName);
 }

@@ -84,6 +84,39 @@ std::optional<std::string> WebDesign::SetSegments(const std::vector<double>& siz
     return ApplySegments(m_design, segments);
 }
 
+std::vector<SegmentEdit> WebDesign::Segments() const {
+    std::vector<SegmentEdit> segments;
+    for (int segment = 1; segment <= SegmentCount(); ++segment)
+        segments.push_back({SegmentSize(segment), static_cast<double>(SegmentColor(segment))});
+    return segments;
+}
+
+std::optional<std::string> WebDesign::NudgeSize(int row, double size) {
+    if (row < 0)
+        return std::nullopt;
+    const auto nudged = NudgeSegment(Segments(), static_cast<std::size_t>(row), size);
+    if (!nudged)
+        return m_design.MsgBadSizes.PlainForm();
+    return ApplySegments(m_design, nudged->segments);
+}
+
+std::optional<std::string> WebDesign::SetColor(int row, int color) {
+    std::vector<SegmentEdit> segments = Segments();
+    if (row < 0 || row >= static_cast<int>(segments.size()))
+        return std::nullopt;
+    segments[static_cast<std::size_t>(row)].color = color;
+    return ApplySegments(m_design, segments);
+}
+
+std::optional<std::string> WebDesign::Rearrange(int row, SegmentMove move) {
+    if (row < 0)
+        return std::nullopt;
+    const auto rearranged = RearrangeSegments(Segments(), static_cast<std::size_t>(row), move);
+    if (!rearranged)
+        return std::nullopt;
+    return ApplySegments(m_design, *rearranged);
+}
+
 std::uint32_t WebDesign::PaletteColor(int entry) {
     static const RugDesign palette = FreshDesign();
     const Rgb color = PaletteEntryColor(palette, entry);
@@ -136,6 +169,30 @@ const std::vector<std::uint8_t>& WebDesign::Picture(int width, int height, doubl
     return Draw(m_design, width, height, zoom, centreX, centreY);
 }
 
+namespace {
+
+// The rug fitted in a picture `width` by `height` pixels, two pixels from its edges.
+DeviceTransform Fitted(const PreparedRug& rug, int width, int height) {
+    const double margin = 2 * kTwipsPerPixel;
+    return FitRug(rug, margin, margin, width * kTwipsPerPixel - 2 * margin,
+                  height * kTwipsPerPixel - 2 * margin);
+}
+
+// The drawn width of the rug, in twips, for a placement whose scale is its drawn length.
+double Across(const PreparedRug& rug, const DeviceTransform& place) {
+    return place.Scale * rug.numbers.RugWidth / rug.numbers.RugLength;
+}
+
+} // namespace
+
+std::pair<double, double> WebDesign::FittedSize(int width, int height) const {
+    const PreparedRug rug = PrepareRug(m_design);
+    if (!rug.hasOutline)
+        return {0, 0};
+    const DeviceTransform place = Fitted(rug, width, height);
+    return {Across(rug, place) / kTwipsPerPixel, place.Scale / kTwipsPerPixel};
+}
+
 const std::vector<std::uint8_t>& WebDesign::Draw(const RugDesign& original, int width, int height,
                                                  double zoom, double centreX, double centreY) {
     m_bytes.clear();
@@ -143,12 +200,10 @@ const std::vector<std::uint8_t>& WebDesign::Draw(const RugDesign& original, int 
     const PreparedRug rug = PrepareRug(design);
     if (rug.fault || !rug.hasOutline || width < 1 || height < 1)
         return m_bytes;
-    const double margin = 2 * kTwipsPerPixel;
-    DeviceTransform place = FitRug(rug, margin, margin, width * kTwipsPerPixel - 2 * margin,
-                                   height * kTwipsPerPixel - 2 * margin);
+    DeviceTransform place = Fitted(rug, width, height);
     // Magnified about the point asked for, which then stands at the middle of the picture.
     const double length = place.Scale;
-    const double across = length * rug.numbers.RugWidth / rug.numbers.RugLength;
+    const double across = Across(rug, place);
     place.Scale = length * zoom;
     place.OriginX = width * kTwipsPerPixel / 2 - centreX * across * zoom;
     place.OriginY = height * kTwipsPerPixel / 2 - centreY * length * zoom;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editors/designrules.h"
 #include "editors/valuefields.h"
 #include "engine/looks/finder.h"
 #include "engine/looks/variations.h"
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The design the page works on: read from a design file's bytes and written back as the same
@@ -38,6 +40,11 @@ public:
     int SegmentColor(int segment) const;
     std::optional<std::string> SetSegments(const std::vector<double>& sizes,
                                            const std::vector<int>& colors);
+    // The table's edits of one row (counted from 0), as the workbench makes them: a size set
+    // with its neighbour taking the difference, a color set, a row split, removed or moved.
+    std::optional<std::string> NudgeSize(int row, double size);
+    std::optional<std::string> SetColor(int row, int color);
+    std::optional<std::string> Rearrange(int row, SegmentMove move);
     // The color of palette entry 1 to 64, 0xRRGGBB.
     static std::uint32_t PaletteColor(int entry);
 
@@ -56,6 +63,9 @@ public:
     // after row, white around the rug. Empty when the rug cannot be drawn.
     const std::vector<std::uint8_t>& Picture(int width, int height, double zoom, double centreX,
                                              double centreY);
+    // How many pixels across and down the rug fills in such a picture unmagnified; 0 by 0 when
+    // it has no size.
+    std::pair<double, double> FittedSize(int width, int height) const;
 
     // The fifteen variations of the shwoosh and the ratio around the design, by their labels;
     // one of them drawn as Picture draws the design; one of them taken as the design.
@@ -73,6 +83,7 @@ public:
     std::optional<PickLine> PickAt(long number) const;
 
 private:
+    std::vector<SegmentEdit> Segments() const;
     const std::vector<std::uint8_t>& Draw(const RugDesign& design, int width, int height,
                                           double zoom, double centreX, double centreY);
 

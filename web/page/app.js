@@ -1,0 +1,326 @@
+// The page: a design opened from a file, the workbench's values and segments, the rug drawn
+// live, the variations, Find, the plan and At the loom. The engine (tavorin.js) holds the design
+// and its rules; this wires the page to it.
+
+import { designKey, keepDesign, keptDesign } from './keep.js';
+import { Loom } from './loom.js';
+import { RugView } from './rugview.js';
+
+const kFields = 6;
+const kColors = 64;
+const kMostSegments = 10;
+const $ = (id) => document.getElementById(id);
+
+const engine = await globalThis.TavorinEngine();
+let design = new engine.Design();
+let designName = 'rugdata.txt';
+
+function hex(color) {
+    return '#' + color.toString(16).padStart(6, '0');
+}
+
+function say(text) {
+    $('message').textContent = text || '';
+}
+
+// --- the design and what is kept of it -----------------------------------------------------
+
+function opened(bytes, name) {
+    const refusal = design.open(bytes, name);
+    if (refusal !== null) {
+        say(refusal);
+        return false;
+    }
+    designName = name;
+    changed();
+    say(`Opened ${name}.`);
+    return true;
+}
+
+// After every change: kept in the browser, and every view shown again.
+function changed() {
+    keepDesign(designName, design.fileBytes());
+    $('design-name').textContent = designName;
+    showValues();
+    showSegments();
+    $('summary').textContent = design.summary();
+    rug.redraw();
+    variationsStale = true;
+    showPanel(currentPanel);
+}
+
+async function openFile(file) {
+    // A design file is bytes, one character each: read as such, written back as such.
+    const bytes = new Uint8Array(await file.arrayBuffer());
+    let text = '';
+    for (let i = 0; i < bytes.length; i += 8192)
+        text += String.fromCharCode(...bytes.subarray(i, i + 8192));
+    opened(text, file.name);
+}
+
+function save() {
+    const text = design.fileBytes();
+    const bytes = Uint8Array.from(text, (c) => c.charCodeAt(0));
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([bytes], { type: 'text/plain' }));
+    link.download = designName;
+    document.body.append(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+    say(`Saved ${designName} to your downloads.`);
+}
+
+// --- the six values ------------------------------------------------------------------------
+
+function buildValues() {
+    const form = $('values');
+    for (let field = 0; field < kFields; ++field) {
+        const label = document.createElement('label');
+        label.htmlFor = `value-${field}`;
+        label.textContent = engine.fieldLabel(field);
+        const input = document.createElement('input');
+        input.id = `value-${field}`;
+        input.inputMode = 'decimal';
+        input.setAttribute('aria-label', engine.fieldEditName(field));
+        input.addEventListener('change', () => {
+            const refusal = design.setValue(field, input.value.trim());
+            input.setAttribute('aria-invalid', refusal === null ? 'false' : 'true');
+            if (refusal !== null) {
+                say(refusal);
+                return;
+            }
+            say('');
+            changed();
+        });
+        form.append(label, input);
+    }
+    form.addEventListener('submit', (event) => event.preventDefault());
+}
+
+function showValues() {
+    for (let field = 0; field < kFields; ++field) {
+        const input = $(`value-${field}`);
+        if (input.getAttribute('aria-invalid') !== 'true' || document.activeElement !== input)
+            input.value = design.value(field);
+        if (document.activeElement !== input)
+            input.setAttribute('aria-invalid', 'false');
+    }
+}
+
+// --- the segments --------------------------------------------------------------------------
+
+function applied(refusal) {
+    say(refusal);
+    if (refusal === null)
+        changed();
+    else
+        showSegments();
+}
+
+function colorPicker(row, color) {
+    const select = document.createElement('select');
+    select.setAttribute('aria-label', `Color of segment ${row + 1}`);
+    for (let number = 1; number <= kColors; ++number) {
+        const option = document.createElement('option');
+        option.value = number;
+        option.textContent = `${number}`;
+        option.style.background = hex(engine.paletteColor(number));
+        option.selected = number === color;
+        select.append(option);
+    }
+    select.addEventListener('change', () => applied(design.setColor(row, Number(select.value))));
+    return select;
+}
+
+function button(text, name, action, enabled = true) {
+    const element = document.createElement('button');
+    element.type = 'button';
+    element.textContent = text;
+    element.setAttribute('aria-label', name);
+    element.disabled = !enabled;
+    element.addEventListener('click', action);
+    return element;
+}
+
+function showSegments() {
+    const body = $('segments');
+    body.replaceChildren();
+    const count = design.segmentCount();
+    for (let row = 0; row < count; ++row) {
+        const tr = document.createElement('tr');
+        const size = document.createElement('input');
+        size.inputMode = 'decimal';
+        size.value = design.segmentSize(row + 1);
+        size.setAttribute('aria-label', `Size of segment ${row + 1}, percent`);
+        size.addEventListener('change', () => {
+            const typed = Number(size.value.trim());
+            applied(size.value.trim() === '' || !Number.isFinite(typed)
+                ? 'Not a number       Try again'
+                : design.nudgeSize(row, typed));
+        });
+        const color = design.segmentColor(row + 1);
+        const swatch = document.createElement('span');
+        swatch.className = 'swatch';
+        swatch.style.background = hex(engine.paletteColor(color));
+        const actions = document.createElement('div');
+        actions.className = 'actions';
+        actions.append(
+            button('+', `Add a segment after segment ${row + 1}`,
+                () => applied(design.rearrange(row, 0)), count < kMostSegments),
+            button('−', `Remove segment ${row + 1}`, () => applied(design.rearrange(row, 1)),
+                count > 1),
+            button('↑', `Move segment ${row + 1} up`, () => applied(design.rearrange(row, 2)),
+                row > 0),
+            button('↓', `Move segment ${row + 1} down`, () => applied(design.rearrange(row, 3)),
+                row < count - 1));
+        const cells = [String(row + 1), size, [swatch, colorPicker(row, color)], actions];
+        for (const content of cells) {
+            const td = document.createElement('td');
+            td.append(...[content].flat());
+            tr.append(td);
+        }
+        body.append(tr);
+    }
+}
+
+// --- the views -----------------------------------------------------------------------------
+
+const rug = new RugView($('rug'),
+    (width, height, zoom, x, y) => design.picture(width, height, zoom, x, y),
+    (width, height) => design.fittedSize(width, height));
+
+let variationsStale = true;
+
+function showVariations() {
+    if (!variationsStale)
+        return;
+    variationsStale = false;
+    const grid = $('variation-grid');
+    grid.replaceChildren();
+    const labels = design.variationLabels();
+    labels.forEach((label, index) => {
+        const cell = document.createElement('button');
+        cell.type = 'button';
+        cell.classList.toggle('current', index === Math.floor(labels.length / 2));
+        const canvas = document.createElement('canvas');
+        canvas.width = 80;
+        canvas.height = 120;
+        const bytes = design.variationPicture(index, canvas.width, canvas.height);
+        if (bytes.length === canvas.width * canvas.height * 4)
+            canvas.getContext('2d').putImageData(
+                new ImageData(new Uint8ClampedArray(bytes), canvas.width, canvas.height), 0, 0);
+        const caption = document.createElement('span');
+        caption.textContent = label;
+        cell.setAttribute('aria-label', `Take ${label}`);
+        cell.append(canvas, caption);
+        cell.addEventListener('click', () => {
+            design.takeVariation(index);
+            say(`Took ${label}.`);
+            changed();
+        });
+        grid.append(cell);
+    });
+}
+
+function find(event) {
+    event.preventDefault();
+    const look = $('find-look').value;
+    say('Searching…');
+    // Let the page show that it searches before the engine takes the thread.
+    setTimeout(() => {
+        const result = design.find(look, 6);
+        const list = $('found');
+        list.replaceChildren();
+        if (result.refusal) {
+            say(result.refusal);
+            $('find-report').textContent = '';
+            return;
+        }
+        say('');
+        $('find-report').textContent = result.report;
+        const count = (result.report.match(/^\s*\d+\./gm) || []).length;
+        for (let index = 0; index < count; ++index) {
+            const item = document.createElement('li');
+            item.append(button(`Take ${index + 1}`, `Take found design ${index + 1}`, () => {
+                design.takeFound(index);
+                say(`Took found design ${index + 1}.`);
+                changed();
+            }));
+            list.append(item);
+        }
+    }, 0);
+}
+
+function showPlan() {
+    $('plan-text').textContent = design.plan($('plan-cm').checked, false);
+}
+
+const loom = new Loom($('loom'), () => design, () => designKey(design.fileBytes()));
+
+let currentPanel = 'design';
+
+function showPanel(name) {
+    currentPanel = name;
+    for (const tab of document.querySelectorAll('[role="tab"]')) {
+        const selected = tab.getAttribute('aria-controls') === name;
+        tab.setAttribute('aria-selected', String(selected));
+        $(tab.getAttribute('aria-controls')).hidden = !selected;
+    }
+    if (name === 'design')
+        rug.redraw();
+    else if (name === 'variations')
+        showVariations();
+    else if (name === 'plan')
+        showPlan();
+    else if (name === 'loom')
+        loom.show();
+}
+
+// --- start ---------------------------------------------------------------------------------
+
+buildValues();
+for (const tab of document.querySelectorAll('[role="tab"]'))
+    tab.addEventListener('click', () => showPanel(tab.getAttribute('aria-controls')));
+$('open').addEventListener('change', (event) => {
+    if (event.target.files.length)
+        openFile(event.target.files[0]);
+    event.target.value = '';
+});
+$('save').addEventListener('click', save);
+$('zoom-in').addEventListener('click', () => rug.zoomBy(1.5));
+$('zoom-out').addEventListener('click', () => rug.zoomBy(1 / 1.5));
+$('zoom-fit').addEventListener('click', () => rug.fit());
+$('find-form').addEventListener('submit', find);
+$('plan-cm').addEventListener('change', showPlan);
+document.addEventListener('dragover', (event) => event.preventDefault());
+document.addEventListener('drop', (event) => {
+    event.preventDefault();
+    const file = event.dataTransfer.files[0];
+    if (file)
+        openFile(file);
+});
+
+// The design the desktop serves, when it serves one; else the one last worked on here.
+async function firstDesign() {
+    try {
+        const served = await fetch('design.txt', { cache: 'no-store' });
+        if (served.ok) {
+            const name = decodeURIComponent(served.headers.get('X-Design-Name') || 'rugdata.txt');
+            const bytes = new Uint8Array(await served.arrayBuffer());
+            return { name, bytes: Array.from(bytes, (b) => String.fromCharCode(b)).join('') };
+        }
+    } catch {
+        // Offline, or no server of designs: the page goes on with what it keeps.
+    }
+    return keptDesign();
+}
+
+const first = await firstDesign();
+if (!first || !opened(first.bytes, first.name))
+    changed();
+say('');
+document.body.dataset.ready = 'true';
+
+if ('serviceWorker' in navigator && window.isSecureContext)
+    navigator.serviceWorker.register('service-worker.js').catch(() => {});

@@ -1,0 +1,111 @@
+// At the loom: the pick under way in large type across the width, stepped on and back by tap,
+// swipe, Space, Page Down and Page Up (what foot pedals send) or the arrow keys. Each design
+// keeps the pick it reached in the browser, and finds it again after a reload.
+
+import { keepPick, keptPick } from './keep.js';
+
+const kNextKeys = new Set([' ', 'PageDown', 'ArrowRight', 'ArrowDown', 'Enter']);
+const kBackKeys = new Set(['PageUp', 'ArrowLeft', 'ArrowUp', 'Backspace']);
+const kSwipe = 60; // CSS pixels across that make a swipe
+
+function hex(color) {
+    return '#' + color.toString(16).padStart(6, '0');
+}
+
+function inches(value, units) {
+    const shown = units === 'cm' ? value * 2.54 : value;
+    return `${Math.round(shown * 100) / 100} ${units}`;
+}
+
+export class Loom {
+    // `design()` gives the engine's design, `key()` the design's own key for its kept pick.
+    constructor(panel, design, key) {
+        this.panel = panel;
+        this.design = design;
+        this.key = key;
+        this.count = 0;
+        this.pick = 1;
+        this.units = 'in';
+        this.element = (id) => panel.querySelector('#' + id);
+        this.element('pick-next').addEventListener('click', () => this.step(1));
+        this.element('pick-back').addEventListener('click', () => this.step(-1));
+        document.addEventListener('keydown', (event) => {
+            if (panel.hidden || event.altKey || event.ctrlKey || event.metaKey)
+                return;
+            if (event.target.closest('button') && (event.key === ' ' || event.key === 'Enter'))
+                return; // the button itself steps
+            if (kNextKeys.has(event.key)) {
+                event.preventDefault();
+                this.step(1);
+            } else if (kBackKeys.has(event.key)) {
+                event.preventDefault();
+                this.step(-1);
+            }
+        });
+        let start = null;
+        panel.addEventListener('pointerdown', (event) => {
+            start = { x: event.clientX, y: event.clientY };
+        });
+        panel.addEventListener('pointerup', (event) => {
+            if (!start)
+                return;
+            const dx = event.clientX - start.x;
+            const dy = event.clientY - start.y;
+            start = null;
+            if (Math.abs(dx) > kSwipe && Math.abs(dx) > 2 * Math.abs(dy))
+                this.step(dx < 0 ? 1 : -1);
+        });
+    }
+
+    // Shows the pick this design reached; called when the panel is shown or the design changes.
+    show() {
+        this.count = this.design().pickCount();
+        this.pick = Math.min(keptPick(this.key()), Math.max(1, this.count));
+        this.render();
+    }
+
+    step(by) {
+        if (this.count === 0)
+            return;
+        this.pick = Math.min(this.count, Math.max(1, this.pick + by));
+        keepPick(this.key(), this.pick);
+        this.render();
+    }
+
+    render() {
+        const number = this.element('pick-number');
+        const bar = this.element('pick-bar');
+        const list = this.element('pick-stretches');
+        bar.replaceChildren();
+        list.replaceChildren();
+        if (this.count === 0) {
+            number.textContent = 'No picks: the rug cannot be drawn.';
+            this.element('pick-of').textContent = '';
+            this.element('pick-direction').textContent = '';
+            return;
+        }
+        const pick = this.design().pickAt(this.pick);
+        number.textContent = `Pick ${this.pick}`;
+        this.element('pick-of').textContent = `of ${this.count}`;
+        this.element('pick-direction').textContent = pick.rightward
+            ? 'Left to right →'
+            : '← Right to left';
+        const width = Math.max(...pick.stretches.map((s) => s.to), 1e-9);
+        // Both read from the left selvedge; the list goes in the order the strip is laid.
+        for (const stretch of [...pick.stretches].sort((a, b) => a.from - b.from)) {
+            const part = document.createElement('div');
+            part.style.flex = `${(stretch.to - stretch.from) / width} 0 0`;
+            part.style.background = hex(stretch.color);
+            bar.append(part);
+        }
+        for (const stretch of pick.stretches) {
+            const item = document.createElement('li');
+            const swatch = document.createElement('span');
+            swatch.className = 'swatch';
+            swatch.style.background = hex(stretch.color);
+            item.append(swatch, `color ${stretch.colorNumber} from ` +
+                `${inches(stretch.from, this.units)} to ${inches(stretch.to, this.units)}`);
+            list.append(item);
+        }
+    }
+}

@@ -91,8 +91,10 @@ test('the rug is drawn by areas, and a change of value changes its pixels', asyn
 test('variations, the finder and the picks of At the loom', async () => {
     const module = await engine();
     const design = opened(module, 'shwoosh.txt');
-    const labels = design.variationLabels();
-    assert.equal(labels.length, 15);
+    const variations = design.variations();
+    assert.equal(variations.length, 15);
+    assert.deepEqual(variations.map((v) => v.current), [...Array(15).keys()].map((i) => i === 7));
+    assert.equal(variations[7].label, 'shwoosh 5, ratio 1');
     assert.equal(design.variationPicture(7, 40, 60).length, 40 * 60 * 4);
     const found = design.find('stacked', 3);
     assert.match(found.report, /stacked/i);

@@ -98,11 +98,16 @@ val VariationPicture(WebDesign& design, int index, int width, int height) {
     return Bytes(design.VariationPicture(index, width, height));
 }
 
-val VariationLabels(const WebDesign& design) {
-    val labels = val::array();
-    for (const std::string& label : design.VariationLabels())
-        labels.call<void>("push", label);
-    return labels;
+// Each variation's label, and whether it is the design's own values.
+val VariationsShown(const WebDesign& design) {
+    val variations = val::array();
+    for (const Variation& variation : design.VariationsAround()) {
+        val shown = val::object();
+        shown.set("label", variation.label);
+        shown.set("current", variation.current);
+        variations.call<void>("push", shown);
+    }
+    return variations;
 }
 
 // {report} when the search ran, {refusal} when it could not.
@@ -170,7 +175,7 @@ EMSCRIPTEN_BINDINGS(tavorin) {
         .function("picks", &Picks)
         .function("picture", &Picture)
         .function("fittedSize", &FittedSize)
-        .function("variationLabels", &VariationLabels)
+        .function("variations", &VariationsShown)
         .function("variationPicture", &VariationPicture)
         .function("takeVariation", &WebDesign::TakeVariation)
         .function("find", &Find)

@@ -226,33 +226,25 @@ const std::vector<std::uint8_t>& WebDesign::Draw(const RugDesign& original, int 
     return m_bytes;
 }
 
-std::vector<std::string> WebDesign::VariationLabels() const {
-    std::vector<std::string> labels;
+std::vector<Variation> WebDesign::VariationsAround() const {
     const VariationSteps steps = DefaultVariationSteps(m_design);
     if (!VariationsAreFinite(m_design, steps))
-        return labels;
-    for (const Variation& variation : Variations(m_design, steps))
-        labels.push_back(variation.label);
-    return labels;
+        return {};
+    return Variations(m_design, steps);
 }
 
 const std::vector<std::uint8_t>& WebDesign::VariationPicture(int index, int width, int height) {
-    const VariationSteps steps = DefaultVariationSteps(m_design);
-    m_variations = VariationsAreFinite(m_design, steps) ? Variations(m_design, steps)
-                                                        : std::vector<Variation>{};
-    if (index < 0 || index >= static_cast<int>(m_variations.size())) {
+    const std::vector<Variation> variations = VariationsAround();
+    if (index < 0 || index >= static_cast<int>(variations.size())) {
         m_bytes.clear();
         return m_bytes;
     }
-    return Draw(VariedDesign(m_design, m_variations[static_cast<std::size_t>(index)]), width,
+    return Draw(VariedDesign(m_design, variations[static_cast<std::size_t>(index)]), width,
                 height, 1, 0.5, 0.5);
 }
 
 void WebDesign::TakeVariation(int index) {
-    const VariationSteps steps = DefaultVariationSteps(m_design);
-    if (!VariationsAreFinite(m_design, steps))
-        return;
-    const std::vector<Variation> variations = Variations(m_design, steps);
+    const std::vector<Variation> variations = VariationsAround();
     if (index >= 0 && index < static_cast<int>(variations.size()))
         m_design = VariedDesign(m_design, variations[static_cast<std::size_t>(index)]);
 }

@@ -67,9 +67,9 @@ public:
     // it has no size.
     std::pair<double, double> FittedSize(int width, int height) const;
 
-    // The fifteen variations of the shwoosh and the ratio around the design, by their labels;
+    // The fifteen variations of the shwoosh and the ratio around the design, in rows of five;
     // one of them drawn as Picture draws the design; one of them taken as the design.
-    std::vector<std::string> VariationLabels() const;
+    std::vector<Variation> VariationsAround() const;
     const std::vector<std::uint8_t>& VariationPicture(int index, int width, int height);
     void TakeVariation(int index);
 
@@ -88,7 +88,6 @@ private:
                                           double zoom, double centreX, double centreY);
 
     RugDesign m_design;
-    std::vector<Variation> m_variations;
     std::vector<FoundDesign> m_found;
     std::vector<std::uint32_t> m_pixels;
     std::vector<std::uint8_t> m_bytes;

@@ -19,8 +19,14 @@ function hex(color) {
     return '#' + color.toString(16).padStart(6, '0');
 }
 
-function say(text) {
+// A refusal is said in red; other news (opened, saved, taken) plainly.
+function say(text, refused = false) {
     $('message').textContent = text || '';
+    $('message').classList.toggle('refused', refused);
+}
+
+function refuse(text) {
+    say(text, true);
 }
 
 // --- the design and what is kept of it -----------------------------------------------------
@@ -28,7 +34,7 @@ function say(text) {
 function opened(bytes, name) {
     const refusal = design.open(bytes, name);
     if (refusal !== null) {
-        say(refusal);
+        refuse(refusal);
         return false;
     }
     designName = name;
@@ -87,7 +93,7 @@ function buildValues() {
             const refusal = design.setValue(field, input.value.trim());
             input.setAttribute('aria-invalid', refusal === null ? 'false' : 'true');
             if (refusal !== null) {
-                say(refusal);
+                refuse(refusal);
                 return;
             }
             say('');
@@ -111,7 +117,7 @@ function showValues() {
 // --- the segments --------------------------------------------------------------------------
 
 function applied(refusal) {
-    say(refusal);
+    refuse(refusal);
     if (refusal === null)
         changed();
     else
@@ -198,18 +204,13 @@ function showVariations() {
     variationsStale = false;
     const grid = $('variation-grid');
     grid.replaceChildren();
-    const labels = design.variationLabels();
-    labels.forEach((label, index) => {
+    const canvases = [];
+    design.variations().forEach(({ label, current }, index) => {
         const cell = document.createElement('button');
         cell.type = 'button';
-        cell.classList.toggle('current', index === Math.floor(labels.length / 2));
+        cell.classList.toggle('current', current);
         const canvas = document.createElement('canvas');
-        canvas.width = 80;
-        canvas.height = 120;
-        const bytes = design.variationPicture(index, canvas.width, canvas.height);
-        if (bytes.length === canvas.width * canvas.height * 4)
-            canvas.getContext('2d').putImageData(
-                new ImageData(new Uint8ClampedArray(bytes), canvas.width, canvas.height), 0, 0);
+        canvases.push(canvas);
         const caption = document.createElement('span');
         caption.textContent = label;
         cell.setAttribute('aria-label', `Take ${label}`);
@@ -220,6 +221,16 @@ function showVariations() {
             changed();
         });
         grid.append(cell);
+    });
+    // Drawn once laid out, at the size they show and the screen's own resolution.
+    const ratio = window.devicePixelRatio || 1;
+    canvases.forEach((canvas, index) => {
+        canvas.width = Math.max(1, Math.round(canvas.clientWidth * ratio));
+        canvas.height = Math.max(1, Math.round(canvas.clientHeight * ratio));
+        const bytes = design.variationPicture(index, canvas.width, canvas.height);
+        if (bytes.length === canvas.width * canvas.height * 4)
+            canvas.getContext('2d').putImageData(
+                new ImageData(new Uint8ClampedArray(bytes), canvas.width, canvas.height), 0, 0);
     });
 }
 
@@ -233,7 +244,7 @@ function find(event) {
         const list = $('found');
         list.replaceChildren();
         if (result.refusal) {
-            say(result.refusal);
+            refuse(result.refusal);
             $('find-report').textContent = '';
             return;
         }

@@ -32,8 +32,13 @@ export class Loom {
         document.addEventListener('keydown', (event) => {
             if (panel.hidden || event.altKey || event.ctrlKey || event.metaKey)
                 return;
-            if (event.target.closest('button') && (event.key === ' ' || event.key === 'Enter'))
-                return; // the button itself steps
+            // Back and Next step by themselves when Space or Enter presses them.
+            if (panel.contains(event.target) && event.target.closest('button') &&
+                (event.key === ' ' || event.key === 'Enter'))
+                return;
+            // Typing goes to where it is typed.
+            if (event.target.closest('input, select, textarea'))
+                return;
             if (kNextKeys.has(event.key)) {
                 event.preventDefault();
                 this.step(1);

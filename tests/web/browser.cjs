@@ -1,0 +1,204 @@
+// The web page in a real browser (Debian's Chromium, headless), served by tavorin-cli serve as a
+// weaver would open it: a design opened and changed, its rug redrawn, saved as the desktop's
+// bytes, woven at the loom across a reload, on a laptop and on a phone, and offline once loaded.
+// Arguments: the command-line tool, the test data folder.
+'use strict';
+const assert = require('node:assert/strict');
+const { execFileSync, spawn } = require('node:child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const test = require('node:test');
+const { chromium } = require('playwright-core');
+
+const [cli, data] = process.argv.slice(2);
+const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'tavorin-browser-'));
+const served = path.join(folder, 'shwoosh.txt');
+fs.copyFileSync(path.join(data, 'shwoosh.txt'), served);
+const servedBytes = fs.readFileSync(served);
+
+let server;
+let address;
+let browser;
+
+// The desktop's own bytes for a design: the file rewritten by the command-line tool.
+function desktopBytes(bytes, name) {
+    const file = path.join(folder, 'desktop-' + name);
+    fs.writeFileSync(file, bytes);
+    execFileSync(cli, ['check', '--rewrite', '--design', file]);
+    return fs.readFileSync(file);
+}
+
+test.before(async () => {
+    server = spawn(cli, ['serve', '--design', served, '--port', '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
+    address = await new Promise((resolve, reject) => {
+        let said = '';
+        server.stdout.on('data', (chunk) => {
+            said += chunk;
+            const found = said.match(/http:\/\/127\.0\.0\.1:\d+\//);
+            if (found)
+                resolve(found[0]);
+        });
+        server.on('exit', (code) => reject(new Error(`serve ended with ${code}: ${said}`)));
+    });
+    browser = await chromium.launch({
+        executablePath: process.env.TAVORIN_CHROMIUM || '/usr/bin/chromium',
+        args: ['--no-sandbox'],
+    });
+});
+
+test.after(async () => {
+    await browser?.close();
+    server?.kill();
+    fs.rmSync(folder, { recursive: true, force: true });
+});
+
+async function openPage(context) {
+    const page = await context.newPage();
+    const started = Date.now();
+    await page.goto(address);
+    await page.waitForSelector('body[data-ready="true"]');
+    await page.waitForFunction(() => {
+        const canvas = document.getElementById('rug');
+        const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+        return pixels.some((value, i) => i % 4 !== 3 && value !== 255);
+    });
+    return { page, drawnIn: Date.now() - started };
+}
+
+// A digest of the rug's pixels, to tell one drawing from another.
+function rugPixels(page) {
+    return page.evaluate(() => {
+        const canvas = document.getElementById('rug');
+        const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+        let hash = 0;
+        for (let i = 0; i < pixels.length; ++i)
+            hash = (Math.imul(hash, 31) + pixels[i]) | 0;
+        return hash;
+    });
+}
+
+async function shot(page, name) {
+    if (process.env.TAVORIN_WEB_SHOTS)
+        await page.screenshot({ path: path.join(process.env.TAVORIN_WEB_SHOTS, name + '.png') });
+}
+
+test('serve answers the page and the design, and refuses every write', async () => {
+    for (const file of ['', 'index.html', 'app.js', 'tavorin.wasm', 'design.txt']) {
+        const answer = await fetch(address + file);
+        assert.equal(answer.status, 200, file);
+    }
+    assert.deepEqual(Buffer.from(await (await fetch(address + 'design.txt')).arrayBuffer()), servedBytes);
+    for (const method of ['POST', 'PUT', 'DELETE', 'PATCH']) {
+        for (const file of ['', 'design.txt', 'index.html']) {
+            const answer = await fetch(address + file, { method, body: method === 'DELETE' ? undefined : 'x' });
+            assert.equal(answer.status, 405, `${method} ${file}`);
+        }
+    }
+    for (const file of ['..%2f..%2fetc%2fpasswd', '.hidden', 'nothing.html', 'CMakeCache.txt'])
+        assert.equal((await fetch(address + file)).status, 404, file);
+    assert.deepEqual(fs.readFileSync(served), servedBytes);
+});
+
+test('on a laptop: open, change, see the rug change, and save the desktop\'s bytes', async () => {
+    const context = await browser.newContext({ viewport: { width: 1366, height: 768 }, acceptDownloads: true });
+    const { page, drawnIn } = await openPage(context);
+    console.log(`# from opening the page to the rug drawn: ${drawnIn} ms`);
+    assert.equal(await page.textContent('#design-name'), 'shwoosh.txt');
+    await shot(page, 'laptop-served');
+
+    // Saved as it came, the design is the desktop's bytes.
+    const saveNow = async () => {
+        const [download] = await Promise.all([page.waitForEvent('download'), page.click('#save')]);
+        return fs.readFileSync(await download.path());
+    };
+    assert.deepEqual(await saveNow(), desktopBytes(servedBytes, 'served.txt'));
+
+    const eight = path.join(data, 'eight-segments.txt');
+    await page.setInputFiles('#open', eight);
+    await page.waitForFunction(() => document.getElementById('design-name').textContent === 'eight-segments.txt');
+    assert.equal(await page.locator('#segments tr').count(), 8);
+
+    const before = await rugPixels(page);
+    await page.fill('#value-5', '7');
+    await page.press('#value-5', 'Enter');
+    await page.waitForFunction((hash) => {
+        const canvas = document.getElementById('rug');
+        const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+        let now = 0;
+        for (let i = 0; i < pixels.length; ++i)
+            now = (Math.imul(now, 31) + pixels[i]) | 0;
+        return now !== hash;
+    }, before);
+
+    // A value refused keeps the design as it was, and says why.
+    await page.fill('#value-0', 'wide');
+    await page.press('#value-0', 'Enter');
+    assert.notEqual((await page.textContent('#message')).trim(), '');
+    assert.equal(await page.getAttribute('#value-0', 'aria-invalid'), 'true');
+    await shot(page, 'laptop-changed');
+
+    const saved = await saveNow();
+    assert.match(saved.toString('latin1'), /Shwoosh \(percent\)\r\n 7 \r\n$/);
+    assert.deepEqual(saved, desktopBytes(saved, 'eight.txt'));
+
+    await page.click('#tab-variations');
+    assert.equal(await page.locator('#variation-grid button').count(), 15);
+    await shot(page, 'laptop-variations');
+    await page.click('#tab-find');
+    await page.click('#find-form button[type="submit"]');
+    await page.waitForFunction(() => document.getElementById('find-report').textContent.length > 0);
+    await page.click('#tab-plan');
+    assert.match(await page.textContent('#plan-text'), /^Cutting plan/);
+    await context.close();
+});
+
+test('at the loom on a phone: steps on, keeps the pick across a reload, no sideways scroll', async () => {
+    const context = await browser.newContext({ viewport: { width: 360, height: 740 }, isMobile: true, hasTouch: true });
+    const { page } = await openPage(context);
+    await page.click('#tab-loom');
+    assert.equal(await page.textContent('#pick-number'), 'Pick 1');
+    await page.keyboard.press('Space');
+    await page.keyboard.press('PageDown');
+    await page.click('#pick-next');
+    assert.equal(await page.textContent('#pick-number'), 'Pick 4');
+    await page.keyboard.press('PageUp');
+    assert.equal(await page.textContent('#pick-number'), 'Pick 3');
+    await shot(page, 'phone-loom');
+
+    await page.reload();
+    await page.waitForSelector('body[data-ready="true"]');
+    await page.click('#tab-loom');
+    assert.equal(await page.textContent('#pick-number'), 'Pick 3');
+    const fits = await page.evaluate(() => {
+        const seen = (id) => {
+            const box = document.getElementById(id).getBoundingClientRect();
+            return box.left >= 0 && box.right <= window.innerWidth && box.top >= 0 && box.bottom <= window.innerHeight;
+        };
+        return {
+            sideways: document.documentElement.scrollWidth > window.innerWidth,
+            seen: ['pick-number', 'pick-direction', 'pick-bar', 'pick-next'].every(seen),
+        };
+    });
+    assert.deepEqual(fits, { sideways: false, seen: true });
+
+    await page.click('#tab-design');
+    const sideways = await page.evaluate(() => document.documentElement.scrollWidth > window.innerWidth);
+    assert.equal(sideways, false);
+    await shot(page, 'phone-design');
+    await context.close();
+});
+
+test('once loaded, the page opens with no network', async () => {
+    const context = await browser.newContext({ viewport: { width: 1366, height: 768 } });
+    const { page } = await openPage(context);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    // The worker keeps what it fetches: one reload with it in charge, then none with the network.
+    await page.reload();
+    await page.waitForSelector('body[data-ready="true"]');
+    await context.setOffline(true);
+    await page.reload();
+    await page.waitForSelector('body[data-ready="true"]');
+    assert.equal(await page.textContent('#design-name'), 'shwoosh.txt');
+    await context.close();
+});

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Writes the benchmarks' figures into bench/README.md, between the lines "<!-- figures -->"
 and "<!-- end of figures -->", from what figures.sh measured in FOLDER: tavorin-bench's JSON
-(bench.json), render-processes.sh's lines (render.txt) and first-window.sh's line (window.txt).
+(bench.json), render-processes.sh's lines (render.txt), first-window.sh's line (window.txt) and
+the web edition's figures (web.txt: the trace under node by design, the page in a browser).
 The targets are judged from the same figures.
 
     figures.py FOLDER README
@@ -71,6 +72,37 @@ def cell(runs, name):
     return text
 
 
+def web_section(runs, web):
+    lines = []
+    say = lines.append
+    say("The web edition: the trace in WebAssembly under node (`tracetime.js`, the work of "
+        "`Trace`), and the page in Chromium:")
+    say("")
+    say("| design | WebAssembly trace | native `Trace` | times |")
+    say("| --- | --- | --- | --- |")
+    ratios = {}
+    for design, ms in re.findall(r"^(\w+) ([\d.]+) ms for", web, re.M):
+        native = runs.get("Trace/" + design)
+        if native:
+            ratios[design] = float(ms) / milliseconds(native)
+            say("| %s | %s | %s | %.2f |" % (design, shown(float(ms)), shown(milliseconds(native)),
+                                            ratios[design]))
+    say("")
+    page = re.search(r"rug drawn: (\d+) ms", web)
+    if page:
+        say("- from opening the page to the rug drawn, in Chromium: %s ms" % page.group(1))
+    say("")
+    say("Targets of the web edition:")
+    say("")
+    if "extreme" in ratios:
+        say("- the WebAssembly trace of the extreme design at most 2 times the native trace: "
+            "%.2f, %s" % (ratios["extreme"], "met" if ratios["extreme"] <= 2 else "missed"))
+    if page:
+        say("- from opening the page to the rug drawn under 1 s: %s ms, %s"
+            % (page.group(1), "met" if int(page.group(1)) < 1000 else "missed"))
+    return lines
+
+
 def section(context, runs, render, window):
     lines = []
     say = lines.append
@@ -128,6 +160,8 @@ def main(folder, readme):
         render = file.read()
     with open(folder + "/window.txt") as file:
         window = file.read()
+    with open(folder + "/web.txt") as file:
+        web = file.read()
     with open(readme) as file:
         text = file.read()
     begin, end = "<!-- figures -->\n", "<!-- end of figures -->\n"
@@ -138,7 +172,8 @@ def main(folder, readme):
     head, rest = text.split(begin, 1)
     _, tail = rest.split(end, 1)
     with open(readme, "w") as file:
-        file.write(head + begin + "\n".join(section(context, runs, render, window)) + "\n" + end
+        figures = section(context, runs, render, window) + [""] + web_section(runs, web)
+        file.write(head + begin + "\n".join(figures) + "\n" + end
                    + tail)
     return 0
 

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Measures every benchmark again and writes the figures into bench/README.md (figures.py), so
 # that no figure there is copied by hand: tavorin-bench on the offscreen platform, then
-# render-processes.sh and first-window.sh. Takes some minutes; run it on a machine left alone.
+# render-processes.sh and first-window.sh; the trace in the browser's engine under node, and the
+# page in Chromium from its opening to the rug drawn (the wasm preset's build). Takes some minutes;
+# run it on a machine left alone.
 #     bench/figures.sh [BUILD_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,4 +15,10 @@ QT_QPA_PLATFORM=offscreen "$build/bench/tavorin-bench" --benchmark_repetitions=3
     --benchmark_report_aggregates_only=true --benchmark_format=json >"$work/bench.json"
 bash bench/render-processes.sh "$build" 9 >"$work/render.txt"
 bash bench/first-window.sh "$build" 9 >"$work/window.txt"
+for design in example dense extreme; do
+    echo "$design $(node --no-experimental-fetch build/wasm/bench/web/tracetime.js \
+        "bench/designs/$design.txt" 15)"
+done >"$work/web.txt"
+node tests/web/browser.cjs "$build/cli/tavorin-cli" tests/data |
+    grep -o 'from opening the page to the rug drawn: [0-9]* ms' >>"$work/web.txt"
 /usr/bin/python3 bench/figures.py "$work" bench/README.md

@@ -24,13 +24,13 @@
 #include "output/wholefile.h"
 #include "pageserver.h"
 #include "renderprogress.h"
-#include "terminalqr.h"
 #include "tavorin/version.h"
+#include "terminalqr.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QNetworkInterface>
 #include <QGuiApplication>
+#include <QNetworkInterface>
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -646,9 +646,9 @@ int Serve(const QCommandLineParser& parser) {
                                      static_cast<quint16>(port)))
         throw Failure{"cannot serve on port " + std::to_string(static_cast<int>(port)) + ": " +
                       *problem};
-    const std::string address = "http://" +
-                                (lan ? NetworkAddress() : QStringLiteral("127.0.0.1")).toStdString() +
-                                ":" + std::to_string(server.Port()) + "/";
+    const std::string address =
+        "http://" + (lan ? NetworkAddress() : QStringLiteral("127.0.0.1")).toStdString() + ":" +
+        std::to_string(server.Port()) + "/";
     std::cout << "Serving Tavorin at " << address
               << (design ? " with the design " + ShownPath(*design) + ", to read" : "") << "\n";
     if (lan) {

@@ -91,9 +91,9 @@ void PageServer::Take() {
             const bool whole = head.contains("\r\n\r\n");
             if (!whole && head.size() <= kLongestHead)
                 return; // more of the head is on its way
-            socket->write(whole ? Answer(head.left(head.indexOf("\r\n\r\n")))
-                                : Refusal("431 Request Header Fields Too Large",
-                                          "The request is too long."));
+            socket->write(
+                whole ? Answer(head.left(head.indexOf("\r\n\r\n")))
+                      : Refusal("431 Request Header Fields Too Large", "The request is too long."));
             socket->disconnectFromHost();
         });
     }
@@ -140,10 +140,9 @@ QByteArray PageServer::File(const QByteArray& path, bool withBody) const {
 }
 
 std::optional<std::filesystem::path> FindSite() {
-    const std::filesystem::path program =
-        QCoreApplication::applicationDirPath().toStdString();
-    for (const std::filesystem::path& site :
-         {program / ".." / "share" / "tavorin" / "web", std::filesystem::path(TAVORIN_BUILT_SITE)}) {
+    const std::filesystem::path program = QCoreApplication::applicationDirPath().toStdString();
+    for (const std::filesystem::path& site : {program / ".." / "share" / "tavorin" / "web",
+                                              std::filesystem::path(TAVORIN_BUILT_SITE)}) {
         std::error_code error;
         if (std::filesystem::is_regular_file(site / "index.html", error) &&
             std::filesystem::is_regular_file(site / "tavorin.wasm", error))

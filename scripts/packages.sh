@@ -10,14 +10,25 @@ TAVORIN_BUILD_PACKAGES=(
     g++ cmake ninja-build pkg-config
     qt6-base-dev qt6-svg-dev fonts-liberation2 zlib1g-dev libqrencode-dev
 )
+# The web edition: the engine compiled to WebAssembly by Debian's emscripten, which runs on node;
+# its page is tested in Debian's Chromium.
+TAVORIN_WEB_PACKAGES=(emscripten nodejs)
 TAVORIN_TEST_PACKAGES=(
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth xdotool x11-apps x11-utils imagemagick openbox poppler-utils
     dbus at-spi2-core python3-pyatspi
-    dpkg-dev file desktop-file-utils appstream man-db
+    dpkg-dev file desktop-file-utils appstream man-db curl
     cups printer-driver-cups-pdf
     clang libclang-rt-14-dev clang-format valgrind
+    chromium
 )
+
+# Builds the web page into build/wasm/site. Debian's emscripten finds its JavaScript parser among
+# Debian's node modules, which a node from elsewhere does not search by itself.
+build_web_page() {
+    NODE_PATH=/usr/share/nodejs cmake --preset wasm >/dev/null
+    NODE_PATH=/usr/share/nodejs cmake --build --preset wasm
+}
 
 ensure_packages() {
     local missing=() package

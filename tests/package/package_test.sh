@@ -28,6 +28,17 @@ cat >"$work/expected" <<LIST
 ./usr/share/man/man1/tavorin-cli.1
 ./usr/share/man/man1/tavorin.1
 ./usr/share/metainfo/org.tavorin.Tavorin.metainfo.xml
+./usr/share/tavorin/web/app.js
+./usr/share/tavorin/web/icon.svg
+./usr/share/tavorin/web/index.html
+./usr/share/tavorin/web/keep.js
+./usr/share/tavorin/web/loom.js
+./usr/share/tavorin/web/manifest.webmanifest
+./usr/share/tavorin/web/rugview.js
+./usr/share/tavorin/web/service-worker.js
+./usr/share/tavorin/web/style.css
+./usr/share/tavorin/web/tavorin.js
+./usr/share/tavorin/web/tavorin.wasm
 LIST
 diff -u "$work/expected" "$work/contents" || fail "the package holds other files"
 depends=$(dpkg-deb -f "$deb" Depends)
@@ -51,4 +62,16 @@ QT_QPA_PLATFORM=offscreen "$root/usr/bin/tavorin" --version | grep -qx "tavorin 
     fail "tavorin does not say its version"
 "$root/usr/bin/tavorin-cli" render --design "$design" --out "$work/rug.png"
 [ "$(head -c 4 "$work/rug.png" | od -An -c | tr -d ' ')" = '211PNG' ] || fail "no PNG rendered"
+
+# The page served from where the package puts it, not from the build.
+"$root/usr/bin/tavorin-cli" serve --port 0 >"$work/serve.out" &
+served=$!
+for _ in $(seq 50); do
+    grep -q '^Serving' "$work/serve.out" && break
+    sleep 0.1
+done
+address=$(grep -o 'http://127.0.0.1:[0-9]*/' "$work/serve.out") || fail "serve said no address"
+echo "<!-- as packaged -->" >>"$root/usr/share/tavorin/web/index.html"
+curl -sf "$address" | grep -q "as packaged" || fail "serve does not answer the packaged page"
+kill "$served"
 echo "1 passed, 0 failed"

@@ -239,8 +239,8 @@ const std::vector<std::uint8_t>& WebDesign::VariationPicture(int index, int widt
         m_bytes.clear();
         return m_bytes;
     }
-    return Draw(VariedDesign(m_design, variations[static_cast<std::size_t>(index)]), width,
-                height, 1, 0.5, 0.5);
+    return Draw(VariedDesign(m_design, variations[static_cast<std::size_t>(index)]), width, height,
+                1, 0.5, 0.5);
 }
 
 void WebDesign::TakeVariation(int index) {

@@ -1,10 +1,13 @@
 // A picture of the rug shows what the eye sees: fitted, where a pick is thinner than a pixel, each
 // pixel holds the colors under it by their areas; zoomed in, the exact boxes.
+#include "engine/trace/pixelsurface.h"
 #include "model/designfile.h"
 #include "model/palette.h"
 #include "output/rugviewimage.h"
+#include "support/designs.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -68,6 +71,42 @@ TEST(AreaAverager, FinePicksShowTheirAverageAndLargeOnesTheirExactColors) {
             for (int x = 20; x < 190; x += 17)
                 ASSERT_EQ(zoomed->pixel(x, y), expected) << x << "," << y;
         }
+}
+
+TEST(AreaAverager, PlainPixelsShowTheRugAsTheWindowsViewDoes) {
+    // The web page's picture of the rug, laid by PixelSurface into plain pixels, against the
+    // window's rug view of the same frame: fitted, finer, and zoomed in, every pixel inside the
+    // rug is the same (the view alone also draws the outline, on the rug's edge).
+    const RugDesign design = ExampleRug(5);
+    const PreparedRug rug = PrepareRug(design);
+    for (const RugViewFrame& frame :
+         {Frame(120, 72, 100), Frame(150, 137, 140), Frame(200, 1440, 200)}) {
+        const auto view = DrawRugViewImage(design, rug, frame);
+        ASSERT_TRUE(view);
+        const int width = frame.size.width();
+        const int height = frame.size.height();
+        std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width * height));
+        PixelSurface surface(PixelRows{pixels.data(), width, height, width}, 15);
+        surface.Clear();
+        RugDesign traced = design;
+        ASSERT_FALSE(TraceRug(traced, rug, surface, frame.transform).fault);
+        surface.Finish();
+
+        const DeviceTransform& place = frame.transform;
+        const double across = place.Scale * rug.numbers.RugWidth / rug.numbers.RugLength;
+        const int left = static_cast<int>(place.OriginX / 15) + 2;
+        const int right = std::min(width, static_cast<int>((place.OriginX + across) / 15) - 2);
+        const int top = std::max(0, static_cast<int>(place.OriginY / 15) + 2);
+        const int bottom =
+            std::min(height, static_cast<int>((place.OriginY + place.Scale) / 15) - 2);
+        ASSERT_LT(left, right);
+        ASSERT_LT(top, bottom);
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x)
+                ASSERT_EQ(pixels[static_cast<std::size_t>(y * width + x)] & 0xffffff,
+                          view->pixel(x, y) & 0xffffff)
+                    << x << "," << y << " of " << width << " by " << height;
+    }
 }
 
 } // namespace

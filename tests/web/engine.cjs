@@ -105,6 +105,11 @@ test('variations, the finder and the picks of At the loom', async () => {
     assert.equal(pick.number, 2);
     assert.equal(pick.rightward, false);
     assert.ok(pick.stretches.length >= 2);
+    // Pick 3 as the pick list has it: three stretches, a new strip at 1 in, a seam at 12 in.
+    const third = design.pickAt(3);
+    assert.deepEqual(third.stretches.map((s) => [s.colorNumber, s.from, s.to]),
+        [[25, 0, 1], [9, 1, 12], [25, 12, 20]]);
+    assert.deepEqual(third.joins.map((j) => [j.stripEnd, j.strip, j.at]), [[true, 3, 1], [false, 3, 12]]);
     assert.equal(design.pickAt(picks + 1), null);
     design.delete();
 });

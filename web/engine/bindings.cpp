@@ -121,8 +121,9 @@ val Find(WebDesign& design, const std::string& look, int top) {
     return result;
 }
 
-// A pick as At the loom shows it: its number, its direction, and its stretches of color from the
-// left selvedge in inches, each with its color as 0xRRGGBB and its color number.
+// A pick as At the loom shows it: its number, its direction, its stretches of color from the left
+// selvedge in inches, each with its color as 0xRRGGBB and its color number, and where the strip
+// is sewn within it.
 val PickAt(const WebDesign& design, double number) {
     const auto line = design.PickAt(PickNumber(number));
     if (!line)
@@ -142,6 +143,15 @@ val PickAt(const WebDesign& design, double number) {
         stretches.call<void>("push", shown);
     }
     pick.set("stretches", stretches);
+    val joins = val::array();
+    for (const PickJoin& join : line->joins) {
+        val shown = val::object();
+        shown.set("at", join.at);
+        shown.set("stripEnd", join.stripEnd);
+        shown.set("strip", join.strip);
+        joins.call<void>("push", shown);
+    }
+    pick.set("joins", joins);
     return pick;
 }
 

@@ -276,6 +276,7 @@ function showPanel(name) {
     for (const tab of document.querySelectorAll('[role="tab"]')) {
         const selected = tab.getAttribute('aria-controls') === name;
         tab.setAttribute('aria-selected', String(selected));
+        tab.tabIndex = selected ? 0 : -1;
         $(tab.getAttribute('aria-controls')).hidden = !selected;
     }
     if (name === 'design')
@@ -291,13 +292,27 @@ function showPanel(name) {
 // --- start ---------------------------------------------------------------------------------
 
 buildValues();
-for (const tab of document.querySelectorAll('[role="tab"]'))
+const tabs = [...document.querySelectorAll('[role="tab"]')];
+for (const tab of tabs) {
     tab.addEventListener('click', () => showPanel(tab.getAttribute('aria-controls')));
+    // The tabs are one stop of Tab; the arrow keys, Home and End go from one to another.
+    tab.addEventListener('keydown', (event) => {
+        const at = tabs.indexOf(tab);
+        const to = { ArrowRight: at + 1, ArrowLeft: at - 1, Home: 0, End: tabs.length - 1 }[event.key];
+        if (to === undefined)
+            return;
+        event.preventDefault();
+        const next = tabs[(to + tabs.length) % tabs.length];
+        next.focus();
+        showPanel(next.getAttribute('aria-controls'));
+    });
+}
 $('open').addEventListener('change', (event) => {
     if (event.target.files.length)
         openFile(event.target.files[0]);
     event.target.value = '';
 });
+$('open-button').addEventListener('click', () => $('open').click());
 $('save').addEventListener('click', save);
 $('zoom-in').addEventListener('click', () => rug.zoomBy(1.5));
 $('zoom-out').addEventListener('click', () => rug.zoomBy(1 / 1.5));

@@ -3,6 +3,7 @@
 
 const kDesign = 'tavorin.design';
 const kPicks = 'tavorin.picks.';
+const kUnits = 'tavorin.units';
 
 function stored(key) {
     try {
@@ -54,4 +55,13 @@ export function keptPick(key) {
 
 export function keepPick(key, pick) {
     store(kPicks + key, String(pick));
+}
+
+// The units the loom shows its measures in: 'in' or 'cm'.
+export function keptUnits() {
+    return stored(kUnits) === 'cm' ? 'cm' : 'in';
+}
+
+export function keepUnits(units) {
+    store(kUnits, units);
 }

@@ -2,7 +2,7 @@
 // swipe, Space, Page Down and Page Up (what foot pedals send) or the arrow keys. Each design
 // keeps the pick it reached in the browser, and finds it again after a reload.
 
-import { keepPick, keptPick } from './keep.js';
+import { keepPick, keptPick, keepUnits, keptUnits } from './keep.js';
 
 const kNextKeys = new Set([' ', 'PageDown', 'ArrowRight', 'ArrowDown', 'Enter']);
 const kBackKeys = new Set(['PageUp', 'ArrowLeft', 'ArrowUp', 'Backspace']);
@@ -25,8 +25,15 @@ export class Loom {
         this.key = key;
         this.count = 0;
         this.pick = 1;
-        this.units = 'in';
         this.element = (id) => panel.querySelector('#' + id);
+        this.units = keptUnits();
+        const centimeters = this.element('loom-cm');
+        centimeters.checked = this.units === 'cm';
+        centimeters.addEventListener('change', () => {
+            this.units = centimeters.checked ? 'cm' : 'in';
+            keepUnits(this.units);
+            this.render();
+        });
         this.element('pick-next').addEventListener('click', () => this.step(1));
         this.element('pick-back').addEventListener('click', () => this.step(-1));
         document.addEventListener('keydown', (event) => {
@@ -81,8 +88,10 @@ export class Loom {
         const number = this.element('pick-number');
         const bar = this.element('pick-bar');
         const list = this.element('pick-stretches');
+        const joins = this.element('pick-joins');
         bar.replaceChildren();
         list.replaceChildren();
+        joins.textContent = '';
         if (this.count === 0) {
             number.textContent = 'No picks: the rug cannot be drawn.';
             this.element('pick-of').textContent = '';
@@ -112,5 +121,9 @@ export class Loom {
                 `${inches(stretch.from, this.units)} to ${inches(stretch.to, this.units)}`);
             list.append(item);
         }
+        // Where the strip is sewn within the pick: a new strip's join, or a seam between bands.
+        joins.textContent = pick.joins.map((join) => (join.stripEnd
+            ? `strip ${join.strip} sewn on at ${inches(join.at, this.units)}`
+            : `seam at ${inches(join.at, this.units)}`)).join('; ');
     }
 }

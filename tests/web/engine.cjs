@@ -111,5 +111,11 @@ test('variations, the finder and the picks of At the loom', async () => {
         [[25, 0, 1], [9, 1, 12], [25, 12, 20]]);
     assert.deepEqual(third.joins.map((j) => [j.stripEnd, j.strip, j.at]), [[true, 3, 1], [false, 3, 12]]);
     assert.equal(design.pickAt(picks + 1), null);
+    // A result is taken only for the design it was found around.
+    design.find('stacked', 3);
+    assert.equal(design.setValue(1, '40'), null);
+    assert.equal(design.takeFound(0), false);
+    design.find('stacked', 3);
+    assert.equal(design.takeFound(0), true);
     design.delete();
 });

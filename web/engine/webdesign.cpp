@@ -45,7 +45,6 @@ std::optional<std::string> WebDesign::Open(const std::string& bytes, const std::
     if (auto error = ParseDesignFileText(bytes, read, name))
         return error->Describe();
     m_design = std::move(read);
-    m_found.clear();
     return std::nullopt;
 }
 
@@ -259,13 +258,16 @@ std::optional<std::string> WebDesign::Find(const std::string& lookName, int top,
     FindQuestion question = QuestionAround(m_design, *look);
     question.top = std::clamp(top, 1, 50);
     m_found = FindLook(m_design, question);
+    m_searched = FileBytes();
     report = FoundText(m_found, *look, PrepareRug(m_design).numbers.RugWidth);
     return std::nullopt;
 }
 
-void WebDesign::TakeFound(int index) {
-    if (index >= 0 && index < static_cast<int>(m_found.size()))
-        m_design = WithValues(m_design, m_found[static_cast<std::size_t>(index)].values);
+bool WebDesign::TakeFound(int index) {
+    if (index < 0 || index >= static_cast<int>(m_found.size()) || FileBytes() != m_searched)
+        return false;
+    m_design = WithValues(m_design, m_found[static_cast<std::size_t>(index)].values);
+    return true;
 }
 
 long WebDesign::PickCount() const {

@@ -74,9 +74,10 @@ public:
     void TakeVariation(int index);
 
     // Designs like this one that show `look` (stacked, zigzag, bands, hit-and-miss), best first,
-    // as the finder's report; one of them taken as the design. Why not, when nothing can be asked.
+    // as the finder's report; why not, when nothing can be asked. One of them taken as the design,
+    // while the design is still the one searched around: false once it has changed since.
     std::optional<std::string> Find(const std::string& look, int top, std::string& report);
-    void TakeFound(int index);
+    bool TakeFound(int index);
 
     // The rug's picks, and one of them as the weaver lays it (counted from 1).
     long PickCount() const;
@@ -89,6 +90,7 @@ private:
 
     RugDesign m_design;
     std::vector<FoundDesign> m_found;
+    std::string m_searched; // the file's bytes of the design the results were found around
     std::vector<std::uint32_t> m_pixels;
     std::vector<std::uint8_t> m_bytes;
 };

@@ -151,6 +151,10 @@ function button(text, name, action, enabled = true) {
 
 function showSegments() {
     const body = $('segments');
+    // The table is made anew: the control that had the focus gets it back.
+    const focused = body.contains(document.activeElement)
+        ? document.activeElement.getAttribute('aria-label')
+        : null;
     body.replaceChildren();
     const count = design.segmentCount();
     for (let row = 0; row < count; ++row) {
@@ -188,6 +192,9 @@ function showSegments() {
         }
         body.append(tr);
     }
+    const again = [...body.querySelectorAll('[aria-label]')]
+        .find((control) => control.getAttribute('aria-label') === focused && !control.disabled);
+    again?.focus();
 }
 
 // --- the views -----------------------------------------------------------------------------
@@ -254,7 +261,10 @@ function find(event) {
         for (let index = 0; index < count; ++index) {
             const item = document.createElement('li');
             item.append(button(`Take ${index + 1}`, `Take found design ${index + 1}`, () => {
-                design.takeFound(index);
+                if (!design.takeFound(index)) {
+                    refuse('The design has changed since this search: find again.');
+                    return;
+                }
                 say(`Took found design ${index + 1}.`);
                 changed();
             }));

@@ -43,7 +43,8 @@ test.before(async () => {
     });
     browser = await chromium.launch({
         executablePath: process.env.TAVORIN_CHROMIUM || '/usr/bin/chromium',
-        args: ['--no-sandbox'],
+        // As root in a container: no sandbox, and shared memory from /tmp rather than a small /dev/shm.
+        args: ['--no-sandbox', '--disable-dev-shm-usage'],
     });
 });
 

@@ -115,6 +115,11 @@ test('on a laptop: open, change, see the rug change, and save the desktop\'s byt
     };
     assert.deepEqual(await saveNow(), desktopBytes(servedBytes, 'served.txt'));
 
+    // A file too large to be a design is refused before it is read, and the design stays.
+    await page.setInputFiles('#open', { name: 'film.txt', mimeType: 'text/plain', buffer: Buffer.alloc(2 << 20, 'x') });
+    assert.match(await page.textContent('#message'), /film\.txt: is too large to be a design file/);
+    assert.equal(await page.textContent('#design-name'), 'shwoosh.txt');
+
     const eight = path.join(data, 'eight-segments.txt');
     await page.setInputFiles('#open', eight);
     await page.waitForFunction(() => document.getElementById('design-name').textContent === 'eight-segments.txt');

@@ -1,6 +1,7 @@
 // The page's way into the engine: the design as an object of the module, its values as numbers
 // and text, its pictures as views of RGBA bytes the page copies into a canvas.
 
+#include "model/designfile.h"
 #include "webdesign.h"
 
 #include <emscripten/bind.h>
@@ -195,4 +196,5 @@ EMSCRIPTEN_BINDINGS(tavorin) {
     emscripten::function("paletteColor", &WebDesign::PaletteColor);
     emscripten::function("fieldLabel", &FieldLabel);
     emscripten::function("fieldEditName", &FieldEditName);
+    emscripten::constant("largestDesignFile", static_cast<double>(kLargestDesignFile));
 }

@@ -56,6 +56,11 @@ function changed() {
 }
 
 async function openFile(file) {
+    // Refused before it is read: a film dropped by mistake must not fill the page's memory.
+    if (file.size > engine.largestDesignFile) {
+        refuse(`${file.name}: is too large to be a design file`);
+        return;
+    }
     // A design file is bytes, one character each: read as such, written back as such.
     const bytes = new Uint8Array(await file.arrayBuffer());
     let text = '';

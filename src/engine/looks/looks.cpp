@@ -1,6 +1,7 @@
 #include "looks.h"
 
 #include "engine/trace/picktrace.h"
+#include "hotloops.h"
 #include "rowruns.h"
 
 #include <algorithm>
@@ -215,7 +216,7 @@ std::optional<PickGrid> ReadPickGrid(RugDesign& design, const PreparedRug& rug, 
     return grid;
 }
 
-LookScores ScoreLooks(const PickGrid& grid) {
+TAVORIN_HOT_LOOP LookScores ScoreLooks(const PickGrid& grid) {
     const int n = grid.columns;
     const std::size_t rows = grid.picks.size();
     // How often two places anywhere agree by chance: the sum of the colors' squared shares.

@@ -1,8 +1,10 @@
 #include "rowruns.h"
 
+#include "hotloops.h"
+
 #include <algorithm>
 
-void RowRuns::Read(std::size_t r, const RowColor* row, int columns) {
+TAVORIN_HOT_LOOP void RowRuns::Read(std::size_t r, const RowColor* row, int columns) {
     m_rowAt[r] = m_starts.size();
     m_starts.push_back(0);
     for (int c = 1; c < columns; ++c)
@@ -16,9 +18,9 @@ void RowRuns::Read(std::size_t r, const RowColor* row, int columns) {
 // run by run rather than column by column: two runs of one color overlap, as one moves past the
 // other, by an amount that rises, holds and falls by one column a shift, so each pair of runs
 // adds four turns to the count's second difference, and two sums over the shifts give them all.
-const std::vector<int>& AgreementsByShift(const RowColor* a, std::span<const int> aStarts,
-                                          const RowColor* b, std::span<const int> bStarts, int most,
-                                          ShiftScratch& scratch) {
+TAVORIN_HOT_LOOP const std::vector<int>&
+AgreementsByShift(const RowColor* a, std::span<const int> aStarts, const RowColor* b,
+                  std::span<const int> bStarts, int most, ShiftScratch& scratch) {
     const int span = 2 * most + 1;
     std::vector<int>& turns = scratch.turns;
     turns.assign(static_cast<std::size_t>(span) + 1, 0);

@@ -137,6 +137,14 @@ std::optional<std::vector<SegmentEdit>> RearrangeSegments(std::vector<SegmentEdi
     return std::nullopt;
 }
 
+std::vector<SegmentEdit> SegmentsOf(const RugDesign& design) {
+    std::vector<SegmentEdit> segments;
+    for (int i = 1; i <= design.SegmentCount; ++i)
+        segments.push_back({design.SegmentSizes[i].ToNumber().value_or(0),
+                            design.ColorNumbers[i].ToNumber().value_or(0)});
+    return segments;
+}
+
 std::optional<std::string> ApplySegments(RugDesign& design,
                                          const std::vector<SegmentEdit>& segments) {
     if (auto refusal = CountRefusal(design, static_cast<double>(segments.size())))

@@ -65,6 +65,9 @@ struct SegmentEdit {
     double size = 0;
     double color = 0;
 };
+// The design's segments 1 to SegmentCount as the table shows them; a value that spells no number
+// as 0.
+std::vector<SegmentEdit> SegmentsOf(const RugDesign& design);
 std::optional<std::string> ApplySegments(RugDesign& design,
                                          const std::vector<SegmentEdit>& segments);
 

@@ -200,11 +200,7 @@ void Workbench::ShowDesignValues() {
         m_values[row]->setValue(NumberOf(FieldOf(Design(), kValueFields[row].field)));
         ShowReason(*m_valueReasons[row], std::nullopt);
     }
-    std::vector<SegmentEdit> segments;
-    const RugDesign& design = Design();
-    for (int i = 1; i <= design.SegmentCount; ++i)
-        segments.push_back({NumberOf(design.SegmentSizes[i]), NumberOf(design.ColorNumbers[i])});
-    FillSegmentRows(segments);
+    FillSegmentRows(SegmentsOf(Design()));
     ShowReason(*m_segmentReason, std::nullopt);
     m_segmentNote->clear();
     ShowPictures();

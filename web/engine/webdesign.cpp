@@ -83,24 +83,17 @@ std::optional<std::string> WebDesign::SetSegments(const std::vector<double>& siz
     return ApplySegments(m_design, segments);
 }
 
-std::vector<SegmentEdit> WebDesign::Segments() const {
-    std::vector<SegmentEdit> segments;
-    for (int segment = 1; segment <= SegmentCount(); ++segment)
-        segments.push_back({SegmentSize(segment), static_cast<double>(SegmentColor(segment))});
-    return segments;
-}
-
 std::optional<std::string> WebDesign::NudgeSize(int row, double size) {
     if (row < 0)
         return std::nullopt;
-    const auto nudged = NudgeSegment(Segments(), static_cast<std::size_t>(row), size);
+    const auto nudged = NudgeSegment(SegmentsOf(m_design), static_cast<std::size_t>(row), size);
     if (!nudged)
         return m_design.MsgBadSizes.PlainForm();
     return ApplySegments(m_design, nudged->segments);
 }
 
 std::optional<std::string> WebDesign::SetColor(int row, int color) {
-    std::vector<SegmentEdit> segments = Segments();
+    std::vector<SegmentEdit> segments = SegmentsOf(m_design);
     if (row < 0 || row >= static_cast<int>(segments.size()))
         return std::nullopt;
     segments[static_cast<std::size_t>(row)].color = color;
@@ -110,7 +103,8 @@ std::optional<std::string> WebDesign::SetColor(int row, int color) {
 std::optional<std::string> WebDesign::Rearrange(int row, SegmentMove move) {
     if (row < 0)
         return std::nullopt;
-    const auto rearranged = RearrangeSegments(Segments(), static_cast<std::size_t>(row), move);
+    const auto rearranged =
+        RearrangeSegments(SegmentsOf(m_design), static_cast<std::size_t>(row), move);
     if (!rearranged)
         return std::nullopt;
     return ApplySegments(m_design, *rearranged);

@@ -84,7 +84,6 @@ public:
     std::optional<PickLine> PickAt(long number) const;
 
 private:
-    std::vector<SegmentEdit> Segments() const;
     const std::vector<std::uint8_t>& Draw(const RugDesign& design, int width, int height,
                                           double zoom, double centreX, double centreY);
 

@@ -83,17 +83,16 @@ void AreaAverager::Sums::Add(const PickSums& pick, std::int32_t weight) {
     end = std::max(end, pick.end);
 }
 
-AreaAverager::AreaAverager(PixelRows image, double scale)
-    : m_image(image), m_scale(scale), m_width(image.width), m_height(image.height) {
-    m_pick.pixels.assign(static_cast<std::size_t>(m_width), PackedPixel{});
-    m_pick.first = m_width;
+AreaAverager::AreaAverager(PixelRows image, double scale) : m_image(image), m_scale(scale) {
+    m_pick.pixels.assign(static_cast<std::size_t>(m_image.width), PackedPixel{});
+    m_pick.first = m_image.width;
     m_pick.end = 0;
 }
 
 bool AreaAverager::CoversRows(double y1, double y2) const {
     const double top = std::min(y1, y2) * m_scale;
     const double bottom = std::max(y1, y2) * m_scale;
-    return bottom > 0 && top < m_height && bottom > top;
+    return bottom > 0 && top < m_image.height && bottom > top;
 }
 
 void AreaAverager::SumPieces(const PickPiece* pieces, std::size_t count, double originX,
@@ -101,7 +100,7 @@ void AreaAverager::SumPieces(const PickPiece* pieces, std::size_t count, double 
     if (count == 0)
         return;
     PackedPixel* const across = m_pick.pixels.data();
-    const double rightmost = static_cast<double>(m_width) * kSteps;
+    const double rightmost = static_cast<double>(m_image.width) * kSteps;
     // The column being summed, held apart from the row until a piece leaves it: most pieces of a
     // fitted rug are narrower than a pixel, and a run of them adds up here.
     int column = -1;
@@ -170,11 +169,11 @@ void AreaAverager::AddPick(double y1, double y2, const PickPiece* pieces, std::s
                            double originX, double perTwip) {
     const double top = std::min(y1, y2) * m_scale;
     const double bottom = std::max(y1, y2) * m_scale;
-    if (!(bottom > 0 && top < m_height && bottom > top))
+    if (!(bottom > 0 && top < m_image.height && bottom > top))
         return;
     const std::int64_t topParts = std::max<std::int64_t>(Parts(top, kSteps), 0);
     const std::int64_t bottomParts =
-        std::min(Parts(bottom, kSteps), static_cast<std::int64_t>(m_height) << kStepBits);
+        std::min(Parts(bottom, kSteps), static_cast<std::int64_t>(m_image.height) << kStepBits);
     if (topParts >= bottomParts)
         return;
 
@@ -207,7 +206,7 @@ void AreaAverager::AddPick(double y1, double y2, const PickPiece* pieces, std::s
 AreaAverager::Sums AreaAverager::SpareSums() {
     if (m_spare.empty()) {
         Sums sums;
-        sums.Reset(m_width);
+        sums.Reset(m_image.width);
         return sums;
     }
     Sums sums = std::move(m_spare.back());

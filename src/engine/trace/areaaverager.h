@@ -91,8 +91,6 @@ private:
 
     PixelRows m_image;
     double m_scale;
-    int m_width = 0;
-    int m_height = 0;
     PickSums m_pick;
     // Rows that picks cover in part, until no later pick can reach them.
     std::map<int, Sums> m_open;

@@ -136,8 +136,7 @@ val PickAt(const WebDesign& design, double number) {
     val stretches = val::array();
     for (const PickStretch& stretch : line->stretches) {
         val shown = val::object();
-        shown.set("color",
-                  RedOf(stretch.color) << 16 | GreenOf(stretch.color) << 8 | BlueOf(stretch.color));
+        shown.set("color", RgbWord(stretch.color));
         shown.set("colorNumber", stretch.colorNumber);
         shown.set("from", stretch.from);
         shown.set("to", stretch.to);

@@ -110,10 +110,13 @@ std::optional<std::string> WebDesign::Rearrange(int row, SegmentMove move) {
     return ApplySegments(m_design, *rearranged);
 }
 
+std::uint32_t RgbWord(Rgb color) {
+    return static_cast<std::uint32_t>(RedOf(color) << 16 | GreenOf(color) << 8 | BlueOf(color));
+}
+
 std::uint32_t WebDesign::PaletteColor(int entry) {
     static const RugDesign palette = FreshDesign();
-    const Rgb color = PaletteEntryColor(palette, entry);
-    return static_cast<std::uint32_t>(RedOf(color) << 16 | GreenOf(color) << 8 | BlueOf(color));
+    return RgbWord(PaletteEntryColor(palette, entry));
 }
 
 std::string WebDesign::Summary() const {

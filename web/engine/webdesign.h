@@ -13,6 +13,9 @@
 #include <utility>
 #include <vector>
 
+// A color as the page's script writes it: 0xRRGGBB.
+std::uint32_t RgbWord(Rgb color);
+
 // The design the page works on: read from a design file's bytes and written back as the same
 // bytes the desktop writes, changed by the workbench's rules with its messages, and drawn, listed,
 // varied and searched by the desktop's engine. What the page shows is worked out here, so that

@@ -157,12 +157,16 @@ void DesignView(benchmark::State& state, const std::string& name) {
     Rate(state, BoxesOf(design));
 }
 
-void RugImage(benchmark::State& state, const std::string& name) {
+// The rug alone at the high-resolution image's scale; `averaged`, each pixel the colors under it
+// by their areas, as a picture file has it.
+void RugImage(benchmark::State& state, const std::string& name, bool averaged) {
     RugDesign design = Load(name);
     const auto corner = RugFarCorner(design, kRugImagePlacement);
     QImage window = ImageAt96Dpi(
         {static_cast<int>(corner->first / 15) + 20, static_cast<int>(corner->second / 15) + 20});
     PainterSurface surface(window);
+    if (averaged)
+        surface.AverageAreas();
     for (auto _ : state) {
         surface.Clear();
         DrawRug(design, surface, kRugImagePlacement, false);
@@ -474,7 +478,10 @@ void Register() {
                 design, cores)
                 ->Unit(benchmark::kMillisecond)
                 ->UseRealTime();
-        benchmark::RegisterBenchmark(("RugImage/" + design).c_str(), RugImage, design)
+        benchmark::RegisterBenchmark(("RugImage/" + design).c_str(), RugImage, design, false)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("RugImage/averaged/" + design).c_str(), RugImage, design,
+                                     true)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("Boxes/" + design).c_str(), Boxes, design)
             ->Unit(benchmark::kMillisecond);

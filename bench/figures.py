@@ -19,6 +19,7 @@ ROWS = [
     ("PickTrace/hidden", "PickTrace/hidden/{}"),
     ("DesignView", "DesignView/{}"),
     ("RugImage", "RugImage/{}"),
+    ("RugImage/averaged", "RugImage/averaged/{}"),
     ("LiveView", "LiveView/{}"),
     ("VariationGrid", "VariationGrid/{}"),
     ("Boxes", "Boxes/{}"),

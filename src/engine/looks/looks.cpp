@@ -24,12 +24,48 @@ constexpr const char* kLookWords[] = {
 // and a few more to judge.
 constexpr long kRunOfPicks = kLookSpacings.back() + 4;
 
+// A color as the grid holds it: its place in the palette, where a color met first goes last.
+PickGrid::Color ColorOf(Rgb rgb, std::vector<Rgb>& palette) {
+    const auto found = std::find(palette.begin(), palette.end(), rgb);
+    if (found != palette.end())
+        return static_cast<PickGrid::Color>(found - palette.begin());
+    if (palette.size() < PickGrid::kMostColors)
+        palette.push_back(rgb);
+    return static_cast<PickGrid::Color>(palette.size() - 1);
+}
+
+// Reads a pick's colors into a row of `columns`, `step` apart.
+TAVORIN_HOT_LOOP void ReadRow(const PickPiece* pieces, std::size_t count, double step, int columns,
+                              PickGrid::Color* row, std::vector<Rgb>& palette) {
+    // A piece starts where the one before it ended: its place across is worked out once.
+    float lastX = pieces[0].x1;
+    double lastPlace = lastX / step;
+    for (std::size_t i = 0; i < count; ++i) {
+        const double from = pieces[i].x1 == lastX ? lastPlace : pieces[i].x1 / step;
+        lastX = pieces[i].x2;
+        lastPlace = lastX / step;
+        const double lo = std::min(from, lastPlace);
+        const double hi = std::max(from, lastPlace);
+        // The columns whose middles the piece covers.
+        const int first = std::max(0, static_cast<int>(std::ceil(lo - 0.5)));
+        const int last = std::min(columns - 1, static_cast<int>(std::ceil(hi - 0.5)) - 1);
+        const PickGrid::Color color = ColorOf(pieces[i].color, palette);
+        for (int c = first; c <= last; ++c)
+            row[c] = color;
+    }
+}
+
 // Reads the color under each column of the picks it wants.
 class GridReader final : public PickConsumer {
 public:
     GridReader(PickGrid& grid, double width, long totalPicks, long mostPicks)
         : m_grid(grid), m_step(width / grid.columns), m_total(std::max(1L, totalPicks)),
-          m_runs(totalPicks > mostPicks ? std::max(1L, mostPicks / kRunOfPicks) : 0) {}
+          m_runs(totalPicks > mostPicks ? std::max(1L, mostPicks / kRunOfPicks) : 0) {
+        const long rows = m_runs > 0 ? m_runs * kRunOfPicks : m_total;
+        m_grid.picks.reserve(static_cast<std::size_t>(rows));
+        m_grid.colors.reserve(static_cast<std::size_t>(rows) *
+                              static_cast<std::size_t>(m_grid.columns));
+    }
 
     bool ShowsPick(float, float) override {
         ++m_pick;
@@ -43,41 +79,25 @@ public:
         const int columns = m_grid.columns;
         const std::size_t at = m_grid.colors.size();
         m_grid.colors.resize(at + static_cast<std::size_t>(columns), 0);
-        PickGrid::Color* row = m_grid.colors.data() + at;
-        for (std::size_t i = 0; i < count; ++i) {
-            const double lo = std::min(pieces[i].x1, pieces[i].x2) / m_step;
-            const double hi = std::max(pieces[i].x1, pieces[i].x2) / m_step;
-            // The columns whose middles the piece covers.
-            const int first = std::max(0, static_cast<int>(std::ceil(lo - 0.5)));
-            const int last = std::min(columns - 1, static_cast<int>(std::ceil(hi - 0.5)) - 1);
-            const PickGrid::Color color = ColorOf(pieces[i].color);
-            for (int c = first; c <= last; ++c)
-                row[c] = color;
-        }
+        ReadRow(pieces, count, m_step, columns, m_grid.colors.data() + at, m_grid.palette);
         m_grid.picks.push_back(m_pick);
     }
 
 private:
-    PickGrid::Color ColorOf(Rgb rgb) {
-        std::vector<Rgb>& palette = m_grid.palette;
-        const auto found = std::find(palette.begin(), palette.end(), rgb);
-        if (found != palette.end())
-            return static_cast<PickGrid::Color>(found - palette.begin());
-        if (palette.size() < PickGrid::kMostColors)
-            palette.push_back(rgb);
-        return static_cast<PickGrid::Color>(palette.size() - 1);
-    }
-
-    // Every pick of a short rug; runs of a few picks spread evenly along a long one.
-    bool Wanted(long pick) const {
+    // Every pick of a short rug; runs of a few picks spread evenly along a long one: a pick is
+    // in run pick * runs / total, which starts at pick ceil(run * total / runs). The picks come
+    // one after another, so the run moves on a step at a time.
+    bool Wanted(long pick) {
         if (m_runs == 0)
             return true;
-        const long run = pick * m_runs / m_total;
+        while (m_run < m_runs && (m_run + 1) * m_total <= pick * m_runs) {
+            ++m_run;
+            m_runStart = (m_run * m_total + m_runs - 1) / m_runs;
+        }
         // The picks counted are an estimate: a pick past them starts no run.
-        if (run >= m_runs)
+        if (m_run >= m_runs)
             return false;
-        const long start = (run * m_total + m_runs - 1) / m_runs;
-        return pick - start < kRunOfPicks;
+        return pick - m_runStart < kRunOfPicks;
     }
 
     PickGrid& m_grid;
@@ -85,6 +105,8 @@ private:
     long m_total;
     long m_runs;
     long m_pick = -1;
+    long m_run = 0;
+    long m_runStart = 0;
     bool m_shown = false;
 };
 
@@ -247,6 +269,12 @@ TAVORIN_HOT_LOOP LookScores ScoreLooks(const PickGrid& grid) {
     for (std::size_t r = 0; r < rows; ++r) {
         const Color* row = grid.Row(r);
         startsOf.Read(r, row, n);
+        // Only picks whose farthest comparison was read in the same run are judged.
+        const bool judged =
+            r >= static_cast<std::size_t>(farthest) &&
+            grid.picks[r] - grid.picks[r - static_cast<std::size_t>(farthest)] == farthest;
+        if (!judged)
+            continue;
         std::array<int, PickGrid::kMostColors> count{};
         for (int c = 0; c < n; ++c)
             ++count[row[c]];
@@ -259,12 +287,6 @@ TAVORIN_HOT_LOOP LookScores ScoreLooks(const PickGrid& grid) {
             const double p = static_cast<double>(times) / n;
             entropy = entropy - p * std::log(p);
         }
-        // Only picks whose farthest comparison was read in the same run are judged.
-        const bool judged =
-            r >= static_cast<std::size_t>(farthest) &&
-            grid.picks[r] - grid.picks[r - static_cast<std::size_t>(farthest)] == farthest;
-        if (!judged)
-            continue;
         const double dominant = static_cast<double>(most) / n;
         const bool patterned = startsOf.Of(r).size() > 2 && dominant < 0.95;
         Matches matches{};

@@ -13,8 +13,8 @@ trap 'rm -rf "$work"' EXIT
 
 QT_QPA_PLATFORM=offscreen "$build/bench/tavorin-bench" --benchmark_repetitions=3 \
     --benchmark_report_aggregates_only=true --benchmark_format=json >"$work/bench.json"
-bash bench/render-processes.sh "$build" 9 >"$work/render.txt"
-bash bench/first-window.sh "$build" 9 >"$work/window.txt"
+bash bench/render-processes.sh "$build" 30 >"$work/render.txt"
+bash bench/first-window.sh "$build" 30 >"$work/window.txt"
 for design in example dense extreme; do
     echo "$design $(node --no-experimental-fetch build/wasm/bench/web/tracetime.js \
         "bench/designs/$design.txt" 15)"

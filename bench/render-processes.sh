@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # The cost of `tavorin-cli render` and `summary` as whole processes: for each kind of picture and
 # each view, the extreme design's time over the example design's (which leaves out the start of
-# the process and of Qt), the fastest of ROUNDS interleaved rounds, and that cost as a multiple
-# of the trace alone, which `tavorin-bench` measures. Peak memory of `summary` for a design of
-# some 8 million boxes against the example's.
+# the process and of Qt), the fastest of ROUNDS rounds taking the two in turn, and that cost as a
+# multiple of the trace alone, which `tavorin-bench` measures. Peak memory of `summary` for a
+# design of some 8 million boxes against the example's.
 #   bench/render-processes.sh [BUILD_DIR] [ROUNDS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/dev}
-rounds=${2:-15}
+rounds=${2:-30}
 cli=$build/cli/tavorin-cli
 designs=bench/designs
 work=$(mktemp -d)
@@ -19,20 +19,25 @@ trace_ms=$("$build/bench/tavorin-bench" --benchmark_filter='^ReferenceTrace/extr
     awk -F, '/ReferenceTrace\/extreme/ { print $3 }')
 echo "reference trace, extreme design: $trace_ms ms"
 
-fastest() { # prints the fastest wall time in ms of the command, over $rounds runs
-    local best=999999 start end ms
-    for _ in $(seq "$rounds"); do
-        start=$(date +%s%N); "$@" >/dev/null; end=$(date +%s%N)
-        ms=$(( (end - start) / 1000 ))
-        (( ms < best )) && best=$ms
-    done
-    echo "$best"
+# Milliseconds of wall time a run of the command takes.
+took() {
+    local start end
+    start=$(date +%s%N); "$@" >/dev/null; end=$(date +%s%N)
+    echo $(( (end - start) / 1000 ))
 }
 
 for view in design rug; do
     for kind in png bmp svg pdf; do
-        example=$(fastest "$cli" render --design $designs/example.txt --view $view --out "$work/x.$kind")
-        extreme=$(fastest "$cli" render --design $designs/extreme.txt --view $view --out "$work/x.$kind")
+        # The example and the extreme design in turn, so that a busy spell of the machine falls
+        # on both; the fastest run of each.
+        example=999999999
+        extreme=999999999
+        for _ in $(seq "$rounds"); do
+            us=$(took "$cli" render --design $designs/example.txt --view $view --out "$work/x.$kind")
+            (( us < example )) && example=$us
+            us=$(took "$cli" render --design $designs/extreme.txt --view $view --out "$work/x.$kind")
+            (( us < extreme )) && extreme=$us
+        done
         awk -v v=$view -v k=$kind -v a="$example" -v b="$extreme" -v t="$trace_ms" \
             'BEGIN { printf "render %-6s %-3s  %7.1f ms over the example, %.2f times the trace\n", v, k, (b - a) / 1000, (b - a) / 1000 / t }'
     done

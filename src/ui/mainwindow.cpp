@@ -54,7 +54,6 @@ MainWindow::MainWindow(std::filesystem::path designFile, WindowServices services
     setWindowTitle(QStringLiteral("Tavorin (version of March 24, 2002)"));
     setObjectName(QStringLiteral("Form1"));
     setFont(DesignFont());
-    setWindowIcon(QIcon(QStringLiteral(":/org.tavorin.Tavorin.svg")));
     m_canvas = new PersistentCanvas(this);
     m_canvas->setObjectName(QStringLiteral("Form1Canvas"));
     m_canvas->setAccessibleName(QStringLiteral("Design panel"));
@@ -336,6 +335,8 @@ void MainWindow::showEvent(QShowEvent* event) {
     m_activated = true;
     // Start-up runs once the window is on screen, as its activation.
     QTimer::singleShot(0, this, [this] {
+        // Drawn from its SVG by a plugin loaded for it: after the first frame, not before.
+        setWindowIcon(QIcon(QStringLiteral(":/org.tavorin.Tavorin.svg")));
         m_session->Start([this] { StartUp(*m_context); });
         PresentDrawings();
         ShowWorkbenchValues();

@@ -33,12 +33,15 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTimer>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -437,72 +440,69 @@ void FirstWindow(benchmark::State& state, bool tavorin) {
     std::filesystem::remove_all(folder);
 }
 
+// A benchmark registered with the fastest of its repetitions as one more statistic: on a shared
+// machine, the run least disturbed by others.
+template <typename... Args> benchmark::internal::Benchmark* Registered(Args&&... args) {
+    return benchmark::RegisterBenchmark(std::forward<Args>(args)...)
+        ->ComputeStatistics("fastest", [](const std::vector<double>& runs) {
+            return *std::min_element(runs.begin(), runs.end());
+        });
+}
+
 void Register() {
-    benchmark::RegisterBenchmark("FirstWindow/tavorin", FirstWindow, true)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("FirstWindow/minimal", FirstWindow, false)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("EventLoopGap/huge", EventLoopGap, std::string("huge"))
+    Registered("FirstWindow/tavorin", FirstWindow, true)->Unit(benchmark::kMillisecond);
+    Registered("FirstWindow/minimal", FirstWindow, false)->Unit(benchmark::kMillisecond);
+    Registered("EventLoopGap/huge", EventLoopGap, std::string("huge"))
         ->Unit(benchmark::kMillisecond)
         ->Iterations(3);
-    benchmark::RegisterBenchmark("EventLoopGap/at-the-loom/huge", EventLoopGapAtTheLoom,
-                                 std::string("huge"))
+    Registered("EventLoopGap/at-the-loom/huge", EventLoopGapAtTheLoom, std::string("huge"))
         ->Unit(benchmark::kMillisecond)
         ->Iterations(3);
-    benchmark::RegisterBenchmark("EventLoopGap/finder/huge", EventLoopGapFinder,
-                                 std::string("huge"))
+    Registered("EventLoopGap/finder/huge", EventLoopGapFinder, std::string("huge"))
         ->Unit(benchmark::kMillisecond)
         ->Iterations(3);
-    benchmark::RegisterBenchmark("EventLoopGap/cutting-plan/huge", EventLoopGapCuttingPlan,
-                                 std::string("huge"))
+    Registered("EventLoopGap/cutting-plan/huge", EventLoopGapCuttingPlan, std::string("huge"))
         ->Unit(benchmark::kMillisecond)
         ->Iterations(3);
     for (const char* name : {"example", "dense", "extreme"}) {
         const std::string design = name;
-        benchmark::RegisterBenchmark(("Trace/" + design).c_str(), Trace, design)
+        Registered(("Trace/" + design).c_str(), Trace, design)->Unit(benchmark::kMillisecond);
+        Registered(("ReferenceTrace/" + design).c_str(), ReferenceTraceOf, design)
             ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("ReferenceTrace/" + design).c_str(), ReferenceTraceOf, design)
+        Registered(("PickTrace/shown/" + design).c_str(), PickTrace, design, true)
             ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("PickTrace/shown/" + design).c_str(), PickTrace, design, true)
+        Registered(("PickTrace/hidden/" + design).c_str(), PickTrace, design, false)
             ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("PickTrace/hidden/" + design).c_str(), PickTrace, design,
-                                     false)
+        Registered(("DesignView/" + design).c_str(), DesignView, design)
             ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("DesignView/" + design).c_str(), DesignView, design)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("LookCandidate/" + design).c_str(), LookCandidate, design)
+        Registered(("LookCandidate/" + design).c_str(), LookCandidate, design)
             ->Unit(benchmark::kMillisecond);
         for (const std::size_t cores : {1, 2})
-            benchmark::RegisterBenchmark(
-                ("FindSearch/" + design + "/cores:" + std::to_string(cores)).c_str(), FindSearch,
-                design, cores)
+            Registered(("FindSearch/" + design + "/cores:" + std::to_string(cores)).c_str(),
+                       FindSearch, design, cores)
                 ->Unit(benchmark::kMillisecond)
                 ->UseRealTime();
-        benchmark::RegisterBenchmark(("RugImage/" + design).c_str(), RugImage, design, false)
+        Registered(("RugImage/" + design).c_str(), RugImage, design, false)
             ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("RugImage/averaged/" + design).c_str(), RugImage, design,
-                                     true)
+        Registered(("RugImage/averaged/" + design).c_str(), RugImage, design, true)
             ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("Boxes/" + design).c_str(), Boxes, design)
+        Registered(("Boxes/" + design).c_str(), Boxes, design)->Unit(benchmark::kMillisecond);
+        Registered(("BoxesReference/" + design).c_str(), BoxesReference, design)
             ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("BoxesReference/" + design).c_str(), BoxesReference, design)
+        Registered(("LiveView/" + design).c_str(), LiveView, design)->Unit(benchmark::kMillisecond);
+        Registered(("VariationGrid/" + design).c_str(), VariationGrid, design)
             ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("LiveView/" + design).c_str(), LiveView, design)
+        Registered(("LiveViewZoomed/flat/" + design).c_str(), LiveViewZoomed, design,
+                   RugStyle::Flat, false)
             ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("VariationGrid/" + design).c_str(), VariationGrid, design)
+        Registered(("LiveViewZoomed/woven/" + design).c_str(), LiveViewZoomed, design,
+                   RugStyle::Woven, false)
             ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("LiveViewZoomed/flat/" + design).c_str(), LiveViewZoomed,
-                                     design, RugStyle::Flat, false)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("LiveViewZoomed/woven/" + design).c_str(), LiveViewZoomed,
-                                     design, RugStyle::Woven, false)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("LiveViewZoomed/woven-pictured/" + design).c_str(),
-                                     LiveViewZoomed, design, RugStyle::Woven, true)
+        Registered(("LiveViewZoomed/woven-pictured/" + design).c_str(), LiveViewZoomed, design,
+                   RugStyle::Woven, true)
             ->Unit(benchmark::kMillisecond);
         for (const char* kind : {"png", "svg", "pdf"})
-            benchmark::RegisterBenchmark(("File/" + design + "/" + kind).c_str(), File, design,
-                                         kind)
+            Registered(("File/" + design + "/" + kind).c_str(), File, design, kind)
                 ->Unit(benchmark::kMillisecond);
     }
 }

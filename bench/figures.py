@@ -36,14 +36,17 @@ ROWS = [
 ]
 
 
-def medians(path):
+def aggregates(path):
+    """The fastest of the repetitions for times, their median for the counters (widest gaps,
+    candidates a second), by benchmark name."""
     with open(path) as file:
         report = json.load(file)
     found = {}
     for run in report["benchmarks"]:
-        if run.get("aggregate_name") == "median":
-            # Named as registered, without what the library adds ("/iterations:3", "/real_time").
-            name = re.sub(r"(/iterations:\d+|/real_time)+$", "", run["run_name"])
+        # Named as registered, without what the library adds ("/iterations:3", "/real_time").
+        name = re.sub(r"(/iterations:\d+|/real_time)+$", "", run["run_name"])
+        counted = name.startswith("EventLoopGap/") or name.startswith("FindSearch/")
+        if run.get("aggregate_name") == ("median" if counted else "fastest"):
             found[name] = run
     return report["context"], found
 
@@ -107,8 +110,9 @@ def web_section(runs, web):
 def section(context, runs, render, window):
     lines = []
     say = lines.append
-    say("Measured by `bench/figures.sh` on %s, %d cores at %.0f MHz; medians of three "
-        "repetitions. Times move by 10 to 30 percent from run to run on a shared machine."
+    say("Measured by `bench/figures.sh` on %s, %d cores at %.0f MHz; the fastest of five "
+        "repetitions (the widest gaps and the candidates a second: their median). Times move by "
+        "10 to 30 percent from run to run on a shared machine."
         % (context.get("date", "?")[:10], context.get("num_cpus", 0), context.get("mhz_per_cpu", 0)))
     say("")
     say("| benchmark | " + " | ".join(DESIGNS) + " |")
@@ -156,7 +160,7 @@ def section(context, runs, render, window):
 
 
 def main(folder, readme):
-    context, runs = medians(folder + "/bench.json")
+    context, runs = aggregates(folder + "/bench.json")
     with open(folder + "/render.txt") as file:
         render = file.read()
     with open(folder + "/window.txt") as file:

@@ -11,7 +11,7 @@ build=${1:-build/dev}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-QT_QPA_PLATFORM=offscreen "$build/bench/tavorin-bench" --benchmark_repetitions=3 \
+QT_QPA_PLATFORM=offscreen "$build/bench/tavorin-bench" --benchmark_repetitions=5 \
     --benchmark_report_aggregates_only=true --benchmark_format=json >"$work/bench.json"
 bash bench/render-processes.sh "$build" 30 >"$work/render.txt"
 bash bench/first-window.sh "$build" 30 >"$work/window.txt"

@@ -120,7 +120,9 @@ void AreaAverager::SumPieces(const PickPiece* pieces, std::size_t count, double 
     // place is never below zero there): a piece starts where the one before it ended.
     const double partsPerTwip = perTwip * m_scale * kSteps;
     const auto place = [&](float x) {
-        const double parts = std::clamp((x - originX) * partsPerTwip, 0.0, rightmost);
+        double parts = (x - originX) * partsPerTwip;
+        parts = parts > 0.0 ? parts : 0.0;
+        parts = parts < rightmost ? parts : rightmost;
         return static_cast<std::int32_t>(parts + 0.5);
     };
     float lastX = pieces[0].x1;

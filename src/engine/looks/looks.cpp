@@ -37,6 +37,8 @@ PickGrid::Color ColorOf(Rgb rgb, std::vector<Rgb>& palette) {
 // Reads a pick's colors into a row of `columns`, `step` apart.
 TAVORIN_HOT_LOOP void ReadRow(const PickPiece* pieces, std::size_t count, double step, int columns,
                               PickGrid::Color* row, std::vector<Rgb>& palette) {
+    if (count == 0)
+        return;
     // A piece starts where the one before it ended: its place across is worked out once.
     float lastX = pieces[0].x1;
     double lastPlace = lastX / step;

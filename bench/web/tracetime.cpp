@@ -1,6 +1,7 @@
 // The trace of a design as the browser's engine runs it, timed under node: the same work as
 // tavorin-bench's Trace (the rug and its summary drawn on a surface that only counts), so that the
-// two figures compare. Prints the median of the runs in milliseconds.
+// two figures compare. Prints the fastest of the runs in milliseconds, as tavorin-bench takes the
+// fastest of its repetitions.
 //     node tracetime.js DESIGN [RUNS]
 
 #include "engine/trace/countingsurface.h"
@@ -38,7 +39,6 @@ int main(int argc, char** argv) {
         times.push_back(took.count());
         boxes = surface.boxes;
     }
-    std::nth_element(times.begin(), times.begin() + runs / 2, times.end());
-    std::printf("%.3f ms for %.0f boxes\n", times[static_cast<std::size_t>(runs / 2)], boxes);
+    std::printf("%.3f ms for %.0f boxes\n", *std::min_element(times.begin(), times.end()), boxes);
     return 0;
 }

@@ -169,10 +169,10 @@ void AreaAverager::SumPieces(const PickPiece* pieces, std::size_t count, double 
 
 void AreaAverager::AddPick(double y1, double y2, const PickPiece* pieces, std::size_t count,
                            double originX, double perTwip) {
+    if (!CoversRows(y1, y2))
+        return;
     const double top = std::min(y1, y2) * m_scale;
     const double bottom = std::max(y1, y2) * m_scale;
-    if (!(bottom > 0 && top < m_image.height && bottom > top))
-        return;
     const std::int64_t topParts = std::max<std::int64_t>(Parts(top, kSteps), 0);
     const std::int64_t bottomParts =
         std::min(Parts(bottom, kSteps), static_cast<std::int64_t>(m_image.height) << kStepBits);

@@ -2,6 +2,7 @@
 
 #include "engine/trace/picktrace.h"
 #include "hotloops.h"
+#include "repeatedsum.h"
 #include "rowruns.h"
 
 #include <algorithm>
@@ -121,10 +122,7 @@ static_assert(std::is_same_v<Color, RowColor>);
 
 // The share of the columns where row `a` shows the color row `b` shows.
 double AgreementInPlace(const Color* a, const Color* b, int columns) {
-    int same = 0;
-    for (int c = 0; c < columns; ++c)
-        same += a[c] == b[c] ? 1 : 0;
-    return static_cast<double>(same) / columns;
+    return static_cast<double>(ColumnsAlike(a, b, columns)) / columns;
 }
 
 // How row `a` matches row `b`, in place and at best moved sideways by up to `most` columns: the
@@ -182,6 +180,13 @@ Match MatchOf(const Color* a, std::span<const int> aStarts, const Color* b,
             }
         }
     return match;
+}
+
+// The columns of a row each color covers, added to `count`, run by run.
+using ColorCounts = std::array<long, PickGrid::kMostColors>;
+void CountColumns(const Color* row, std::span<const int> starts, ColorCounts& count) {
+    for (std::size_t i = 0; i + 1 < starts.size(); ++i)
+        count[row[starts[i]]] += starts[i + 1] - starts[i];
 }
 
 // A match close enough that the eye takes one row for the other.
@@ -243,10 +248,18 @@ std::optional<PickGrid> ReadPickGrid(RugDesign& design, const PreparedRug& rug, 
 TAVORIN_HOT_LOOP LookScores ScoreLooks(const PickGrid& grid) {
     const int n = grid.columns;
     const std::size_t rows = grid.picks.size();
-    // How often two places anywhere agree by chance: the sum of the colors' squared shares.
+    RowRuns startsOf(rows);
+    ColorCounts places{};
+    for (std::size_t r = 0; r < rows; ++r) {
+        startsOf.Read(r, grid.Row(r), n);
+        CountColumns(grid.Row(r), startsOf.Of(r), places);
+    }
+    // How often two places anywhere agree by chance: the sum of the colors' squared shares, a
+    // share being 1/N added once for each place of the color.
+    const double onePlace = 1.0 / static_cast<double>(grid.colors.size());
     std::array<double, PickGrid::kMostColors> share{};
-    for (Color color : grid.colors)
-        share[color] += 1.0 / static_cast<double>(grid.colors.size());
+    for (std::size_t color = 0; color < share.size(); ++color)
+        share[color] = RepeatedSum(onePlace, places[color]);
     double chance = 0;
     for (double part : share)
         chance = chance + part * part;
@@ -262,7 +275,6 @@ TAVORIN_HOT_LOOP LookScores ScoreLooks(const PickGrid& grid) {
         return static_cast<int>(std::min(static_cast<double>(n / 4), std::floor(run)));
     };
 
-    RowRuns startsOf(rows);
     MatchScratch scratch;
     std::vector<std::optional<Matches>> matchesOf(rows);
     LookScores scores{};
@@ -270,19 +282,17 @@ TAVORIN_HOT_LOOP LookScores ScoreLooks(const PickGrid& grid) {
     const long farthest = kLookSpacings.back();
     for (std::size_t r = 0; r < rows; ++r) {
         const Color* row = grid.Row(r);
-        startsOf.Read(r, row, n);
         // Only picks whose farthest comparison was read in the same run are judged.
         const bool judged =
             r >= static_cast<std::size_t>(farthest) &&
             grid.picks[r] - grid.picks[r - static_cast<std::size_t>(farthest)] == farthest;
         if (!judged)
             continue;
-        std::array<int, PickGrid::kMostColors> count{};
-        for (int c = 0; c < n; ++c)
-            ++count[row[c]];
-        int most = 0;
+        ColorCounts count{};
+        CountColumns(row, startsOf.Of(r), count);
+        long most = 0;
         double entropy = 0;
-        for (int times : count) {
+        for (long times : count) {
             if (times == 0)
                 continue;
             most = std::max(most, times);

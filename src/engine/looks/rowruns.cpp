@@ -3,15 +3,64 @@
 #include "hotloops.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+// Bit i set where byte i of `x` is not zero.
+std::uint64_t NonZeroBytes(std::uint64_t x) {
+    constexpr std::uint64_t kLowSeven = 0x7f7f7f7f7f7f7f7f;
+    // A byte's top bit: set by its own, or by a carry out of its lower seven.
+    const std::uint64_t tops = (((x & kLowSeven) + kLowSeven) | x) & ~kLowSeven;
+    // Each top bit moved down to bit 8i, and all eight gathered into the highest byte.
+    return ((tops >> 7) * 0x0102040810204080) >> 56;
+}
+
+// Eight columns from `at` on, as one word: the first column in its lowest byte.
+std::uint64_t EightColumns(const RowColor* at) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+}
+
+} // namespace
 
 TAVORIN_HOT_LOOP void RowRuns::Read(std::size_t r, const RowColor* row, int columns) {
-    m_rowAt[r] = m_starts.size();
-    m_starts.push_back(0);
-    for (int c = 1; c < columns; ++c)
+    const std::size_t at = m_starts.size();
+    m_rowAt[r] = at;
+    m_starts.resize(at + static_cast<std::size_t>(columns) + 1);
+    int* const starts = m_starts.data() + at;
+    std::size_t kept = 0;
+    starts[kept++] = 0;
+    // The changes of color are found eight columns at a time, as the bits of a byte compared
+    // with the columns one to the left, and only they are visited: a row has far fewer runs than
+    // columns.
+    int c = 1;
+    if constexpr (std::endian::native == std::endian::little)
+        for (; c + 8 <= columns; c += 8)
+            for (std::uint64_t changes =
+                     NonZeroBytes(EightColumns(row + c) ^ EightColumns(row + c - 1));
+                 changes != 0; changes &= changes - 1)
+                starts[kept++] = c + std::countr_zero(changes);
+    for (; c < columns; ++c)
         if (row[c] != row[c - 1])
-            m_starts.push_back(c);
-    m_starts.push_back(columns);
+            starts[kept++] = c;
+    starts[kept++] = columns;
+    m_starts.resize(at + kept);
     m_rowAt[r + 1] = m_starts.size();
+}
+
+TAVORIN_HOT_LOOP int ColumnsAlike(const RowColor* a, const RowColor* b, int columns) {
+    int different = 0;
+    int c = 0;
+    if constexpr (std::endian::native == std::endian::little)
+        for (; c + 8 <= columns; c += 8)
+            different += std::popcount(NonZeroBytes(EightColumns(a + c) ^ EightColumns(b + c)));
+    for (; c < columns; ++c)
+        different += a[c] != b[c] ? 1 : 0;
+    return columns - different;
 }
 
 // The columns where row `a` agrees with row `b` moved by each shift from -most to most, counted

@@ -25,6 +25,9 @@ private:
     std::vector<std::size_t> m_rowAt;
 };
 
+// The columns where rows `a` and `b` show the same color.
+int ColumnsAlike(const RowColor* a, const RowColor* b, int columns);
+
 // What AgreementsByShift works in, kept from one call to the next.
 struct ShiftScratch {
     std::vector<int> turns;

@@ -1,5 +1,6 @@
 // Two picks compared as one moves sideways past the other: the count taken run by run is the
-// count taken column by column, for every shift, however the runs fall.
+// count taken column by column, for every shift, however the runs fall; and a row's runs start
+// where its color changes.
 #include "engine/looks/rowruns.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +23,7 @@ TEST(RowRuns, EveryShiftCountsTheColumnsThatAgree) {
     // row's own width.
     for (int round = 0; round < 400; ++round) {
         const int columns = 1 + static_cast<int>(random() % 80);
-        const int colors = 1 + static_cast<int>(random() % 4);
+        const int colors = 1 + static_cast<int>(random() % (round % 2 == 0 ? 4 : 32));
         const int runLength = 1 + static_cast<int>(random() % 12);
         const int most = static_cast<int>(random() % 24);
         std::vector<RowColor> a(static_cast<std::size_t>(columns));
@@ -38,6 +39,13 @@ TEST(RowRuns, EveryShiftCountsTheColumnsThatAgree) {
         RowRuns runs(2);
         runs.Read(0, a.data(), columns);
         runs.Read(1, b.data(), columns);
+        std::vector<int> changes{0};
+        for (int c = 1; c < columns; ++c)
+            if (a[static_cast<std::size_t>(c)] != a[static_cast<std::size_t>(c - 1)])
+                changes.push_back(c);
+        changes.push_back(columns);
+        ASSERT_EQ(std::vector<int>(runs.Of(0).begin(), runs.Of(0).end()), changes);
+        ASSERT_EQ(ColumnsAlike(a.data(), b.data(), columns), SameColumns(a, b, 0));
         const std::vector<int>& same =
             AgreementsByShift(a.data(), runs.Of(0), b.data(), runs.Of(1), most, scratch);
         ASSERT_EQ(same.size(), static_cast<std::size_t>(2 * most + 1));

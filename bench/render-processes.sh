@@ -14,10 +14,15 @@ designs=bench/designs
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-trace_ms=$("$build/bench/tavorin-bench" --benchmark_filter='^ReferenceTrace/extreme$' \
-    --benchmark_min_time=1 --benchmark_format=csv 2>/dev/null |
-    awk -F, '/ReferenceTrace\/extreme/ { print $3 }')
-echo "reference trace, extreme design: $trace_ms ms"
+# The reference trace in milliseconds: the fastest of five repetitions.
+reference_ms() {
+    "$build/bench/tavorin-bench" --benchmark_filter='^ReferenceTrace/extreme$' \
+        --benchmark_min_time=0.3 --benchmark_repetitions=5 --benchmark_format=csv 2>/dev/null |
+        awk -F, '/ReferenceTrace\/extreme_fastest/ { print $3 }'
+}
+# Measured before the renders and again after them, and the faster kept, so that a busy spell
+# of the machine while it is measured does not flatter the renders.
+trace_ms=$(reference_ms)
 
 # Milliseconds of wall time a run of the command takes.
 took() {
@@ -26,6 +31,7 @@ took() {
     echo $(( (end - start) / 1000 ))
 }
 
+results=()
 for view in design rug; do
     for kind in png bmp svg pdf; do
         # The example and the extreme design in turn, so that a busy spell of the machine falls
@@ -38,9 +44,15 @@ for view in design rug; do
             us=$(took "$cli" render --design $designs/extreme.txt --view $view --out "$work/x.$kind")
             (( us < extreme )) && extreme=$us
         done
-        awk -v v=$view -v k=$kind -v a="$example" -v b="$extreme" -v t="$trace_ms" \
-            'BEGIN { printf "render %-6s %-3s  %7.1f ms over the example, %.2f times the trace\n", v, k, (b - a) / 1000, (b - a) / 1000 / t }'
+        results+=("$view $kind $example $extreme")
     done
+done
+trace_ms=$(awk -v a="$trace_ms" -v b="$(reference_ms)" 'BEGIN { print (b < a ? b : a) }')
+echo "reference trace, extreme design: $trace_ms ms"
+for result in "${results[@]}"; do
+    read -r view kind example extreme <<<"$result"
+    awk -v v="$view" -v k="$kind" -v a="$example" -v b="$extreme" -v t="$trace_ms" \
+        'BEGIN { printf "render %-6s %-3s  %7.1f ms over the example, %.2f times the trace\n", v, k, (b - a) / 1000, (b - a) / 1000 / t }'
 done
 
 # Some 8 million boxes: the extreme design at 80 picks per inch.

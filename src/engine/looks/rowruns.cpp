@@ -34,9 +34,9 @@ TAVORIN_HOT_LOOP void RowRuns::Read(std::size_t r, const RowColor* row, int colu
     int* const starts = m_starts.data() + at;
     std::size_t kept = 0;
     starts[kept++] = 0;
-    // The changes of color are found eight columns at a time, as the bits of a byte compared
-    // with the columns one to the left, and only they are visited: a row has far fewer runs than
-    // columns.
+    // The changes of color are found eight columns at a time, each column a byte of a word
+    // compared with the column to its left, and only the changes are visited: a row has far
+    // fewer runs than columns.
     int c = 1;
     if constexpr (std::endian::native == std::endian::little)
         for (; c + 8 <= columns; c += 8)

@@ -1,6 +1,6 @@
 // A sum of many equal steps worked out a stretch at a time is the sum of the steps added one by
-// one, to the bit: after every addition, for the looks' shares and for steps whose rounding
-// alternates or falls among the smallest numbers.
+// one, to the bit, after every addition: for the looks' shares, for steps whose rounding
+// alternates, and for steps among the smallest numbers.
 #include "engine/looks/repeatedsum.h"
 
 #include <cmath>

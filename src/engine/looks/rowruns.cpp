@@ -25,6 +25,11 @@ std::uint64_t EightColumns(const RowColor* at) {
     return word;
 }
 
+// Bit i set where column i of the eight from `a` differs from column i of the eight from `b`.
+std::uint64_t EightDiffer(const RowColor* a, const RowColor* b) {
+    return NonZeroBytes(EightColumns(a) ^ EightColumns(b));
+}
+
 } // namespace
 
 TAVORIN_HOT_LOOP void RowRuns::Read(std::size_t r, const RowColor* row, int columns) {
@@ -40,9 +45,8 @@ TAVORIN_HOT_LOOP void RowRuns::Read(std::size_t r, const RowColor* row, int colu
     int c = 1;
     if constexpr (std::endian::native == std::endian::little)
         for (; c + 8 <= columns; c += 8)
-            for (std::uint64_t changes =
-                     NonZeroBytes(EightColumns(row + c) ^ EightColumns(row + c - 1));
-                 changes != 0; changes &= changes - 1)
+            for (std::uint64_t changes = EightDiffer(row + c, row + c - 1); changes != 0;
+                 changes &= changes - 1)
                 starts[kept++] = c + std::countr_zero(changes);
     for (; c < columns; ++c)
         if (row[c] != row[c - 1])
@@ -57,7 +61,7 @@ TAVORIN_HOT_LOOP int ColumnsAlike(const RowColor* a, const RowColor* b, int colu
     int c = 0;
     if constexpr (std::endian::native == std::endian::little)
         for (; c + 8 <= columns; c += 8)
-            different += std::popcount(NonZeroBytes(EightColumns(a + c) ^ EightColumns(b + c)));
+            different += std::popcount(EightDiffer(a + c, b + c));
     for (; c < columns; ++c)
         different += a[c] != b[c] ? 1 : 0;
     return columns - different;

@@ -161,15 +161,15 @@ void DesignView(benchmark::State& state, const std::string& name) {
 }
 
 // The rug alone at the high-resolution image's scale; `averaged`, each pixel the colors under it
-// by their areas, as a picture file has it.
-void RugImage(benchmark::State& state, const std::string& name, bool averaged) {
+// by their areas, as a picture file has it, on up to `cores` cores.
+void RugImage(benchmark::State& state, const std::string& name, bool averaged, std::size_t cores) {
     RugDesign design = Load(name);
     const auto corner = RugFarCorner(design, kRugImagePlacement);
     QImage window = ImageAt96Dpi(
         {static_cast<int>(corner->first / 15) + 20, static_cast<int>(corner->second / 15) + 20});
     PainterSurface surface(window);
     if (averaged)
-        surface.AverageAreas();
+        surface.AverageAreas(cores);
     for (auto _ : state) {
         surface.Clear();
         DrawRug(design, surface, kRugImagePlacement, false);
@@ -482,10 +482,13 @@ void Register() {
                        FindSearch, design, cores)
                 ->Unit(benchmark::kMillisecond)
                 ->UseRealTime();
-        Registered(("RugImage/" + design).c_str(), RugImage, design, false)
+        Registered(("RugImage/" + design).c_str(), RugImage, design, false, 1)
             ->Unit(benchmark::kMillisecond);
-        Registered(("RugImage/averaged/" + design).c_str(), RugImage, design, true)
+        Registered(("RugImage/averaged/" + design).c_str(), RugImage, design, true, 1)
             ->Unit(benchmark::kMillisecond);
+        Registered(("RugImage/averaged/cores:2/" + design).c_str(), RugImage, design, true, 2)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
         Registered(("Boxes/" + design).c_str(), Boxes, design)->Unit(benchmark::kMillisecond);
         Registered(("BoxesReference/" + design).c_str(), BoxesReference, design)
             ->Unit(benchmark::kMillisecond);

@@ -20,6 +20,7 @@ ROWS = [
     ("DesignView", "DesignView/{}"),
     ("RugImage", "RugImage/{}"),
     ("RugImage/averaged", "RugImage/averaged/{}"),
+    ("RugImage/averaged, 2 cores", "RugImage/averaged/cores:2/{}"),
     ("LiveView", "LiveView/{}"),
     ("VariationGrid", "VariationGrid/{}"),
     ("Boxes", "Boxes/{}"),

@@ -157,8 +157,9 @@ std::optional<std::string> WriteRaster(QIODevice& file, const char* format, RugD
     RugTrace trace;
     {
         PainterSurface surface(image, area.topLeft());
-        // A picture for a file is looked at whole: the rug's colors by their areas.
-        surface.AverageAreas();
+        // A picture for a file is looked at whole: the rug's colors by their areas, averaged on
+        // every core.
+        surface.AverageAreas(0);
         DrawBeforeRug(design, surface, view);
         DrawRugOutline(rug, surface, Placement(view));
         trace = TraceRug(design, rug, surface, Placement(view), watch);
@@ -315,7 +316,7 @@ std::optional<StripLayer> LayStripAsImage(RugDesign& design, const PreparedRug& 
     layer.image.fill(Qt::transparent);
     SetLogicalDpi(layer.image, layerDpi);
     PainterSurface strip(layer.image, layer.twips.topLeft());
-    strip.AverageAreas();
+    strip.AverageAreas(0);
     trace = TraceRug(design, rug, strip, Placement(view), watch);
     strip.Finish();
     // The picks cover the whole extent, as a rule: then the image needs no transparency, which

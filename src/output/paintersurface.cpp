@@ -163,8 +163,7 @@ bool PainterSurface::ShowsBoxesBetween(float y1, float y2) const {
     if (!m_raster || m_trackBounds)
         return true;
     if (m_averager)
-        return m_averager->CoversRows((y1 - m_origin.y()) * m_pixelsPerTwipY,
-                                      (y2 - m_origin.y()) * m_pixelsPerTwipY);
+        return m_averager->ShowsPick(y1, y2);
     return m_raster->CoversRows((y1 - m_origin.y()) * m_pixelsPerTwipY,
                                 (y2 - m_origin.y()) * m_pixelsPerTwipY);
 }
@@ -177,13 +176,15 @@ void PainterSurface::DrawPicture(const QRectF& twips, const QImage& picture) {
     Extend(twips);
 }
 
-void PainterSurface::AverageAreas() {
+void PainterSurface::AverageAreas(std::size_t cores) {
     if (m_raster && m_device.devType() == QInternal::Image) {
         auto& image = static_cast<QImage&>(m_device);
         // The averager writes the image's words itself: 32 bits a pixel, rows apart by whole words.
         const PixelRows rows{reinterpret_cast<std::uint32_t*>(image.bits()), image.width(),
                              image.height(), image.bytesPerLine() / 4};
-        m_averager = std::make_unique<AreaAverager>(rows, image.devicePixelRatio());
+        const PicturePlace place{m_origin.x(), m_origin.y(), m_pixelsPerTwipX, m_pixelsPerTwipY,
+                                 image.devicePixelRatio()};
+        m_averager = std::make_unique<PickAverager>(rows, place, cores);
     }
 }
 
@@ -197,12 +198,21 @@ void PainterSurface::TakePick(float y1, float y2, const PickPiece* pieces, std::
     // Pixels written into the image directly must not meet a painter's own drawing of it.
     if (m_painter)
         EndPainter();
+    if (m_averager) {
+        m_averager->TakePick(y1, y2, pieces, count);
+        return;
+    }
     const double deviceY1 = (y1 - m_origin.y()) * m_pixelsPerTwipY;
     const double deviceY2 = (y2 - m_origin.y()) * m_pixelsPerTwipY;
-    if (m_averager)
-        m_averager->AddPick(deviceY1, deviceY2, pieces, count, m_origin.x(), m_pixelsPerTwipX);
-    else
-        m_raster->FillPick(deviceY1, deviceY2, pieces, count, m_origin.x(), m_pixelsPerTwipX);
+    m_raster->FillPick(deviceY1, deviceY2, pieces, count, m_origin.x(), m_pixelsPerTwipX);
+}
+
+std::vector<PickConsumer*> PainterSurface::Bands(float top, float bottom) {
+    if (!m_averager)
+        return {};
+    // The bands write the image's pixels from threads of their own, with no painter on it.
+    EndPainter();
+    return m_averager->Bands(top, bottom);
 }
 
 void PainterSurface::FilledBox(float x1, float y1, float x2, float y2, Rgb color) {

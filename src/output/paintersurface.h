@@ -1,8 +1,8 @@
 #pragma once
 
 #include "boxfiller.h"
-#include "engine/trace/areaaverager.h"
 #include "engine/trace/drawingsurface.h"
+#include "engine/trace/pickaverager.h"
 #include "qtdrawing.h"
 
 #include <QFont>
@@ -39,8 +39,9 @@ public:
 
     // From now on, the strip's picks are put into an image as the eye sees them from afar, each
     // pixel the colors under it by their areas (AreaAverager), rather than sampled; other
-    // devices keep the exact boxes.
-    void AverageAreas();
+    // devices keep the exact boxes. A rug of many pieces is averaged on up to `cores` cores at
+    // once (0: every core the machine has).
+    void AverageAreas(std::size_t cores = 1);
     // From now on, keeps the bounds of everything drawn, for DrawnBounds. A drawing that only
     // shows is spared the cost: every box of a rug would pass through it.
     void TrackBounds() { m_trackBounds = true; }
@@ -75,6 +76,7 @@ private:
     void EndPainter();
     bool ShowsPick(float y1, float y2) override { return ShowsBoxesBetween(y1, y2); }
     void TakePick(float y1, float y2, const PickPiece* pieces, std::size_t count) override;
+    std::vector<PickConsumer*> Bands(float top, float bottom) override;
     QPointF ToDevice(float x, float y) const;
     QRectF DeviceRect(float x1, float y1, float x2, float y2) const;
     void Extend(const QRectF& twips);
@@ -90,7 +92,7 @@ private:
     // The same filler when it writes into an image: called without a virtual call, since it
     // takes every box of a drawing.
     RasterBoxFiller* m_raster = nullptr;
-    std::unique_ptr<AreaAverager> m_averager;
+    std::unique_ptr<PickAverager> m_averager;
     // The pick of the last box when it covers no pixel's row: its other boxes are passed over
     // at once. Most picks of a dense rug are such.
     float m_hiddenPickY1 = std::numeric_limits<float>::quiet_NaN();

@@ -83,7 +83,11 @@ void AreaAverager::Sums::Add(const PickSums& pick, std::int32_t weight) {
     end = std::max(end, pick.end);
 }
 
-AreaAverager::AreaAverager(PixelRows image, double scale) : m_image(image), m_scale(scale) {
+AreaAverager::AreaAverager(PixelRows image, double scale)
+    : AreaAverager(image, scale, RowBand{0, image.height}) {}
+
+AreaAverager::AreaAverager(PixelRows image, double scale, RowBand band)
+    : m_image(image), m_scale(scale), m_band(band) {
     m_pick.pixels.assign(static_cast<std::size_t>(m_image.width), PackedPixel{});
     m_pick.first = m_image.width;
     m_pick.end = 0;
@@ -92,7 +96,7 @@ AreaAverager::AreaAverager(PixelRows image, double scale) : m_image(image), m_sc
 bool AreaAverager::CoversRows(double y1, double y2) const {
     const double top = std::min(y1, y2) * m_scale;
     const double bottom = std::max(y1, y2) * m_scale;
-    return bottom > 0 && top < m_image.height && bottom > top;
+    return bottom > m_band.first && top < m_band.end && bottom > top;
 }
 
 void AreaAverager::SumPieces(const PickPiece* pieces, std::size_t count, double originX,
@@ -173,9 +177,13 @@ void AreaAverager::AddPick(double y1, double y2, const PickPiece* pieces, std::s
         return;
     const double top = std::min(y1, y2) * m_scale;
     const double bottom = std::max(y1, y2) * m_scale;
-    const std::int64_t topParts = std::max<std::int64_t>(Parts(top, kSteps), 0);
+    // The pick's edges are rounded where they lie in the image, and then cut to the band, so that
+    // a row gets the same share of the pick whichever band writes it.
+    const std::int64_t pickTop = std::max<std::int64_t>(Parts(top, kSteps), 0);
+    const std::int64_t topParts =
+        std::max(pickTop, static_cast<std::int64_t>(m_band.first) << kStepBits);
     const std::int64_t bottomParts =
-        std::min(Parts(bottom, kSteps), static_cast<std::int64_t>(m_image.height) << kStepBits);
+        std::min(Parts(bottom, kSteps), static_cast<std::int64_t>(m_band.end) << kStepBits);
     if (topParts >= bottomParts)
         return;
 
@@ -202,7 +210,7 @@ void AreaAverager::AddPick(double y1, double y2, const PickPiece* pieces, std::s
         held->second.Add(m_pick, share);
     }
     // Every row below this pick's top is complete: the picks that follow lie above it.
-    WriteRowsBelow(topParts);
+    WriteRowsBelow(pickTop);
 }
 
 AreaAverager::Sums AreaAverager::SpareSums() {

@@ -15,6 +15,12 @@ struct PixelRows {
     std::ptrdiff_t stride = 0;
 };
 
+// The rows [first, end) of a picture.
+struct RowBand {
+    int first = 0;
+    int end = 0;
+};
+
 // Puts whole picks into a 32-bit image as the eye sees the rug from where the picture is looked
 // at: each pixel gets the colors of the rug under it in proportion to the area each covers there,
 // over what the image held wherever the rug leaves part of the pixel. A fine alternation of red
@@ -28,8 +34,12 @@ public:
     // `scale` turns the caller's coordinates into the image's own pixels. The image keeps its
     // size while the averager writes into it.
     AreaAverager(PixelRows image, double scale);
+    // One that writes the rows of `band` alone, and takes only the picks that cover them: the
+    // rows beside it may be written at the same time by averagers of their own, and each pixel
+    // comes out as one averager over the whole image would have made it.
+    AreaAverager(PixelRows image, double scale, RowBand band);
 
-    // Whether a pick between y1 and y2 covers any part of the image's rows.
+    // Whether a pick between y1 and y2 covers any part of the rows written.
     bool CoversRows(double y1, double y2) const;
 
     // Adds a pick between y1 and y2, in the caller's coordinates; each piece's edges, in twips,
@@ -91,6 +101,7 @@ private:
 
     PixelRows m_image;
     double m_scale;
+    RowBand m_band;
     PickSums m_pick;
     // Rows that picks cover in part, until no later pick can reach them.
     std::map<int, Sums> m_open;

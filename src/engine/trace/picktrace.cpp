@@ -1,5 +1,7 @@
 #include "picktrace.h"
 
+#include "everycore.h"
+
 #include <algorithm>
 #include <cstdint>
 
@@ -81,12 +83,14 @@ template <bool Rightward, bool Shown>
 class Laying {
 public:
     Laying(const std::vector<double>& sizes, const std::vector<Rgb>& colors, const PreparedRug& rug,
-           const DeviceTransform& transform, PickConsumer& consumer, const DrawingStop* stop)
+           const DeviceTransform& transform, PickConsumer& consumer, const DrawingStop* stop,
+           PickCounting counting)
         : m_sizes(sizes), m_colors(colors), m_lengths(sizes.size()),
           m_map(transform, rug.numbers.RugLength), m_consumer(consumer), m_stop(stop),
-          m_count(static_cast<int>(sizes.size()) - 1), m_right(kRugLeft + rug.numbers.RugWidth),
-          m_width(rug.numbers.RugWidth), m_pickHeight(rug.schedule.PickHeight),
-          m_step(rug.growthStep), m_repeats(rug.schedule.FirstRepeat, rug.growthStep),
+          m_counts(counting == PickCounting::Counted), m_count(static_cast<int>(sizes.size()) - 1),
+          m_right(kRugLeft + rug.numbers.RugWidth), m_width(rug.numbers.RugWidth),
+          m_pickHeight(rug.schedule.PickHeight), m_step(rug.growthStep),
+          m_repeats(rug.schedule.FirstRepeat, rug.growthStep),
           m_pickY(kRugTop + rug.numbers.RugLength) {
         Measure(m_repeats.Repeat());
         StartPick();
@@ -204,7 +208,8 @@ private:
                 m_stopped = true;
                 return false;
             }
-            m_stop->CountPick();
+            if (m_counts)
+                m_stop->CountPick();
         }
         m_pickY = m_pickY - m_pickHeight;
         StartPick();
@@ -243,6 +248,7 @@ private:
     const FrameToSurface m_map;
     PickConsumer& m_consumer;
     const DrawingStop* m_stop;
+    bool m_counts;
     const int m_count;
     const double m_right;
     const double m_width;
@@ -271,9 +277,42 @@ private:
 
 RugTrace TracePicks(const std::vector<double>& sizes, const std::vector<Rgb>& colors,
                     const PreparedRug& rug, const DeviceTransform& transform,
-                    PickConsumer& consumer, const DrawingStop* stop) {
-    return Laying(sizes, colors, rug, transform, consumer, stop).Run();
+                    PickConsumer& consumer, const DrawingStop* stop, PickCounting counting) {
+    return Laying(sizes, colors, rug, transform, consumer, stop, counting).Run();
 }
+
+namespace {
+
+// Below this many pieces, a second thread costs more than the half of the work it takes.
+constexpr double kPiecesWorthBands = 100'000;
+
+// The strip laid into each of the consumer's bands on a core of its own, where it has bands and
+// the rug pieces enough; each band's trace steps past the picks that are not its own, and ends as
+// every other does.
+RugTrace TraceInBands(const std::vector<double>& sizes, const std::vector<Rgb>& colors,
+                      const PreparedRug& rug, const DeviceTransform& transform,
+                      PickConsumer& consumer, const DrawingStop* stop) {
+    std::vector<PickConsumer*> bands;
+    if (rug.estimatedPieces >= kPiecesWorthBands)
+        if (const auto extent = RugExtent(rug, transform))
+            bands = consumer.Bands(extent->top, extent->bottom);
+    if (bands.empty())
+        return TracePicks(sizes, colors, rug, transform, consumer, stop);
+    std::vector<RugTrace> traces(bands.size());
+    OnEveryCore(
+        bands.size(),
+        [&](std::size_t k) {
+            traces[k] = TracePicks(sizes, colors, rug, transform, *bands[k], stop,
+                                   k == 0 ? PickCounting::Counted : PickCounting::Uncounted);
+        },
+        bands.size());
+    for (const RugTrace& trace : traces)
+        if (trace.stopped)
+            return trace;
+    return traces.front();
+}
+
+} // namespace
 
 RugTrace TraceRugPicks(RugDesign& design, const PreparedRug& rug, const DeviceTransform& transform,
                        PickConsumer& consumer, const DrawingStop* stop) {
@@ -291,7 +330,7 @@ RugTrace TraceRugPicks(RugDesign& design, const PreparedRug& rug, const DeviceTr
         sizes.push_back(*design.SegmentSizes[k].ToNumber());
         colors.push_back(PaletteColor(design, design.ColorNumbers[k]));
     }
-    const RugTrace trace = TracePicks(sizes, colors, rug, transform, consumer, stop);
+    const RugTrace trace = TraceInBands(sizes, colors, rug, transform, consumer, stop);
 
     design.SegmentCount = heldCount;
     for (int k = 1; k <= heldCount; ++k) {

@@ -31,6 +31,10 @@ public:
     // The pieces of a pick that shows, in the order laid; a pick is handed over once it is full,
     // and the last one when the drawing ends.
     virtual void TakePick(float y1, float y2, const PickPiece* pieces, std::size_t count) = 0;
+    // Consumers that each take the picks over a band of this one's rows, the picks lying between
+    // the heights top and bottom, so that the strip may be laid into each on a core of its own;
+    // none where this consumer takes every pick itself. Asked before any pick is handed over.
+    virtual std::vector<PickConsumer*> Bands(float /*top*/, float /*bottom*/) { return {}; }
 };
 
 // Maps frame positions (inches) to the surface (twips), in single precision as they are handed
@@ -54,13 +58,20 @@ private:
     double m_rugBottom;
 };
 
+// Whether a trace counts its picks on its DrawingStop, for a watcher's measure of progress: a
+// trace among others that lay the same picks leaves the count to one of them.
+enum class PickCounting { Counted, Uncounted };
+
 // Lays the strip as TraceRug does, with the segments' sizes (percent) and colors as the drawing
 // has them once halved; index 0 of both is unused. The arithmetic and its order are the weaving's
 // own: every edge and every piece is exactly where laying it piece by piece puts it.
 RugTrace TracePicks(const std::vector<double>& sizes, const std::vector<Rgb>& colors,
                     const PreparedRug& rug, const DeviceTransform& transform,
-                    PickConsumer& consumer, const DrawingStop* stop = nullptr);
+                    PickConsumer& consumer, const DrawingStop* stop = nullptr,
+                    PickCounting counting = PickCounting::Counted);
 
-// TraceRug for a consumer of picks: the same halving of the design, and the same trace.
+// TraceRug for a consumer of picks: the same halving of the design, and the same trace. A rug
+// of many pieces is laid into each of the consumer's bands, where it has them, on a core of its
+// own.
 RugTrace TraceRugPicks(RugDesign& design, const PreparedRug& rug, const DeviceTransform& transform,
                        PickConsumer& consumer, const DrawingStop* stop = nullptr);

@@ -3,7 +3,8 @@
 #include <algorithm>
 
 PixelSurface::PixelSurface(PixelRows picture, double twipsPerPixel)
-    : m_picture(picture), m_perTwip(1 / twipsPerPixel), m_averager(picture, 1) {}
+    : m_picture(picture),
+      m_averager(picture, PicturePlace{0, 0, 1 / twipsPerPixel, 1 / twipsPerPixel, 1}) {}
 
 void PixelSurface::Finish() {
     m_averager.Finish();
@@ -18,12 +19,4 @@ void PixelSurface::Clear() {
 void PixelSurface::EndLine() {
     m_x = 0;
     m_y += kLineHeight;
-}
-
-bool PixelSurface::ShowsPick(float y1, float y2) {
-    return m_averager.CoversRows(y1 * m_perTwip, y2 * m_perTwip);
-}
-
-void PixelSurface::TakePick(float y1, float y2, const PickPiece* pieces, std::size_t count) {
-    m_averager.AddPick(y1 * m_perTwip, y2 * m_perTwip, pieces, count, 0, m_perTwip);
 }

@@ -1,14 +1,13 @@
 #pragma once
 
-#include "areaaverager.h"
 #include "drawingsurface.h"
-#include "picktrace.h"
+#include "pickaverager.h"
 
 // A surface that lays the rug's strip into a picture of plain pixels, each pixel the colors
 // under it by their areas, and draws nothing else: no text and no outlines. Coordinates are
 // twips, `twipsPerPixel` to a pixel from the picture's top-left corner. What the page in the
 // browser shows of the rug, where no painter is at hand.
-class PixelSurface final : public DrawingSurface, public PickConsumer {
+class PixelSurface final : public DrawingSurface {
 public:
     PixelSurface(PixelRows picture, double twipsPerPixel);
 
@@ -29,17 +28,13 @@ public:
     void BoxOutline(float, float, float, float) override {}
     // The strip comes as whole picks (TakePick); no other box is drawn on this surface.
     void FilledBox(float, float, float, float, Rgb) override {}
-    PickConsumer* TakesPicks() override { return this; }
-
-    bool ShowsPick(float y1, float y2) override;
-    void TakePick(float y1, float y2, const PickPiece* pieces, std::size_t count) override;
+    PickConsumer* TakesPicks() override { return &m_averager; }
 
 private:
     static constexpr float kLineHeight = 266;
 
     PixelRows m_picture;
-    double m_perTwip;
-    AreaAverager m_averager;
+    PickAverager m_averager;
     float m_x = 0;
     float m_y = 0;
 };

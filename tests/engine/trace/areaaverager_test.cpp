@@ -45,10 +45,24 @@ TEST(AreaAverager, EveryPixelIsWithinALevelOfItsExactAverage) {
             bottom = pick.top;
             picks.push_back(std::move(pick));
         }
-        AreaAverager averager(PixelRows{pixels.data(), kWidth, kHeight, kWidth}, 1);
+        const PixelRows image{pixels.data(), kWidth, kHeight, kWidth};
+        AreaAverager averager(image, 1);
         for (const Pick& pick : picks)
             averager.AddPick(pick.bottom, pick.top, pick.pieces.data(), pick.pieces.size(), 0, 1);
         averager.Finish();
+
+        // The same picks into bands of rows, each by an averager of its own, a pick and a band
+        // meeting anywhere: every pixel as the one averager over the whole image made it.
+        std::vector<std::uint32_t> banded(kWidth * kHeight, 0xffffffff);
+        for (const RowBand band : {RowBand{0, 1}, RowBand{1, 5}, RowBand{5, 6}, RowBand{6, 12}}) {
+            AreaAverager part(PixelRows{banded.data(), kWidth, kHeight, kWidth}, 1, band);
+            for (const Pick& pick : picks)
+                if (part.CoversRows(pick.bottom, pick.top))
+                    part.AddPick(pick.bottom, pick.top, pick.pieces.data(), pick.pieces.size(), 0,
+                                 1);
+            part.Finish();
+        }
+        ASSERT_EQ(banded, pixels) << "round " << round;
 
         for (int row = 0; row < kHeight; ++row)
             for (int column = 0; column < kWidth; ++column) {

@@ -46,28 +46,33 @@ void PickAverager::TakePick(float y1, float y2, const PickPiece* pieces, std::si
 std::vector<PickConsumer*> PickAverager::Bands(float top, float bottom) {
     if (m_cores < 2 || m_taken)
         return {};
-    // The rows the picks lie over, split evenly: each band lays about as many of them.
+    // The rows the picks lie over, from the bottom up, as the strip is laid.
     const auto row = [&](float y) {
         const double at = (y - m_place.originY) * m_place.perTwipY * m_place.scale;
         return std::clamp(at, 0.0, static_cast<double>(m_picture.height));
     };
-    const double first = std::min(row(top), row(bottom));
-    const double last = std::max(row(top), row(bottom));
-    std::vector<int> edges{0};
-    for (std::size_t k = 1; k < m_cores; ++k) {
-        const auto edge =
-            static_cast<int>(std::floor(first + (last - first) * static_cast<double>(k) / m_cores));
-        if (edge > edges.back() && edge < m_picture.height)
+    const double lowest = std::max(row(top), row(bottom));
+    const double highest = std::min(row(top), row(bottom));
+    // Each band's trace steps past the picks below it before it takes its own, so that a band
+    // higher up is given fewer rows, and all end together: the k-th from the bottom takes
+    // share * (1 - kPassing)^k of the rows.
+    const double share = kPassing / (1 - std::pow(1 - kPassing, static_cast<double>(m_cores)));
+    std::vector<int> edges{m_picture.height};
+    double at = lowest;
+    for (std::size_t k = 0; k + 1 < m_cores; ++k) {
+        at -= (lowest - highest) * share * std::pow(1 - kPassing, static_cast<double>(k));
+        const auto edge = static_cast<int>(std::floor(at));
+        if (edge < edges.back() && edge > 0)
             edges.push_back(edge);
     }
-    edges.push_back(m_picture.height);
+    edges.push_back(0);
     if (edges.size() < 3)
         return {};
     m_bands.clear();
     std::vector<PickConsumer*> bands;
     for (std::size_t k = 0; k + 1 < edges.size(); ++k) {
         m_bands.push_back(
-            std::make_unique<Band>(m_picture, m_place, RowBand{edges[k], edges[k + 1]}));
+            std::make_unique<Band>(m_picture, m_place, RowBand{edges[k + 1], edges[k]}));
         bands.push_back(m_bands.back().get());
     }
     return bands;

@@ -31,8 +31,8 @@ public:
 
     bool ShowsPick(float y1, float y2) override;
     void TakePick(float y1, float y2, const PickPiece* pieces, std::size_t count) override;
-    // Bands of equal heights between top and bottom, while no pick has been taken since the
-    // picture was last finished.
+    // Bands between top and bottom, the lowest first, as the picks reach them, while no pick has
+    // been taken since the picture was last finished.
     std::vector<PickConsumer*> Bands(float top, float bottom) override;
 
     // Writes the rows still held: the picture is complete then, and may be drawn again.
@@ -40,6 +40,9 @@ public:
 
 private:
     class Band;
+
+    // What stepping past a pick costs a band, against laying and averaging it: about an eighth.
+    static constexpr double kPassing = 0.125;
 
     PixelRows m_picture;
     PicturePlace m_place;

@@ -1,6 +1,6 @@
 #include "picktrace.h"
 
-#include "everycore.h"
+#include "tracebands.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -280,39 +280,6 @@ RugTrace TracePicks(const std::vector<double>& sizes, const std::vector<Rgb>& co
                     PickConsumer& consumer, const DrawingStop* stop, PickCounting counting) {
     return Laying(sizes, colors, rug, transform, consumer, stop, counting).Run();
 }
-
-namespace {
-
-// Below this many pieces, a second thread costs more than the half of the work it takes.
-constexpr double kPiecesWorthBands = 100'000;
-
-// The strip laid into each of the consumer's bands on a core of its own, where it has bands and
-// the rug pieces enough; each band's trace steps past the picks that are not its own, and ends as
-// every other does.
-RugTrace TraceInBands(const std::vector<double>& sizes, const std::vector<Rgb>& colors,
-                      const PreparedRug& rug, const DeviceTransform& transform,
-                      PickConsumer& consumer, const DrawingStop* stop) {
-    std::vector<PickConsumer*> bands;
-    if (rug.estimatedPieces >= kPiecesWorthBands)
-        if (const auto extent = RugExtent(rug, transform))
-            bands = consumer.Bands(extent->top, extent->bottom);
-    if (bands.empty())
-        return TracePicks(sizes, colors, rug, transform, consumer, stop);
-    std::vector<RugTrace> traces(bands.size());
-    OnEveryCore(
-        bands.size(),
-        [&](std::size_t k) {
-            traces[k] = TracePicks(sizes, colors, rug, transform, *bands[k], stop,
-                                   k == 0 ? PickCounting::Counted : PickCounting::Uncounted);
-        },
-        bands.size());
-    for (const RugTrace& trace : traces)
-        if (trace.stopped)
-            return trace;
-    return traces.front();
-}
-
-} // namespace
 
 RugTrace TraceRugPicks(RugDesign& design, const PreparedRug& rug, const DeviceTransform& transform,
                        PickConsumer& consumer, const DrawingStop* stop) {

@@ -32,8 +32,9 @@ public:
     // and the last one when the drawing ends.
     virtual void TakePick(float y1, float y2, const PickPiece* pieces, std::size_t count) = 0;
     // Consumers that each take the picks over a band of this one's rows, the picks lying between
-    // the heights top and bottom, so that the strip may be laid into each on a core of its own;
-    // none where this consumer takes every pick itself. Asked before any pick is handed over.
+    // the heights top and bottom, so that the strip may be laid into each on a core of its own:
+    // the lowest band first, as the picks reach them. None where this consumer takes every pick
+    // itself. Asked before any pick is handed over.
     virtual std::vector<PickConsumer*> Bands(float /*top*/, float /*bottom*/) { return {}; }
 };
 

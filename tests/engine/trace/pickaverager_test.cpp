@@ -29,8 +29,9 @@ struct Averaged {
     long picksCounted = 0;
 };
 
-// The rug fitted into a picture `height` pixels tall, averaged on up to `cores` cores.
-Averaged Average(std::size_t cores, int height) {
+// The rug fitted into a picture `height` pixels tall, averaged on up to `cores` cores; with
+// `stopped`, a stop of the drawing asked for before it starts.
+Averaged Average(std::size_t cores, int height, bool stopped = false) {
     RugDesign design = ManyPieces();
     const PreparedRug rug = PrepareRug(design);
     const int width = height * 3 / 4;
@@ -41,6 +42,8 @@ Averaged Average(std::size_t cores, int height) {
                           PicturePlace{0, 0, 1.0 / 15, 1.0 / 15, 1}, cores);
     const DeviceTransform place{(height - 12) * 15.0, 15, 7 * 15.0};
     DrawingStop watch;
+    if (stopped)
+        watch.Request();
     averaged.trace = TraceRugPicks(design, rug, place, averager, &watch);
     averager.Finish();
     averaged.picksCounted = watch.PicksLaid();
@@ -61,6 +64,8 @@ TEST(PickAverager, ARugAveragedOnSeveralCoresIsTheRugAveragedOnOne) {
             EXPECT_EQ(several.picksCounted, one.picksCounted);
         }
     }
+    // A drawing stopped is said to be stopped, not a whole picture.
+    EXPECT_TRUE(Average(2, 480, true).trace.stopped);
 }
 
 } // namespace

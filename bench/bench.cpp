@@ -241,7 +241,7 @@ void LiveView(benchmark::State& state, const std::string& name) {
     RugDesign design = Load(name);
     // Fitted with a margin of 12 pixels, 15 twips each at 96 dpi.
     const RugViewFrame frame{
-        {1920, 1080}, 1, 96, FitRug(PrepareRug(design), 12 * 15, 12 * 15, 1896 * 15, 1056 * 15)};
+        {1920, 1080}, 1, 96, FitRug(PrepareRug(design), 12 * 15, 12 * 15, 1896 * 15, 1056 * 15), 0};
     for (auto _ : state)
         benchmark::DoNotOptimize(DrawRugViewImage(design, PrepareRug(design), frame));
     Rate(state, BoxesOf(design));
@@ -492,7 +492,9 @@ void Register() {
         Registered(("Boxes/" + design).c_str(), Boxes, design)->Unit(benchmark::kMillisecond);
         Registered(("BoxesReference/" + design).c_str(), BoxesReference, design)
             ->Unit(benchmark::kMillisecond);
-        Registered(("LiveView/" + design).c_str(), LiveView, design)->Unit(benchmark::kMillisecond);
+        Registered(("LiveView/" + design).c_str(), LiveView, design)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
         Registered(("VariationGrid/" + design).c_str(), VariationGrid, design)
             ->Unit(benchmark::kMillisecond);
         Registered(("LiveViewZoomed/flat/" + design).c_str(), LiveViewZoomed, design,

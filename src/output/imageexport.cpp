@@ -288,11 +288,11 @@ struct StripLayer {
 };
 
 bool IsOpaque(const QImage& image) {
+    const int width = image.width();
     for (int row = 0; row < image.height(); ++row) {
         const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(row));
-        for (int column = 0; column < image.width(); ++column)
-            if (qAlpha(line[column]) != 255)
-                return false;
+        if (!std::all_of(line, line + width, [](QRgb pixel) { return qAlpha(pixel) == 255; }))
+            return false;
     }
     return true;
 }

@@ -14,7 +14,7 @@ std::optional<QImage> DrawRugViewImage(RugDesign design, const PreparedRug& rug,
     SetLogicalDpi(image, frame.logicalDpi);
     PainterSurface surface(image);
     // Fitted, a pick is a fraction of a pixel: the picture shows the colors by their areas.
-    surface.AverageAreas();
+    surface.AverageAreas(frame.cores);
     surface.Clear();
     if (rug.hasOutline)
         DrawRugOutline(rug, surface, frame.transform);

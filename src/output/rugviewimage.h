@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QSize>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,9 @@ struct RugViewFrame {
     double devicePixelRatio = 1;
     double logicalDpi = 96;
     DeviceTransform transform;
+    // The cores a rug of many pieces may be averaged on at once (0: every core the machine has);
+    // a view drawn beside others, each on a core of its own, takes one.
+    std::size_t cores = 1;
 };
 
 // A small view `size` logical pixels large with the rug fitted in it, two pixels from its edges:

@@ -134,6 +134,8 @@ void RugView::Redraw() {
     frame.size = viewport()->size();
     frame.devicePixelRatio = devicePixelRatioF();
     frame.logicalDpi = dpi;
+    // The large view is the one the weaver waits for: its rug is averaged on every core.
+    frame.cores = 0;
     // A rug smaller than the view stands in its middle; a larger one scrolls.
     const QSize room = viewport()->size() - ContentSize();
     const double left = std::max(0, room.width()) / 2.0;

@@ -59,6 +59,9 @@ QPainter& PainterSurface::Painter() {
         if (!m_painter->begin(&m_device))
             m_failed = true;
         m_painter->setFont(m_font);
+        // A picture of the rug in a PDF keeps its pixels exactly: a lossy encoding would blur
+        // the fine stripes of the picks and shift their colors.
+        m_painter->setRenderHint(QPainter::LosslessImageRendering);
     }
     if (m_painter->isActive())
         m_boxes->Flush(*m_painter);

@@ -29,6 +29,8 @@ std::optional<std::string> PrintImage(QPrinter& printer, const QImage& image, do
     QPainter painter;
     if (!painter.begin(&printer))
         return std::string("The page could not be printed.");
+    // The page goes to the printer as PDF: the picture in it keeps its pixels exactly.
+    painter.setRenderHint(QPainter::LosslessImageRendering);
     const QRectF page = printer.pageLayout().paintRectPixels(printer.resolution());
     const double scale = printer.resolution() / imageDpi;
     QSizeF size(image.width() / image.devicePixelRatio() * scale,

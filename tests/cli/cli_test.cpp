@@ -387,6 +387,30 @@ TEST_F(CliTest, AVectorPictureOfARugOfManyPiecesHoldsTheRugAsTheRasterOneShowsIt
             differ += std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 6;
         }
     EXPECT_LT(differ, blocks / 100) << differ << " of " << blocks << " blocks differ";
+
+    // The PDF file holds the rug's image pixel for pixel as the SVG file does: no lossy encoding
+    // blurs its fine stripes or shifts their colors.
+    ASSERT_EQ(Run({"render", "--view", "rug", "--out", "rug.pdf"}).status, 0);
+    ASSERT_EQ(Run({"-png", "rug.pdf", "layer"}, "/usr/bin/pdfimages").status, 0);
+    const QImage inPdf(QString::fromStdString((m_dir / "layer-000.png").string()));
+    const std::string svgText = ReadBytes(m_dir / "rug.svg");
+    const std::string uri = "data:image/png;base64,";
+    const std::size_t start = svgText.find(uri) + uri.size();
+    ASSERT_NE(start, std::string::npos + uri.size());
+    const QImage inSvg = QImage::fromData(QByteArray::fromBase64(
+        QByteArray::fromStdString(svgText.substr(start, svgText.find('"', start) - start))));
+    ASSERT_FALSE(inPdf.isNull());
+    ASSERT_EQ(inPdf.size(), inSvg.size());
+    int opaque = 0;
+    for (int y = 0; y < inSvg.height(); ++y)
+        for (int x = 0; x < inSvg.width(); ++x) {
+            const QRgb pixel = inSvg.pixel(x, y);
+            if (qAlpha(pixel) != 255)
+                continue;
+            ++opaque;
+            ASSERT_EQ(inPdf.pixel(x, y) & 0xFFFFFF, pixel & 0xFFFFFF) << x << "," << y;
+        }
+    EXPECT_GT(opaque, inSvg.width() * inSvg.height() / 2);
 }
 
 TEST_F(CliTest, RenderOfTheDesignViewHoldsPanelRugAndSummary) {

@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -80,22 +81,29 @@ TEST(SlowPrint, UnwritableDesignFileIsReportedAndThePageStillPrints) {
     EXPECT_TRUE(std::filesystem::exists(dir / "slow.pdf"));
 }
 
-TEST(PrintImage, ShowsTheImageAtItsScreenSize) {
+TEST(PrintImage, ShowsTheImageAtItsScreenSizeWithItsColorsExact) {
     TempDir dir;
     QImage image(300, 200, QImage::Format_RGB32);
     image.fill(Qt::white);
-    QPainter(&image).fillRect(0, 0, 150, 100, Qt::blue);
+    // Stripes of red and blue four pixels wide, as fine picks are shown: a lossy encoding would
+    // blur them into each other.
+    for (int x = 0; x < 152; x += 8) {
+        QPainter(&image).fillRect(x, 0, 4, 100, Qt::red);
+        QPainter(&image).fillRect(x + 4, 0, 4, 100, Qt::blue);
+    }
     QPrinter printer(QPrinter::HighResolution);
     PrintToPdf(printer, dir / "fast.pdf");
     const QPointF margin = printer.pageLayout().paintRectPixels(96).topLeft();
     ASSERT_EQ(PrintImage(printer, image, 96), std::nullopt);
     const QImage page = PageImage(dir, "fast.pdf");
-    // The PDF may compress the image with loss: colors are compared with a little give.
-    const QColor inside = page.pixelColor(margin.x() + 140, margin.y() + 90);
-    EXPECT_GT(inside.blue(), 235);
-    EXPECT_LT(inside.red() + inside.green(), 40);
+    // Inside a stripe, away from its edges, the color is the picture's own.
+    const int left = static_cast<int>(std::round(margin.x()));
+    for (int x = 1; x < 150; x += 4) {
+        const QColor stripe = page.pixelColor(left + x, static_cast<int>(margin.y()) + 50);
+        EXPECT_EQ(stripe, x % 8 < 4 ? QColor(Qt::red) : QColor(Qt::blue)) << x;
+    }
     const QColor outside = page.pixelColor(margin.x() + 160, margin.y() + 110);
-    EXPECT_GT(std::min({outside.red(), outside.green(), outside.blue()}), 235);
+    EXPECT_EQ(outside, QColor(Qt::white));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "model/palette.h"
 
 #include <gtest/gtest.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -29,17 +30,19 @@ struct Averaged {
     long picksCounted = 0;
 };
 
-// The rug fitted into a picture `height` pixels tall, averaged on up to `cores` cores; with
-// `stopped`, a stop of the drawing asked for before it starts.
-Averaged Average(std::size_t cores, int height, bool stopped = false) {
+// The rug fitted into a view `height` logical pixels tall, `scale` device pixels to each, averaged
+// on up to `cores` cores; with `stopped`, a stop of the drawing asked for before it starts.
+Averaged Average(std::size_t cores, int height, int scale = 1, bool stopped = false) {
     RugDesign design = ManyPieces();
     const PreparedRug rug = PrepareRug(design);
-    const int width = height * 3 / 4;
+    const int width = height * 3 / 4 * scale;
+    const int rows = height * scale;
     Averaged averaged{
-        std::vector<std::uint32_t>(static_cast<std::size_t>(width * height), 0xffffffff), {}, 0};
-    // A picture of 15 twips a pixel, the rug a pixel in from its left edge and some rows down.
-    PickAverager averager(PixelRows{averaged.pixels.data(), width, height, width},
-                          PicturePlace{0, 0, 1.0 / 15, 1.0 / 15, 1}, cores);
+        std::vector<std::uint32_t>(static_cast<std::size_t>(width * rows), 0xffffffff), {}, 0};
+    // A view of 15 twips a logical pixel, the rug a pixel in from its left edge and some rows down.
+    PickAverager averager(PixelRows{averaged.pixels.data(), width, rows, width},
+                          PicturePlace{0, 0, 1.0 / 15, 1.0 / 15, static_cast<double>(scale)},
+                          cores);
     const DeviceTransform place{(height - 12) * 15.0, 15, 7 * 15.0};
     DrawingStop watch;
     if (stopped)
@@ -51,13 +54,15 @@ Averaged Average(std::size_t cores, int height, bool stopped = false) {
 }
 
 TEST(PickAverager, ARugAveragedOnSeveralCoresIsTheRugAveragedOnOne) {
-    for (const int height : {97, 480, 1203}) {
-        const Averaged one = Average(1, height);
+    // Fitted small and large, and on a screen of two device pixels to a logical one.
+    for (const auto& [height, scale] : {std::pair{97, 1}, {480, 1}, {1203, 1}, {300, 2}}) {
+        const Averaged one = Average(1, height, scale);
         ASSERT_FALSE(one.trace.fault);
         ASSERT_GT(one.picksCounted, 1000);
         for (const std::size_t cores : {2, 3, 7}) {
-            const Averaged several = Average(cores, height);
-            EXPECT_EQ(several.pixels, one.pixels) << cores << " cores, " << height << " rows";
+            const Averaged several = Average(cores, height, scale);
+            EXPECT_EQ(several.pixels, one.pixels)
+                << cores << " cores, " << height << " rows at " << scale;
             EXPECT_EQ(several.trace.lastRepeat, one.trace.lastRepeat);
             EXPECT_FALSE(several.trace.fault);
             // A watcher's measure of progress counts each pick once, whichever band laid it.
@@ -65,7 +70,7 @@ TEST(PickAverager, ARugAveragedOnSeveralCoresIsTheRugAveragedOnOne) {
         }
     }
     // A drawing stopped is said to be stopped, not a whole picture.
-    EXPECT_TRUE(Average(2, 480, true).trace.stopped);
+    EXPECT_TRUE(Average(2, 480, 1, true).trace.stopped);
 }
 
 } // namespace

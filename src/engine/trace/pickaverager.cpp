@@ -69,6 +69,8 @@ std::vector<PickConsumer*> PickAverager::Bands(float top, float bottom) {
     if (edges.size() < 3)
         return {};
     m_bands.clear();
+    // The bands hold rows until the picture is finished: it is not split again before then.
+    m_taken = true;
     std::vector<PickConsumer*> bands;
     for (std::size_t k = 0; k + 1 < edges.size(); ++k) {
         m_bands.push_back(

@@ -211,26 +211,35 @@ public:
         const QSizeF pixels = InPixels(area, m_dpi);
         m_svg.setSize(pixels.toSize());
         m_svg.setViewBox(QRectF(QPointF(0, 0), pixels));
+        m_origin = area.topLeft();
         return m_svg;
     }
-    // The toolkit encodes an image in an SVG file at its slow default: a stand-in of two pixels
-    // goes in the strip's place, and Close puts the strip there, encoded by WritePng.
+    // The toolkit would encode an image in an SVG file itself, at its slow default and after
+    // loading every image format it has: a line far off the page goes in the strip's place, and
+    // Close puts there the strip's image, encoded by WritePng.
     void DrawStrip(PainterSurface& surface, const QRectF& twips, const QImage& strip) override {
         m_strip = strip;
-        surface.DrawPicture(twips, StandIn());
+        m_stripPixels = QRectF(Pixels(twips.topLeft()), Pixels(twips.bottomRight()));
+        const QPointF from = Twips(QPointF(kMarkX, kMarkY));
+        const QPointF to = Twips(QPointF(kMarkX + 1, kMarkY));
+        surface.BoxOutline(static_cast<float>(from.x()), static_cast<float>(from.y()),
+                           static_cast<float>(to.x()), static_cast<float>(to.y()));
     }
     std::optional<std::string> Close() override {
         QByteArray svg = m_buffer.data();
         if (!m_strip.isNull()) {
-            const QByteArray standIn = DataUri(StandInPng());
-            const qsizetype at = svg.indexOf(standIn);
-            if (at < 0 || svg.indexOf(standIn, at + 1) >= 0)
+            const QByteArray mark =
+                QByteArrayLiteral("points=\"") + Number(kMarkX) + ',' + Number(kMarkY) + ' ';
+            const qsizetype at = svg.indexOf(mark);
+            const qsizetype start = svg.lastIndexOf("<polyline", at);
+            const qsizetype end = svg.indexOf("/>", at);
+            if (at < 0 || start < 0 || end < 0 || svg.indexOf(mark, at + 1) >= 0)
                 return std::string("the rug's image could not be placed in the SVG file");
             QBuffer png;
             png.open(QIODevice::WriteOnly);
             if (auto failure = WritePng(m_strip, png))
                 return failure;
-            svg.replace(at, standIn.size(), DataUri(png.data()));
+            svg.replace(start, end + 2 - start, ImageElement(png.data()));
         }
         if (m_file.write(svg) != svg.size())
             return m_file.errorString().toStdString();
@@ -238,28 +247,34 @@ public:
     }
 
 private:
-    static QImage StandIn() {
-        QImage standIn(2, 1, QImage::Format_RGB32);
-        standIn.setPixel(0, 0, qRgb(0x54, 0x61, 0x76));
-        standIn.setPixel(1, 0, qRgb(0x6F, 0x72, 0x69));
-        return standIn;
+    // Where the stand-in line lies, in the page's pixels: far above and left of anything drawn.
+    static constexpr double kMarkX = -77777;
+    static constexpr double kMarkY = -77777;
+
+    QPointF Pixels(QPointF twips) const {
+        return (QPointF(static_cast<float>(twips.x()), static_cast<float>(twips.y())) - m_origin) *
+               (m_dpi / kTwipsPerInch);
     }
-    // The stand-in as the toolkit writes it into the file.
-    static QByteArray StandInPng() {
-        QBuffer png;
-        png.open(QIODevice::WriteOnly);
-        StandIn().save(&png, "PNG");
-        return png.data();
-    }
-    static QByteArray DataUri(const QByteArray& png) {
-        return QByteArrayLiteral("data:image/png;base64,") + png.toBase64();
+    QPointF Twips(QPointF pixels) const { return pixels * (kTwipsPerInch / m_dpi) + m_origin; }
+    // A number as the SVG file writes its coordinates: six significant digits.
+    static QByteArray Number(double value) { return QByteArray::number(value, 'g', 6); }
+    // The strip's image over its extent, drawn pixel for pixel when the page is enlarged.
+    QByteArray ImageElement(const QByteArray& png) const {
+        return "<image x=\"" + Number(m_stripPixels.x()) + "\" y=\"" + Number(m_stripPixels.y()) +
+               "\" width=\"" + Number(m_stripPixels.width()) + "\" height=\"" +
+               Number(m_stripPixels.height()) +
+               "\" preserveAspectRatio=\"none\" image-rendering=\"optimizeSpeed\" "
+               "xlink:href=\"data:image/png;base64," +
+               png.toBase64() + "\" />";
     }
 
     QIODevice& m_file;
     QBuffer m_buffer;
     QSvgGenerator m_svg;
     int m_dpi;
+    QPointF m_origin;
     QImage m_strip;
+    QRectF m_stripPixels;
 };
 
 class PdfPage final : public VectorPage {

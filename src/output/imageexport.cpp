@@ -211,7 +211,6 @@ public:
         const QSizeF pixels = InPixels(area, m_dpi);
         m_svg.setSize(pixels.toSize());
         m_svg.setViewBox(QRectF(QPointF(0, 0), pixels));
-        m_origin = area.topLeft();
         return m_svg;
     }
     // The toolkit would encode an image in an SVG file itself, at its slow default and after
@@ -219,21 +218,20 @@ public:
     // Close puts there the strip's image, encoded by WritePng.
     void DrawStrip(PainterSurface& surface, const QRectF& twips, const QImage& strip) override {
         m_strip = strip;
-        m_stripPixels = QRectF(Pixels(twips.topLeft()), Pixels(twips.bottomRight()));
-        const QPointF from = Twips(QPointF(kMarkX, kMarkY));
-        const QPointF to = Twips(QPointF(kMarkX + 1, kMarkY));
-        surface.BoxOutline(static_cast<float>(from.x()), static_cast<float>(from.y()),
-                           static_cast<float>(to.x()), static_cast<float>(to.y()));
+        m_stripPixels = surface.OnDevice(twips);
+        const QPointF mark = surface.OnDevice(QRectF(kMark, kMark)).topLeft();
+        m_mark = QByteArrayLiteral("points=\"") + Number(mark.x()) + ',' + Number(mark.y()) + ' ';
+        surface.BoxOutline(static_cast<float>(kMark.x()), static_cast<float>(kMark.y()),
+                           static_cast<float>(kMark.x() + kTwipsPerInch),
+                           static_cast<float>(kMark.y()));
     }
     std::optional<std::string> Close() override {
         QByteArray svg = m_buffer.data();
         if (!m_strip.isNull()) {
-            const QByteArray mark =
-                QByteArrayLiteral("points=\"") + Number(kMarkX) + ',' + Number(kMarkY) + ' ';
-            const qsizetype at = svg.indexOf(mark);
+            const qsizetype at = svg.indexOf(m_mark);
             const qsizetype start = svg.lastIndexOf("<polyline", at);
             const qsizetype end = svg.indexOf("/>", at);
-            if (at < 0 || start < 0 || end < 0 || svg.indexOf(mark, at + 1) >= 0)
+            if (at < 0 || start < 0 || end < 0 || svg.indexOf(m_mark, at + 1) >= 0)
                 return std::string("the rug's image could not be placed in the SVG file");
             QBuffer png;
             png.open(QIODevice::WriteOnly);
@@ -247,15 +245,8 @@ public:
     }
 
 private:
-    // Where the stand-in line lies, in the page's pixels: far above and left of anything drawn.
-    static constexpr double kMarkX = -77777;
-    static constexpr double kMarkY = -77777;
-
-    QPointF Pixels(QPointF twips) const {
-        return (QPointF(static_cast<float>(twips.x()), static_cast<float>(twips.y())) - m_origin) *
-               (m_dpi / kTwipsPerInch);
-    }
-    QPointF Twips(QPointF pixels) const { return pixels * (kTwipsPerInch / m_dpi) + m_origin; }
+    // Where the stand-in line starts, in twips: far above and left of anything drawn.
+    static constexpr QPointF kMark{-1e6, -1e6};
     // A number as the SVG file writes its coordinates: six significant digits.
     static QByteArray Number(double value) { return QByteArray::number(value, 'g', 6); }
     // The strip's image over its extent, drawn pixel for pixel when the page is enlarged.
@@ -272,9 +263,10 @@ private:
     QBuffer m_buffer;
     QSvgGenerator m_svg;
     int m_dpi;
-    QPointF m_origin;
     QImage m_strip;
     QRectF m_stripPixels;
+    // The stand-in line's first point as the file writes it.
+    QByteArray m_mark;
 };
 
 class PdfPage final : public VectorPage {

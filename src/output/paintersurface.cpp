@@ -172,11 +172,13 @@ bool PainterSurface::ShowsBoxesBetween(float y1, float y2) const {
 }
 
 void PainterSurface::DrawPicture(const QRectF& twips, const QImage& picture) {
-    Painter().drawImage(
-        DeviceRect(static_cast<float>(twips.left()), static_cast<float>(twips.top()),
-                   static_cast<float>(twips.right()), static_cast<float>(twips.bottom())),
-        picture);
+    Painter().drawImage(OnDevice(twips), picture);
     Extend(twips);
+}
+
+QRectF PainterSurface::OnDevice(const QRectF& twips) const {
+    return DeviceRect(static_cast<float>(twips.left()), static_cast<float>(twips.top()),
+                      static_cast<float>(twips.right()), static_cast<float>(twips.bottom()));
 }
 
 void PainterSurface::AverageAreas(std::size_t cores) {

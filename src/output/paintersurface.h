@@ -64,6 +64,9 @@ public:
     void BoxOutline(float x1, float y1, float x2, float y2) override;
     // Draws a picture over the rectangle `twips`, scaled to it.
     void DrawPicture(const QRectF& twips, const QImage& picture);
+    // Where the rectangle `twips` lies on the device, in the device's own units, as a box or a
+    // picture drawn over it lies.
+    QRectF OnDevice(const QRectF& twips) const;
     void FilledBox(float x1, float y1, float x2, float y2, Rgb color) override;
     bool ShowsBoxesBetween(float y1, float y2) const override;
     // Whole picks go straight into an image's pixels; on other devices, or while bounds are

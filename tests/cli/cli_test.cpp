@@ -206,17 +206,20 @@ TEST_F(CliTest, StandardInputAndOutputStandForFiles) {
 }
 
 TEST_F(CliTest, ALongRenderShowsItsProgressOnATerminalOnly) {
-    // The huge design at 600 picks an inch, 60 million boxes, at 1200 dots per inch: over two
+    // The huge design at 900 picks an inch, 90 million boxes, at 1200 dots per inch, on one core
+    // however many the machine has (the picture is averaged on all it is given): over two
     // seconds, well past the second before progress shows. `script` gives it a terminal.
     std::string huge = ReadBytes(fs::path(TAVORIN_BENCH_DESIGNS) / "huge.txt");
     const std::string eighty = "\r\n 80 \r\n";
     const std::size_t picks = huge.find(eighty);
     ASSERT_NE(picks, std::string::npos);
-    huge.replace(picks, eighty.size(), "\r\n 600 \r\n");
+    huge.replace(picks, eighty.size(), "\r\n 900 \r\n");
     WriteBytes(m_dir / "huge.txt", huge);
     const std::string command =
         std::string(TAVORIN_CLI) + " render --view rug --dpi 1200 --design huge.txt --out huge.png";
-    const Outcome shown = Run({"-qfec", command, "/dev/null"}, "/usr/bin/script");
+    // The first core this process may run on.
+    const std::string oneCore = "taskset -c \"$(taskset -pc $$ | sed 's/.*: *//; s/[-,].*//')\" ";
+    const Outcome shown = Run({"-qfec", oneCore + command, "/dev/null"}, "/usr/bin/script");
     EXPECT_EQ(shown.status, 0) << shown.out;
     EXPECT_NE(shown.out.find("\rtavorin-cli: drawing huge.png: "), std::string::npos) << shown.out;
     EXPECT_NE(shown.out.find("\rtavorin-cli: drawing huge.png: done"), std::string::npos);

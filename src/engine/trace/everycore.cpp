@@ -4,6 +4,20 @@
 #include <atomic>
 #include <thread>
 #include <vector>
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
+std::size_t UsableCores() {
+#if defined(__linux__)
+    // A weaver's container, or a core set aside for other work, leaves fewer cores than the
+    // machine has: threads beyond them would only wait their turn.
+    cpu_set_t allowed;
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) > 0)
+        return static_cast<std::size_t>(CPU_COUNT(&allowed));
+#endif
+    return std::max(1u, std::thread::hardware_concurrency());
+}
 
 void OnEveryCore(std::size_t count, const std::function<void(std::size_t)>& work,
                  std::size_t most) {
@@ -12,7 +26,7 @@ void OnEveryCore(std::size_t count, const std::function<void(std::size_t)>& work
         for (std::size_t i = next++; i < count; i = next++)
             work(i);
     };
-    std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    std::size_t cores = UsableCores();
     if (most > 0)
         cores = std::min(cores, most);
     std::vector<std::thread> helpers;

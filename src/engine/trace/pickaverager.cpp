@@ -1,8 +1,9 @@
 #include "pickaverager.h"
 
+#include "everycore.h"
+
 #include <algorithm>
 #include <cmath>
-#include <thread>
 
 // One averager over a band of the picture's rows, taking the picks in the surface's twips.
 class PickAverager::Band final : public PickConsumer {
@@ -24,8 +25,7 @@ private:
 };
 
 PickAverager::PickAverager(PixelRows picture, const PicturePlace& place, std::size_t cores)
-    : m_picture(picture), m_place(place),
-      m_cores(cores > 0 ? cores : std::max(1u, std::thread::hardware_concurrency())) {
+    : m_picture(picture), m_place(place), m_cores(cores > 0 ? cores : UsableCores()) {
     m_bands.push_back(std::make_unique<Band>(picture, place, RowBand{0, picture.height}));
 }
 

@@ -1,0 +1,34 @@
+// Work is shared among the cores this process may run on, not every core the machine has.
+#include "engine/trace/everycore.h"
+
+#include <gtest/gtest.h>
+#include <sched.h>
+#include <set>
+#include <thread>
+#include <vector>
+
+TEST(EveryCore, CountsOnlyTheCoresThisProcessMayRunOn) {
+    cpu_set_t allowed;
+    ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+    EXPECT_EQ(UsableCores(), static_cast<std::size_t>(CPU_COUNT(&allowed)));
+
+    int first = 0;
+    while (!CPU_ISSET(first, &allowed))
+        ++first;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(first, &one);
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    const std::size_t usable = UsableCores();
+    // On one core the work is done on this thread alone, each piece once.
+    std::set<std::thread::id> threads;
+    std::vector<int> done(8, 0);
+    OnEveryCore(done.size(), [&](std::size_t i) {
+        threads.insert(std::this_thread::get_id());
+        ++done[i];
+    });
+    ASSERT_EQ(sched_setaffinity(0, sizeof allowed, &allowed), 0);
+    EXPECT_EQ(usable, 1u);
+    EXPECT_EQ(threads, std::set<std::thread::id>{std::this_thread::get_id()});
+    EXPECT_EQ(done, std::vector<int>(8, 1));
+}

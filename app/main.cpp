@@ -3,6 +3,7 @@
 
 #include "model/designfile.h"
 #include "tavorin/version.h"
+#include "ui/fontsahead.h"
 #include "ui/mainwindow.h"
 
 #include <QApplication>
@@ -45,7 +46,9 @@ int main(int argc, char** argv) {
             file = argv[i];
         }
     }
+    FontsAhead fonts;
     QApplication application(argc, argv);
+    fonts.Wait();
     QApplication::setOrganizationName(QStringLiteral("Tavorin"));
     QApplication::setApplicationName(QStringLiteral("Tavorin"));
     QApplication::setApplicationVersion(QString::fromLatin1(kTavorinVersion));

@@ -118,19 +118,39 @@ MainWindow::MainWindow(std::filesystem::path designFile, WindowServices services
     m_context.reset(new EditorContext{Document(), m_canvas->Surface(), *services.prompt,
                                       *services.alert, *m_label2Service, *m_notice,
                                       *m_picture1Service});
+    FitDockToItsRows();
+}
 
+void MainWindow::FitDockToItsRows() {
+    // The column is never narrower than its widest row: it scrolls up and down, not across.
+    m_dock->widget()->setMinimumWidth(
+        m_workbench->minimumSizeHint().width() +
+        m_dock->widget()->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+}
+
+void MainWindow::Complete() {
+    if (m_fabricsTable)
+        return;
     m_fabricsTable = new FabricsTable(Document(), *m_dialogs, this);
     m_fabricsTable->setObjectName(QStringLiteral("FabricsTable"));
     m_workbench->AddSection(QStringLiteral("Fabrics"), m_fabricsTable);
     m_loomBox = new LoomBox(Document(), *m_dialogs, this);
     m_workbench->AddSection(QStringLiteral("Loom (the woven look)"), m_loomBox);
     connect(m_loomBox, &LoomBox::loomChanged, m_session.get(), &DesignSession::LoomChanged);
-    // The column is never narrower than its widest row: it scrolls up and down, not across.
-    m_dock->widget()->setMinimumWidth(
-        m_workbench->minimumSizeHint().width() +
-        m_dock->widget()->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     connect(m_fabricsTable, &FabricsTable::fabricsChanged, m_session.get(),
             &DesignSession::FabricsChanged);
+    m_workbench->CompleteTabs();
+    FitDockToItsRows();
+}
+
+FabricsTable& MainWindow::FabricsPanel() {
+    Complete();
+    return *m_fabricsTable;
+}
+
+LoomBox& MainWindow::LoomPanel() {
+    Complete();
+    return *m_loomBox;
 }
 
 MainWindow::~MainWindow() = default;
@@ -163,7 +183,7 @@ void MainWindow::Show(unsigned what) {
         m_workbench->FollowNewDesign();
     }
     if (what & (kFileChanged | kFileRead))
-        m_fabricsTable->ShowSaveStatus();
+        FabricsPanel().ShowSaveStatus();
     if (design && !(what & kEditedInPlace))
         m_panel->Label2().hide();
     if (design || fabrics)
@@ -178,7 +198,7 @@ void MainWindow::Show(unsigned what) {
         ShowRugLook();
     if (what & kNudged) {
         ShowSummaryNote();
-        m_fabricsTable->FollowColorsUsed();
+        FabricsPanel().FollowColorsUsed();
     }
     if (what & kHistoryChanged)
         ShowUndoRedo();
@@ -202,9 +222,9 @@ void MainWindow::ReadPictures() {
 
 void MainWindow::ShowWorkbenchValues() {
     ShowRugLook();
-    m_loomBox->Show();
+    LoomPanel().Show();
     m_workbench->ShowDesignValues();
-    m_fabricsTable->Show();
+    FabricsPanel().Show();
     ShowSummaryNote();
 }
 
@@ -282,7 +302,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     m_settings->setValue(kRugShownKey, m_rugDock->isVisibleTo(this));
     m_settings->setValue(kPanelShownKey, m_canvas->isVisibleTo(this));
     const bool ready = m_session->ReadyToClose();
-    m_fabricsTable->ShowSaveStatus();
+    FabricsPanel().ShowSaveStatus();
     if (!ready) {
         event->ignore();
         return;
@@ -333,8 +353,10 @@ void MainWindow::showEvent(QShowEvent* event) {
     if (m_activated)
         return;
     m_activated = true;
-    // Start-up runs once the window is on screen, as its activation.
+    // Start-up runs once the window is on screen, as its activation, and what the window had
+    // no need of to show itself is built first.
     QTimer::singleShot(0, this, [this] {
+        Complete();
         // Drawn from its SVG by a plugin loaded for it: after the first frame, not before.
         setWindowIcon(QIcon(QStringLiteral(":/org.tavorin.Tavorin.svg")));
         m_session->Start([this] { StartUp(*m_context); });

@@ -58,7 +58,7 @@ public:
     DesignSession& Session() { return *m_session; }
     DesignDocument& Document() { return m_session->Document(); }
     Workbench& WorkbenchPanel() { return *m_workbench; }
-    FabricsTable& FabricsPanel() { return *m_fabricsTable; }
+    FabricsTable& FabricsPanel();
     const std::filesystem::path& DesignFile() const { return m_session->Document().File(); }
 
     // Whether the design view is drawn on the window's surface; false while its drawing is
@@ -73,6 +73,12 @@ protected:
 private:
     void ShowPath();
     void BuildWorkbench();
+    // Builds what the window's first frame does not show: the Fabrics and Loom sections under
+    // the segments, and the Variations and Find tabs behind the rug. Done once, as the window
+    // starts, or sooner when one of them is asked for.
+    void Complete();
+    LoomBox& LoomPanel();
+    void FitDockToItsRows();
     // Gives the panel the room its drawing needs and the docks the rest.
     void FitPanel();
     // A dock of the window's that can be closed, moved and floated.
@@ -131,6 +137,7 @@ private:
     // The rug, large, and its variations, beside the panel and the controls.
     QDockWidget* m_rugDock = nullptr;
     PathLabel* m_path = nullptr;
+    // Both none until the window is complete.
     FabricsTable* m_fabricsTable = nullptr;
     LoomBox* m_loomBox = nullptr;
     DrawingJob m_designViewJob{*this};

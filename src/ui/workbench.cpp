@@ -28,6 +28,21 @@
 
 namespace {
 
+// The tabs beside the controls: their titles and what they say of themselves.
+struct PictureTab {
+    const char* title;
+    const char* tip;
+};
+constexpr int kRugTab = 0;
+constexpr int kVariationsTab = 1;
+constexpr int kFindTab = 2;
+constexpr std::array<PictureTab, 3> kPictureTabs{{
+    {"Rug", "The rug to scale: zoom with Ctrl and the wheel or Ctrl+=, Ctrl+- and Ctrl+0; drag "
+            "to pan"},
+    {"Variations", "The rug with other shwooshes and ratios: click one to take its values"},
+    {"Find", "Search for a look: columns, zigzags (argyle), bands or hit-and-miss"},
+}};
+
 // The property of a segment's size box that holds the size exactly.
 constexpr const char* kExactSize = "exactSize";
 
@@ -109,40 +124,63 @@ Workbench::Workbench(DesignDocument& document, QWidget* parent)
     column->addWidget(m_saveStatus);
 
     // The rug and its variations share the room beside the controls, one at a time, so that
-    // each is as large as the window allows; the window places them.
+    // each is as large as the window allows; the window places them. The tabs behind the rug
+    // hold stand-ins until they are built (CompleteTabs).
     m_pictures = new QTabWidget;
     m_pictures->setObjectName(QStringLiteral("RugPictures"));
     // Named as its dock: it is said to have the focus when its tab bar has it.
     m_pictures->setAccessibleName(QStringLiteral("Rug and variations"));
     m_pictures->tabBar()->setAccessibleName(QStringLiteral("Rug, variations or find"));
     m_view = new RugView(m_pictures);
+    PutTab(kRugTab, m_view);
+    PutTab(kVariationsTab, new QWidget(m_pictures));
+    PutTab(kFindTab, new QWidget(m_pictures));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(controls);
+
+    connect(m_add, &QPushButton::clicked, this, &Workbench::AddSegment);
+    connect(m_remove, &QPushButton::clicked, this, &Workbench::RemoveSegment);
+}
+
+void Workbench::PutTab(int index, QWidget* page) {
+    const bool current = m_pictures->currentIndex() == index;
+    if (QWidget* standIn = m_pictures->widget(index)) {
+        m_pictures->removeTab(index);
+        delete standIn;
+    }
+    const PictureTab& tab = kPictureTabs[static_cast<std::size_t>(index)];
+    m_pictures->insertTab(index, page, QString::fromUtf8(tab.title));
+    m_pictures->setTabToolTip(index, QString::fromUtf8(tab.tip));
+    if (current)
+        m_pictures->setCurrentIndex(index);
+}
+
+void Workbench::CompleteTabs() {
+    if (m_variations)
+        return;
     m_variations = new VariationsGrid(m_pictures);
-    m_pictures->addTab(m_view, QStringLiteral("Rug"));
-    m_pictures->addTab(m_variations, QStringLiteral("Variations"));
     m_finder = new FindPanel(m_pictures);
     auto* findScroll = new QScrollArea(m_pictures);
     findScroll->setWidget(m_finder);
     findScroll->setWidgetResizable(true);
     findScroll->setFrameShape(QFrame::NoFrame);
-    m_pictures->addTab(findScroll, QStringLiteral("Find"));
-    m_pictures->setTabToolTip(0, QStringLiteral("The rug to scale: zoom with Ctrl and the wheel "
-                                                "or Ctrl+=, Ctrl+- and Ctrl+0; drag to pan"));
-    m_pictures->setTabToolTip(1, QStringLiteral("The rug with other shwooshes and ratios: click "
-                                                "one to take its values"));
-    m_pictures->setTabToolTip(2, QStringLiteral("Search for a look: columns, zigzags (argyle), "
-                                                "bands or hit-and-miss"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(controls);
+    PutTab(kVariationsTab, m_variations);
+    PutTab(kFindTab, findScroll);
     connect(m_variations, &VariationsGrid::adopted, this, &Workbench::variationChosen);
     connect(m_finder, &FindPanel::adopted, this, &Workbench::foundChosen);
     connect(m_finder, &FindPanel::variationsAround, this, [this](double shwoosh, double ratio) {
         m_variations->CentreOn(shwoosh, ratio);
         m_pictures->setCurrentWidget(m_variations);
     });
-
-    connect(m_add, &QPushButton::clicked, this, &Workbench::AddSegment);
-    connect(m_remove, &QPushButton::clicked, this, &Workbench::RemoveSegment);
+    // They show what the rug shows, as it is shown.
+    m_variations->SetStyle(m_style, m_loom);
+    m_finder->SetRugStyle(m_style, m_loom);
+    if (m_picturesShown) {
+        m_variations->Show(Design());
+        m_finder->Show(Design());
+    }
+    QWidget::setTabOrder(m_view, m_variations);
 }
 
 void Workbench::AddSection(const QString& title, QWidget* section) {
@@ -178,15 +216,21 @@ void Workbench::BuildValues(QGridLayout& grid) {
 void Workbench::FollowNewDesign() {
     // Another design is seen whole first, whatever part of the last one was zoomed into.
     m_view->Fit();
-    m_variations->FollowNewDesign();
-    m_finder->FollowNewDesign();
+    if (m_variations) {
+        m_variations->FollowNewDesign();
+        m_finder->FollowNewDesign();
+    }
 }
 
 void Workbench::SetStyle(RugStyle style, const LoomSettings& loom,
                          std::shared_ptr<const ClothPictures> pictures) {
     m_view->SetStyle(style, loom, std::move(pictures));
-    m_variations->SetStyle(style, loom);
-    m_finder->SetRugStyle(style, loom);
+    m_style = style;
+    m_loom = loom;
+    if (m_variations) {
+        m_variations->SetStyle(style, loom);
+        m_finder->SetRugStyle(style, loom);
+    }
 }
 
 void Workbench::ShowRepeatNote(const QString& note) {
@@ -208,8 +252,11 @@ void Workbench::ShowDesignValues() {
 
 void Workbench::ShowPictures() {
     m_view->Show(Design(), m_document.Prepared());
-    m_variations->Show(Design());
-    m_finder->Show(Design());
+    m_picturesShown = true;
+    if (m_variations) {
+        m_variations->Show(Design());
+        m_finder->Show(Design());
+    }
 }
 
 void Workbench::SetSaveStatus(const QString& text) {
@@ -281,7 +328,8 @@ void Workbench::FillSegmentRows(const std::vector<SegmentEdit>& segments) {
     QWidget::setTabOrder(previous, m_add);
     QWidget::setTabOrder(m_add, m_remove);
     QWidget::setTabOrder(m_remove, m_view);
-    QWidget::setTabOrder(m_view, m_variations);
+    if (m_variations)
+        QWidget::setTabOrder(m_view, m_variations);
     m_add->setEnabled(segments.size() < kMostSegmentRows);
     m_remove->setEnabled(segments.size() > 1);
     ShowTotal();

@@ -47,12 +47,22 @@ public:
     // Puts a box titled `title` holding `section` under the segments.
     void AddSection(const QString& title, QWidget* section);
 
+    // Builds the Variations and Find tabs, which nothing shows until they are chosen: once the
+    // window is on screen, or sooner when they are asked for.
+    void CompleteTabs();
+
     // The rug, large, and its variations, in tabs; the window places them beside the controls
     // and owns them from then on.
     QTabWidget& Pictures() { return *m_pictures; }
     RugView& View() { return *m_view; }
-    FindPanel& Finder() { return *m_finder; }
-    VariationsGrid& Grid() { return *m_variations; }
+    FindPanel& Finder() {
+        CompleteTabs();
+        return *m_finder;
+    }
+    VariationsGrid& Grid() {
+        CompleteTabs();
+        return *m_variations;
+    }
 
 signals:
     // A change was applied to the design.
@@ -64,6 +74,8 @@ signals:
 
 private:
     void BuildValues(QGridLayout& grid);
+    // Makes `page` the tab at `index`, in place of the stand-in there.
+    void PutTab(int index, QWidget* page);
     void ValueEdited(int row);
     // Draws the design anew in the large view and the variations.
     void ShowPictures();
@@ -105,6 +117,11 @@ private:
     QVBoxLayout* m_controls = nullptr;
     QTabWidget* m_pictures = nullptr;
     RugView* m_view = nullptr;
+    // Both none until the tabs are complete.
     VariationsGrid* m_variations = nullptr;
     FindPanel* m_finder = nullptr;
+    // How the rug is drawn, and whether it has been shown: the tabs show it so once built.
+    RugStyle m_style = RugStyle::Flat;
+    LoomSettings m_loom;
+    bool m_picturesShown = false;
 };

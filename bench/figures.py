@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """Writes the benchmarks' figures into bench/README.md, between the lines "<!-- figures -->"
 and "<!-- end of figures -->", from what figures.sh measured in FOLDER: tavorin-bench's JSON
-(bench.json), render-processes.sh's lines (render.txt), first-window.sh's line (window.txt) and
-the web edition's figures (web.txt: the trace under node by design, the page in a browser).
+(bench.json), render-processes.sh's lines (render.txt), first-window.sh's line (window.txt), the
+web edition's figures (web.txt: the trace under node by design, the page in a browser) and the
+cores it ran on of those it could have used (cores.txt).
 The targets are judged from the same figures.
 
     figures.py FOLDER README
@@ -108,13 +109,14 @@ def web_section(runs, web):
     return lines
 
 
-def section(context, runs, render, window):
+def section(context, runs, render, window, cores):
     lines = []
     say = lines.append
-    say("Measured by `bench/figures.sh` on %s, %d cores at %.0f MHz; the fastest of five "
-        "repetitions (the widest gaps and the candidates a second: their median). Times move by "
-        "10 to 30 percent from run to run on a shared machine."
-        % (context.get("date", "?")[:10], context.get("num_cpus", 0), context.get("mhz_per_cpu", 0)))
+    used, usable = cores.split()
+    say("Measured by `bench/figures.sh` on %s, on %s of the machine's %s cores at %.0f MHz; the "
+        "fastest of five repetitions (the widest gaps and the candidates a second: their median). "
+        "Times move by 10 to 30 percent from run to run on a shared machine."
+        % (context.get("date", "?")[:10], used, usable, context.get("mhz_per_cpu", 0)))
     say("")
     say("| benchmark | " + " | ".join(DESIGNS) + " |")
     say("| --- |" + " --- |" * len(DESIGNS))
@@ -168,6 +170,8 @@ def main(folder, readme):
         window = file.read()
     with open(folder + "/web.txt") as file:
         web = file.read()
+    with open(folder + "/cores.txt") as file:
+        cores = file.read()
     with open(readme) as file:
         text = file.read()
     begin, end = "<!-- figures -->\n", "<!-- end of figures -->\n"
@@ -178,7 +182,7 @@ def main(folder, readme):
     head, rest = text.split(begin, 1)
     _, tail = rest.split(end, 1)
     with open(readme, "w") as file:
-        figures = section(context, runs, render, window) + [""] + web_section(runs, web)
+        figures = section(context, runs, render, window, cores) + [""] + web_section(runs, web)
         file.write(head + begin + "\n".join(figures) + "\n" + end
                    + tail)
     return 0

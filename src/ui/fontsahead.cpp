@@ -2,9 +2,9 @@
 
 #include <fontconfig/fontconfig.h>
 
-// The toolkit reads the same configuration, the same way, at the first font it measures: once it
-// is read here, that finds it ready. Reading it is thread-safe, and whichever read comes second
-// finds the first's.
+// The toolkit asks for the same configuration at the first font it measures, and finds it read.
+// Reading it is thread-safe: were both to read it at once, the one that ends second keeps the
+// first one's and throws its own away.
 FontsAhead::FontsAhead() : m_reading([] { FcInit(); }) {}
 
 FontsAhead::~FontsAhead() {

@@ -1,7 +1,12 @@
 #include "support/scriptedservices.h"
 #include "support/tempdir.h"
+#include "ui/fabricstable.h"
+#include "ui/findpanel.h"
+#include "ui/loombox.h"
 #include "ui/mainwindow.h"
 #include "ui/persistentcanvas.h"
+#include "ui/variationsgrid.h"
+#include "ui/workbench.h"
 
 #include <QAction>
 #include <QApplication>
@@ -9,6 +14,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QTabWidget>
 #include <QTest>
 #include <QTextBrowser>
 #include <gtest/gtest.h>
@@ -97,6 +104,43 @@ TEST_F(MainWindowTest, ControlsStandWhereTheLayoutPutsThem) {
     auto* picture1 = Child<QWidget>("Picture1");
     EXPECT_EQ(picture1->geometry(), QRect(48, 0, 217, 219));
     EXPECT_FALSE(picture1->isVisible());
+}
+
+TEST_F(MainWindowTest, WhatTheFirstFrameDoesNotShowIsBuiltOnceAsTheWindowStartsOrWhenAskedFor) {
+    fs::copy_file(kData / "shwoosh.txt", File());
+    // Asked for before the window shows: built then, and not again at start.
+    window = std::make_unique<MainWindow>(File(), WindowServices{&services, &services, &services});
+    auto* tabs = window->findChild<QTabWidget*>(QStringLiteral("RugPictures"));
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(tabs->count(), 3);
+    EXPECT_EQ(tabs->tabText(2), "Find");
+    EXPECT_EQ(tabs->tabToolTip(1),
+              "The rug with other shwooshes and ratios: click one to take its values");
+    EXPECT_EQ(window->findChildren<FabricsTable*>().size(), 0u);
+    FabricsTable& fabrics = window->FabricsPanel();
+    window->show();
+    QTest::qWait(50);
+    EXPECT_EQ(window->findChildren<FabricsTable*>(), QList<FabricsTable*>{&fabrics});
+    EXPECT_EQ(window->findChildren<LoomBox*>().size(), 1u);
+    EXPECT_EQ(window->findChildren<VariationsGrid*>().size(), 1u);
+
+    // The tabs hold the real pages where the stand-ins were, with their titles and tips.
+    Workbench& bench = window->WorkbenchPanel();
+    ASSERT_EQ(tabs->count(), 3);
+    EXPECT_EQ(tabs->widget(1), &bench.Grid());
+    EXPECT_EQ(qobject_cast<QScrollArea*>(tabs->widget(2))->widget(), &bench.Finder());
+    EXPECT_EQ(tabs->tabText(1), "Variations");
+    EXPECT_EQ(tabs->tabToolTip(2),
+              "Search for a look: columns, zigzags (argyle), bands or hit-and-miss");
+
+    // Started without being asked for: built as the window starts.
+    window.reset();
+    window = std::make_unique<MainWindow>(File(), WindowServices{&services, &services, &services});
+    EXPECT_EQ(window->findChildren<VariationsGrid*>().size(), 0u);
+    window->show();
+    QTest::qWait(50);
+    EXPECT_EQ(window->findChildren<VariationsGrid*>().size(), 1u);
+    EXPECT_EQ(window->findChildren<FabricsTable*>().size(), 1u);
 }
 
 TEST_F(MainWindowTest, MenusOfferPrintSaveAndExit) {

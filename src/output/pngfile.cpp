@@ -1,5 +1,7 @@
 #include "pngfile.h"
 
+#include "bmpfile.h"
+
 #include <QIODevice>
 #include <QtEndian>
 #include <cstring>
@@ -104,7 +106,5 @@ std::optional<std::string> WritePng(const QImage& picture, QIODevice& device) {
 std::optional<std::string> WritePixels(const QImage& image, QIODevice& device, const char* format) {
     if (std::strcmp(format, "PNG") == 0)
         return WritePng(image, device);
-    if (!image.save(&device, format))
-        return Failure(device);
-    return std::nullopt;
+    return WriteBmp(image, device);
 }

@@ -13,5 +13,5 @@ class QIODevice;
 // not written.
 std::optional<std::string> WritePng(const QImage& image, QIODevice& device);
 
-// Writes `image` as a PNG (WritePng) or a BMP, as `format` ("PNG" or "BMP") says.
+// Writes `image` as a PNG (WritePng) or a BMP (WriteBmp), as `format` ("PNG" or "BMP") says.
 std::optional<std::string> WritePixels(const QImage& image, QIODevice& device, const char* format);

@@ -1,6 +1,7 @@
 #include "numberbox.h"
 
 #include <QKeyEvent>
+#include <QWheelEvent>
 #include <cmath>
 
 NumberBox::NumberBox(double minimum, double maximum, double step, QWidget* parent)
@@ -12,6 +13,16 @@ NumberBox::NumberBox(double minimum, double maximum, double step, QWidget* paren
     setSingleStep(step);
     setKeyboardTracking(false);
     setAccelerated(true);
+    // Chosen by a click or Tab, never by the wheel passing over it.
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void NumberBox::wheelEvent(QWheelEvent* event) {
+    if (!hasFocus()) {
+        event->ignore();
+        return;
+    }
+    QDoubleSpinBox::wheelEvent(event);
 }
 
 void NumberBox::stepBy(int steps) {

@@ -3,8 +3,10 @@
 #include <QDoubleSpinBox>
 
 // A spin box for a design's numbers: shown with as few digits as they need ("20", "1.5",
-// ".02" as "0.02"), nudged with the arrow keys and the wheel, and a typed value taken when Enter
-// is pressed or the box is left, not at every key.
+// ".02" as "0.02"), nudged with the arrow keys and, once it has the focus, the wheel, and a typed
+// value taken when Enter is pressed or the box is left, not at every key. The wheel over a box
+// that has not been chosen scrolls what holds it, so that scrolling down the controls never
+// changes a value on the way.
 class NumberBox final : public QDoubleSpinBox {
     Q_OBJECT
 
@@ -21,6 +23,7 @@ public:
 protected:
     // Undo and Redo go to the design's history, not the box's own, once what was typed is taken.
     bool event(QEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     double m_share = 0;

@@ -30,6 +30,7 @@
 #include <QTextBrowser>
 #include <QTimer>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -109,6 +110,29 @@ TEST_F(WorkbenchTest, ANudgedValueIsAppliedAtOnceAndSavedOnceItSettles) {
     RugDesign saved;
     ASSERT_EQ(ReadDesignFile(saved, File()), std::nullopt);
     EXPECT_EQ(saved.Shwoosh, DesignValue::Number(6));
+    WaitForTheLargeView();
+}
+
+TEST_F(WorkbenchTest, TheWheelScrollsPastABoxNotChosenAndNudgesOneThatIs) {
+    // Whether the box took the wheel; one it leaves goes on to the controls' scroll area.
+    const auto wheel = [](QWidget* box) {
+        const QPointF at(box->width() / 2.0, box->height() / 2.0);
+        QWheelEvent down(at, box->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                         Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(box, &down);
+        return down.isAccepted();
+    };
+    auto* takeUp = Control<QDoubleSpinBox>("Edit take-up, percent");
+    const double before = takeUp->value();
+    EXPECT_FALSE(wheel(takeUp));
+    EXPECT_EQ(takeUp->value(), before);
+    EXPECT_FALSE(fs::exists(LoomFileFor(File())));
+
+    auto* shwoosh = Control<QDoubleSpinBox>("Edit shwoosh");
+    shwoosh->setFocus();
+    EXPECT_TRUE(wheel(shwoosh));
+    EXPECT_EQ(window->Design().Shwoosh, DesignValue::Number(4.5));
+    WaitUntilSaved();
     WaitForTheLargeView();
 }
 

@@ -1,5 +1,7 @@
 #include "bmpfile.h"
 
+#include "wholefile.h"
+
 #include <QIODevice>
 #include <QtEndian>
 #include <array>
@@ -11,13 +13,6 @@ constexpr int kFileHeader = 14;
 constexpr int kInfoHeader = 40;
 // Where a picture says nothing of its resolution, 72 dots an inch, as the toolkit writes it.
 constexpr int kUnstatedDotsPerMeter = 2834;
-
-// What went wrong on `device`.
-std::string Failure(const QIODevice& device) {
-    return device.errorString().isEmpty() || device.errorString() == "Unknown error"
-               ? std::string("the picture could not be written")
-               : device.errorString().toStdString();
-}
 
 template <typename T> void Put(unsigned char*& at, T value) {
     qToLittleEndian(value, at);
@@ -63,7 +58,7 @@ std::optional<std::string> WriteBmp(const QImage& picture, QIODevice& device) {
     Put(at, quint32{0}); // colors important
     if (device.write(reinterpret_cast<const char*>(head.data()), head.size()) !=
         static_cast<qint64>(head.size()))
-        return Failure(device);
+        return DeviceFault(device, "the picture could not be written");
 
     std::vector<unsigned char> row(static_cast<std::size_t>(rowBytes), 0);
     for (int y = image.height() - 1; y >= 0; --y) {
@@ -75,7 +70,7 @@ std::optional<std::string> WriteBmp(const QImage& picture, QIODevice& device) {
             *out++ = static_cast<unsigned char>(qRed(pixels[x]));
         }
         if (device.write(reinterpret_cast<const char*>(row.data()), rowBytes) != rowBytes)
-            return Failure(device);
+            return DeviceFault(device, "the picture could not be written");
     }
     return std::nullopt;
 }

@@ -1,6 +1,7 @@
 #include "pngfile.h"
 
 #include "bmpfile.h"
+#include "wholefile.h"
 
 #include <QIODevice>
 #include <QtEndian>
@@ -12,13 +13,6 @@ namespace {
 
 constexpr int kLevel = 2;
 constexpr unsigned char kUp = 2; // each row's filter: the difference from the row above
-
-// What went wrong on `device`, or that the picture could not be encoded.
-std::string Failure(const QIODevice& device) {
-    return device.errorString().isEmpty() || device.errorString() == "Unknown error"
-               ? std::string("cannot encode the picture")
-               : device.errorString().toStdString();
-}
 
 // Writes a chunk: its length, type, data and the CRC of type and data.
 bool WriteChunk(QIODevice& device, const char type[4], const unsigned char* data,
@@ -51,7 +45,7 @@ std::optional<std::string> WritePng(const QImage& picture, QIODevice& device) {
     const std::size_t width = static_cast<std::size_t>(image.width()) * channels;
     static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (device.write(reinterpret_cast<const char*>(kSignature), 8) != 8)
-        return Failure(device);
+        return DeviceFault(device, "cannot encode the picture");
 
     unsigned char header[13] = {};
     qToBigEndian(static_cast<quint32>(image.width()), header);
@@ -99,7 +93,7 @@ std::optional<std::string> WritePng(const QImage& picture, QIODevice& device) {
     deflateEnd(&stream);
     written = written && WriteChunk(device, "IEND", nullptr, 0);
     if (!written)
-        return Failure(device);
+        return DeviceFault(device, "cannot encode the picture");
     return std::nullopt;
 }
 

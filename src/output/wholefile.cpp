@@ -22,6 +22,12 @@ std::string_view View(const QByteArray& bytes) {
 
 } // namespace
 
+std::string DeviceFault(const QIODevice& device, const char* otherwise) {
+    return device.errorString().isEmpty() || device.errorString() == "Unknown error"
+               ? std::string(otherwise)
+               : device.errorString().toStdString();
+}
+
 std::filesystem::path FileSystemPath(const QString& path) {
     return std::filesystem::path(QFile::encodeName(path).toStdString());
 }

@@ -22,5 +22,8 @@ std::optional<std::string> WriteWholeFile(const std::filesystem::path& path,
 // The same, to an open stream such as standard output: nothing reaches it when `write` fails.
 std::optional<std::string> WriteWholeStream(int fd, const DeviceWriter& write);
 
+// What went wrong on `device`, as it says, or `otherwise` where it says nothing of use.
+std::string DeviceFault(const QIODevice& device, const char* otherwise);
+
 // The file system's name of a path the window or the command line holds as text.
 std::filesystem::path FileSystemPath(const QString& path);

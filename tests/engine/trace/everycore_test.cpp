@@ -1,6 +1,8 @@
 // Work is shared among the cores this process may run on, not every core the machine has.
 #include "engine/trace/everycore.h"
 
+#include <algorithm>
+#include <atomic>
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <set>
@@ -31,4 +33,23 @@ TEST(EveryCore, CountsOnlyTheCoresThisProcessMayRunOn) {
     EXPECT_EQ(usable, 1u);
     EXPECT_EQ(threads, std::set<std::thread::id>{std::this_thread::get_id()});
     EXPECT_EQ(done, std::vector<int>(8, 1));
+}
+
+TEST(EveryCore, StartsEachThreadOnACoreOfItsOwn) {
+    // The system puts a new thread beside its maker and may leave it there while the work
+    // lasts: the threads would then take turns on one core.
+    const std::size_t cores = std::min<std::size_t>(UsableCores(), 4);
+    if (cores < 2)
+        GTEST_SKIP() << "one core";
+    // Each piece holds its thread, busy, until every piece has begun: each thread takes one,
+    // and none leaves its core idle for another to be put there.
+    std::atomic<std::size_t> begun{0};
+    std::vector<int> where(cores, -1);
+    OnEveryCore(cores, [&](std::size_t i) {
+        where[i] = sched_getcpu();
+        ++begun;
+        while (begun < cores) {
+        }
+    });
+    EXPECT_EQ(std::set<int>(where.begin(), where.end()).size(), cores);
 }

@@ -89,6 +89,7 @@ AreaAverager::AreaAverager(PixelRows image, double scale)
 AreaAverager::AreaAverager(PixelRows image, double scale, RowBand band)
     : m_image(image), m_scale(scale), m_band(band) {
     m_pick.pixels.assign(static_cast<std::size_t>(m_image.width), PackedPixel{});
+    m_edges.resize(static_cast<std::size_t>(m_image.width) + 1);
     m_pick.first = m_image.width;
     m_pick.end = 0;
 }
@@ -103,6 +104,92 @@ void AreaAverager::SumPieces(const PickPiece* pieces, std::size_t count, double 
                              double perTwip) {
     if (count == 0)
         return;
+    const bool laid = pieces[count - 1].x2 >= pieces[0].x1
+                          ? SumLaidPieces<true>(pieces, count, originX, perTwip)
+                          : SumLaidPieces<false>(pieces, count, originX, perTwip);
+    if (!laid)
+        SumAnyPieces(pieces, count, originX, perTwip);
+}
+
+template <bool Rightward>
+bool AreaAverager::SumLaidPieces(const PickPiece* pieces, std::size_t count, double originX,
+                                 double perTwip) {
+    // The pick's sums run on from piece to piece, and each edge between pixels takes the sums
+    // where the strip reaches it. Nothing is added into the row piece by piece, and no branch
+    // hangs on where a piece ends: a fitted rug's pieces are narrower than a pixel, and whether
+    // one crosses an edge is a toss of a coin.
+    const double rightmost = static_cast<double>(m_image.width) * kSteps;
+    const double partsPerTwip = perTwip * m_scale * kSteps;
+    const auto place = [&](float x) {
+        double parts = (x - originX) * partsPerTwip;
+        parts = parts > 0.0 ? parts : 0.0;
+        parts = parts < rightmost ? parts : rightmost;
+        return static_cast<std::int32_t>(parts + 0.5);
+    };
+    // The first edge at or past a place, the way the strip goes: the edge a piece from there
+    // reaches first, unless it ends before it.
+    const auto edgeFrom = [](std::int32_t at) {
+        return Rightward ? (at + kSteps - 1) >> kStepBits : at >> kStepBits;
+    };
+    Edge* const edges = m_edges.data();
+    float lastX = pieces[0].x1;
+    std::int32_t at = place(lastX);
+    // The edge behind the pick's start: nothing is summed there.
+    const int behind = Rightward ? at >> kStepBits : (at + kSteps - 1) >> kStepBits;
+    edges[behind] = Edge{};
+    int edge = edgeFrom(at);
+    std::uint64_t colors = 0;
+    std::uint32_t covered = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (pieces[i].x1 != lastX)
+            return false;
+        lastX = pieces[i].x2;
+        const std::int32_t next = place(lastX);
+        if (Rightward ? next < at : next > at)
+            return false;
+        const Rgb color = pieces[i].color;
+        const std::uint64_t packed = (std::uint64_t{color} & 0xff) |
+                                     (std::uint64_t{color} & 0xff00) << (kField - 8) |
+                                     (std::uint64_t{color} & 0xff0000) << (2 * kField - 16);
+        // The parts from here to the edge ahead. A piece that ends short of it writes sums that
+        // are not the edge's; the piece that reaches the edge writes it again, later.
+        const auto into = static_cast<std::uint32_t>(Rightward ? (edge << kStepBits) - at
+                                                               : at - (edge << kStepBits));
+        edges[edge] = Edge{colors + packed * into, covered + into};
+        const int reached = edgeFrom(next);
+        // A piece wider than a pixel reaches more edges.
+        for (int e = Rightward ? edge + 1 : edge - 1; Rightward ? e < reached : e > reached;
+             Rightward ? ++e : --e) {
+            const auto parts = static_cast<std::uint32_t>(Rightward ? (e << kStepBits) - at
+                                                                    : at - (e << kStepBits));
+            edges[e] = Edge{colors + packed * parts, covered + parts};
+        }
+        const auto width = static_cast<std::uint32_t>(Rightward ? next - at : at - next);
+        colors += packed * width;
+        covered += width;
+        at = next;
+        edge = reached;
+    }
+    // The edge at or past the pick's end holds the whole.
+    edges[edge] = Edge{colors, covered};
+    if (covered == 0)
+        return true;
+    const int first = Rightward ? behind : edge;
+    const int end = Rightward ? edge : behind;
+    PackedPixel* const across = m_pick.pixels.data();
+    for (int c = first; c < end; ++c) {
+        const Edge& low = edges[Rightward ? c : c + 1];
+        const Edge& high = edges[Rightward ? c + 1 : c];
+        across[c] = PackedPixel{high.colors - low.colors,
+                                static_cast<std::int32_t>(high.covered - low.covered)};
+    }
+    m_pick.first = first;
+    m_pick.end = end;
+    return true;
+}
+
+void AreaAverager::SumAnyPieces(const PickPiece* pieces, std::size_t count, double originX,
+                                double perTwip) {
     PackedPixel* const across = m_pick.pixels.data();
     const double rightmost = static_cast<double>(m_image.width) * kSteps;
     // The column being summed, held apart from the row until a piece leaves it: most pieces of a

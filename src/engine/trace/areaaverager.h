@@ -87,8 +87,14 @@ private:
         void Add(const PickSums& pick, std::int32_t weight);
     };
 
-    // Lays the pick's pieces across m_pick, in parts of a pixel.
+    // Lays the pick's pieces across m_pick, cleared, in parts of a pixel.
     void SumPieces(const PickPiece* pieces, std::size_t count, double originX, double perTwip);
+    // The same for pieces as the strip lays them: each from where the one before it ended, all
+    // one way. False, with m_pick left as it was, for pieces laid otherwise.
+    template <bool Rightward>
+    bool SumLaidPieces(const PickPiece* pieces, std::size_t count, double originX, double perTwip);
+    // The same for pieces in any order, with gaps between them or not.
+    void SumAnyPieces(const PickPiece* pieces, std::size_t count, double originX, double perTwip);
     // Writes a row whose sums count 1 << shift for a pixel covered whole.
     void Write(int row, const Sums& sums, int shift);
     // Writes a row the pick covers whole.
@@ -99,10 +105,19 @@ private:
     // A row of sums, cleared: one that was written before, or a new one.
     Sums SpareSums();
 
+    // The sums of a pick from where it starts to each edge between pixels, in pixel order: a
+    // pixel's sums are the difference of its two edges'. Packed like PackedPixel, and counted
+    // round past 2^64 (and 2^32 for the parts covered): the difference still comes out whole.
+    struct Edge {
+        std::uint64_t colors = 0;
+        std::uint32_t covered = 0;
+    };
+
     PixelRows m_image;
     double m_scale;
     RowBand m_band;
     PickSums m_pick;
+    std::vector<Edge> m_edges;
     // Rows that picks cover in part, until no later pick can reach them.
     std::map<int, Sums> m_open;
     std::vector<Sums> m_spare;

@@ -12,7 +12,8 @@ namespace {
 TEST(AreaAverager, EveryPixelIsWithinALevelOfItsExactAverage) {
     // Picks of every height from a fifth of a pixel to two and a half, of pieces of every width
     // up to three pixels, their edges anywhere, over a white image whose last row they leave
-    // partly bare: each pixel against its colors' areas worked out exactly.
+    // partly bare: each pixel against its colors' areas worked out exactly. The pieces come as
+    // the strip lays them, each from where the one before ended, or with gaps between them.
     std::mt19937 random(1214);
     const auto between = [&](double low, double high) {
         return low + (high - low) * std::uniform_real_distribution<double>(0, 1)(random);
@@ -36,6 +37,11 @@ TEST(AreaAverager, EveryPixelIsWithinALevelOfItsExactAverage) {
                              static_cast<int>(random() % 256))});
                 x = end;
             }
+            // Some rounds leave gaps between a pick's pieces, as no trace lays them.
+            if (round % 4 == 3)
+                for (std::size_t k = pick.pieces.size() - 1; k > 0;
+                     k -= std::min<std::size_t>(k, 4))
+                    pick.pieces.erase(pick.pieces.begin() + static_cast<std::ptrdiff_t>(k));
             // Every other pick is laid leftwards, as the strip turns at the selvedge.
             if (picks.size() % 2 == 1) {
                 std::reverse(pick.pieces.begin(), pick.pieces.end());
@@ -63,6 +69,16 @@ TEST(AreaAverager, EveryPixelIsWithinALevelOfItsExactAverage) {
             part.Finish();
         }
         ASSERT_EQ(banded, pixels) << "round " << round;
+
+        // The pieces of each pick handed over in another order: the same sums, to the bit.
+        std::vector<std::uint32_t> shuffled(kWidth * kHeight, 0xffffffff);
+        AreaAverager unordered(PixelRows{shuffled.data(), kWidth, kHeight, kWidth}, 1);
+        for (Pick pick : picks) {
+            std::shuffle(pick.pieces.begin(), pick.pieces.end(), random);
+            unordered.AddPick(pick.bottom, pick.top, pick.pieces.data(), pick.pieces.size(), 0, 1);
+        }
+        unordered.Finish();
+        ASSERT_EQ(shuffled, pixels) << "round " << round;
 
         for (int row = 0; row < kHeight; ++row)
             for (int column = 0; column < kWidth; ++column) {

@@ -131,15 +131,15 @@ bool AreaAverager::SumLaidPieces(const PickPiece* pieces, std::size_t count, dou
     const auto edgeFrom = [](std::int32_t at) {
         return Rightward ? (at + kSteps - 1) >> kStepBits : at >> kStepBits;
     };
-    Edge* const edges = m_edges.data();
+    std::uint64_t* const edges = m_edges.data();
     float lastX = pieces[0].x1;
-    std::int32_t at = place(lastX);
+    const std::int32_t start = place(lastX);
+    std::int32_t at = start;
     // The edge behind the pick's start: nothing is summed there.
     const int behind = Rightward ? at >> kStepBits : (at + kSteps - 1) >> kStepBits;
-    edges[behind] = Edge{};
+    edges[behind] = 0;
     int edge = edgeFrom(at);
     std::uint64_t colors = 0;
-    std::uint32_t covered = 0;
     for (std::size_t i = 0; i < count; ++i) {
         if (pieces[i].x1 != lastX)
             return false;
@@ -155,34 +155,34 @@ bool AreaAverager::SumLaidPieces(const PickPiece* pieces, std::size_t count, dou
         // are not the edge's; the piece that reaches the edge writes it again, later.
         const auto into = static_cast<std::uint32_t>(Rightward ? (edge << kStepBits) - at
                                                                : at - (edge << kStepBits));
-        edges[edge] = Edge{colors + packed * into, covered + into};
+        edges[edge] = colors + packed * into;
         const int reached = edgeFrom(next);
         // A piece wider than a pixel reaches more edges.
         for (int e = Rightward ? edge + 1 : edge - 1; Rightward ? e < reached : e > reached;
              Rightward ? ++e : --e) {
             const auto parts = static_cast<std::uint32_t>(Rightward ? (e << kStepBits) - at
                                                                     : at - (e << kStepBits));
-            edges[e] = Edge{colors + packed * parts, covered + parts};
+            edges[e] = colors + packed * parts;
         }
         const auto width = static_cast<std::uint32_t>(Rightward ? next - at : at - next);
         colors += packed * width;
-        covered += width;
         at = next;
         edge = reached;
     }
     // The edge at or past the pick's end holds the whole.
-    edges[edge] = Edge{colors, covered};
-    if (covered == 0)
+    edges[edge] = colors;
+    // The pieces leave no gaps: the parts a pixel has are those between the pick's ends.
+    const std::int32_t low = std::min(start, at);
+    const std::int32_t high = std::max(start, at);
+    if (low == high)
         return true;
     const int first = Rightward ? behind : edge;
     const int end = Rightward ? edge : behind;
     PackedPixel* const across = m_pick.pixels.data();
-    for (int c = first; c < end; ++c) {
-        const Edge& low = edges[Rightward ? c : c + 1];
-        const Edge& high = edges[Rightward ? c + 1 : c];
-        across[c] = PackedPixel{high.colors - low.colors,
-                                static_cast<std::int32_t>(high.covered - low.covered)};
-    }
+    for (int c = first; c < end; ++c)
+        across[c] =
+            PackedPixel{edges[Rightward ? c + 1 : c] - edges[Rightward ? c : c + 1],
+                        std::min(high, (c + 1) << kStepBits) - std::max(low, c << kStepBits)};
     m_pick.first = first;
     m_pick.end = end;
     return true;

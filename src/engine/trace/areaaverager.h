@@ -105,19 +105,14 @@ private:
     // A row of sums, cleared: one that was written before, or a new one.
     Sums SpareSums();
 
-    // The sums of a pick from where it starts to each edge between pixels, in pixel order: a
-    // pixel's sums are the difference of its two edges'. Packed like PackedPixel, and counted
-    // round past 2^64 (and 2^32 for the parts covered): the difference still comes out whole.
-    struct Edge {
-        std::uint64_t colors = 0;
-        std::uint32_t covered = 0;
-    };
-
     PixelRows m_image;
     double m_scale;
     RowBand m_band;
     PickSums m_pick;
-    std::vector<Edge> m_edges;
+    // The colors' sums of a pick from where it starts to each edge between pixels, in pixel
+    // order: a pixel's sums are the difference of its two edges'. Packed like PackedPixel, and
+    // counted round past 2^64: the difference still comes out whole.
+    std::vector<std::uint64_t> m_edges;
     // Rows that picks cover in part, until no later pick can reach them.
     std::map<int, Sums> m_open;
     std::vector<Sums> m_spare;

@@ -1,5 +1,6 @@
 #include "findpanel.h"
 
+#include "chosenwheel.h"
 #include "numberbox.h"
 #include "output/rugviewimage.h"
 #include "twips.h"
@@ -52,6 +53,8 @@ FindPanel::FindPanel(QWidget* parent) : QWidget(parent) {
         m_look->addItem(LookCaption(look));
     m_look->setAccessibleName(QStringLiteral("Look to find"));
     m_look->setToolTip(QStringLiteral("The look the search ranks designs by"));
+    // The panel scrolls: the wheel passing over the look goes on down the panel.
+    WheelOnlyWhenChosen(*m_look);
     form->addWidget(m_look, 0, 1, 1, 4);
 
     const struct {

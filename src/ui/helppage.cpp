@@ -38,7 +38,8 @@ repeats the rug takes and the banner they are cut from; the cutting plan tells h
 <h3>The workbench</h3>
 <p>The red buttons edit one value each through a prompt. The workbench under the panel changes
 the same values live: type a number, or step it with the arrows or, once you have clicked in it,
-the wheel (over a box not clicked in, the wheel scrolls the controls); a value the rug
+the wheel (over a box or a list not clicked in, here and in the Find tab, the wheel scrolls the
+controls); a value the rug
 cannot take is refused with the reason under it, and the design keeps what it had. Each segment's
 row has its size, its color (a palette opens: arrows and Return choose, Escape leaves it) and a
 menu to insert a segment after it, remove it, or move it up or down. Nudging one size gives the

@@ -1,7 +1,8 @@
 #include "numberbox.h"
 
+#include "chosenwheel.h"
+
 #include <QKeyEvent>
-#include <QWheelEvent>
 #include <cmath>
 
 NumberBox::NumberBox(double minimum, double maximum, double step, QWidget* parent)
@@ -13,16 +14,7 @@ NumberBox::NumberBox(double minimum, double maximum, double step, QWidget* paren
     setSingleStep(step);
     setKeyboardTracking(false);
     setAccelerated(true);
-    // Chosen by a click or Tab, never by the wheel passing over it.
-    setFocusPolicy(Qt::StrongFocus);
-}
-
-void NumberBox::wheelEvent(QWheelEvent* event) {
-    if (!hasFocus()) {
-        event->ignore();
-        return;
-    }
-    QDoubleSpinBox::wheelEvent(event);
+    WheelOnlyWhenChosen(*this);
 }
 
 void NumberBox::stepBy(int steps) {

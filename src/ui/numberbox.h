@@ -23,7 +23,6 @@ public:
 protected:
     // Undo and Redo go to the design's history, not the box's own, once what was typed is taken.
     bool event(QEvent* event) override;
-    void wheelEvent(QWheelEvent* event) override;
 
 private:
     double m_share = 0;

@@ -16,6 +16,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDockWidget>
 #include <QDoubleSpinBox>
 #include <QLabel>
@@ -127,6 +128,13 @@ TEST_F(WorkbenchTest, TheWheelScrollsPastABoxNotChosenAndNudgesOneThatIs) {
     EXPECT_FALSE(wheel(takeUp));
     EXPECT_EQ(takeUp->value(), before);
     EXPECT_FALSE(fs::exists(LoomFileFor(File())));
+
+    // The Find tab scrolls too: the look asked for stays as the wheel passes over it.
+    window->WorkbenchPanel().Finder();
+    auto* look = Control<QComboBox>("Look to find");
+    const int asked = look->currentIndex();
+    EXPECT_FALSE(wheel(look));
+    EXPECT_EQ(look->currentIndex(), asked);
 
     auto* shwoosh = Control<QDoubleSpinBox>("Edit shwoosh");
     shwoosh->setFocus();

@@ -25,6 +25,27 @@ std::int64_t Channel(std::uint32_t pixel, int shift) {
     return (pixel >> shift) & 0xff;
 }
 
+// A piece edge, in twips, as parts of a pixel within the image: rounded to the nearest, and never
+// below zero or past the image's right edge.
+class PlaceInParts {
+public:
+    PlaceInParts(int width, double pixelsPerTwip, double originX, int steps)
+        : m_partsPerTwip(pixelsPerTwip * steps), m_originX(originX),
+          m_rightmost(static_cast<double>(width) * steps) {}
+
+    std::int32_t operator()(float x) const {
+        double parts = (x - m_originX) * m_partsPerTwip;
+        parts = parts > 0.0 ? parts : 0.0;
+        parts = parts < m_rightmost ? parts : m_rightmost;
+        return static_cast<std::int32_t>(parts + 0.5);
+    }
+
+private:
+    double m_partsPerTwip;
+    double m_originX;
+    double m_rightmost;
+};
+
 } // namespace
 
 inline void AreaAverager::Lay(std::uint32_t& at, const Pixel& p, int shift) {
@@ -118,14 +139,7 @@ bool AreaAverager::SumLaidPieces(const PickPiece* pieces, std::size_t count, dou
     // where the strip reaches it. Nothing is added into the row piece by piece, and no branch
     // hangs on where a piece ends: a fitted rug's pieces are narrower than a pixel, and whether
     // one crosses an edge is a toss of a coin.
-    const double rightmost = static_cast<double>(m_image.width) * kSteps;
-    const double partsPerTwip = perTwip * m_scale * kSteps;
-    const auto place = [&](float x) {
-        double parts = (x - originX) * partsPerTwip;
-        parts = parts > 0.0 ? parts : 0.0;
-        parts = parts < rightmost ? parts : rightmost;
-        return static_cast<std::int32_t>(parts + 0.5);
-    };
+    const PlaceInParts place(m_image.width, m_scale * perTwip, originX, kSteps);
     // The first edge at or past a place, the way the strip goes: the edge a piece from there
     // reaches first, unless it ends before it.
     const auto edgeFrom = [](std::int32_t at) {
@@ -191,7 +205,6 @@ bool AreaAverager::SumLaidPieces(const PickPiece* pieces, std::size_t count, dou
 void AreaAverager::SumAnyPieces(const PickPiece* pieces, std::size_t count, double originX,
                                 double perTwip) {
     PackedPixel* const across = m_pick.pixels.data();
-    const double rightmost = static_cast<double>(m_image.width) * kSteps;
     // The column being summed, held apart from the row until a piece leaves it: most pieces of a
     // fitted rug are narrower than a pixel, and a run of them adds up here.
     int column = -1;
@@ -207,15 +220,8 @@ void AreaAverager::SumAnyPieces(const PickPiece* pieces, std::size_t count, doub
         end = std::max(end, column + 1);
         held = PackedPixel{};
     };
-    // Each edge is mapped once, to parts of a pixel within the image (rounded to the nearest; a
-    // place is never below zero there): a piece starts where the one before it ended.
-    const double partsPerTwip = perTwip * m_scale * kSteps;
-    const auto place = [&](float x) {
-        double parts = (x - originX) * partsPerTwip;
-        parts = parts > 0.0 ? parts : 0.0;
-        parts = parts < rightmost ? parts : rightmost;
-        return static_cast<std::int32_t>(parts + 0.5);
-    };
+    // Each edge is mapped once: a piece starts where the one before it ended.
+    const PlaceInParts place(m_image.width, m_scale * perTwip, originX, kSteps);
     float lastX = pieces[0].x1;
     std::int32_t lastParts = place(lastX);
     for (std::size_t i = 0; i < count; ++i) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -125,9 +126,15 @@ void AreaAverager::SumPieces(const PickPiece* pieces, std::size_t count, double 
                              double perTwip) {
     if (count == 0)
         return;
-    const bool laid = pieces[count - 1].x2 >= pieces[0].x1
-                          ? SumLaidPieces<true>(pieces, count, originX, perTwip)
-                          : SumLaidPieces<false>(pieces, count, originX, perTwip);
+    // Pieces narrower than a pixel, on the whole, are summed edge to edge; wider ones, as a rug
+    // drawn large has them, are added pixel by pixel, which a run of whole pixels takes quicker.
+    const PlaceInParts place(m_image.width, m_scale * perTwip, originX, kSteps);
+    const std::int64_t span =
+        std::abs(static_cast<std::int64_t>(place(pieces[count - 1].x2)) - place(pieces[0].x1));
+    const bool narrow = span < static_cast<std::int64_t>(count) * kSteps * kNarrowPieces;
+    const bool laid = narrow && (pieces[count - 1].x2 >= pieces[0].x1
+                                     ? SumLaidPieces<true>(pieces, count, originX, perTwip)
+                                     : SumLaidPieces<false>(pieces, count, originX, perTwip));
     if (!laid)
         SumAnyPieces(pieces, count, originX, perTwip);
 }

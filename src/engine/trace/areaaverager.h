@@ -57,6 +57,9 @@ private:
     // cover add up to whole pixels exactly, and a pixel covered whole needs no clamp.
     static constexpr int kStepBits = 12;
     static constexpr int kSteps = 1 << kStepBits;
+    // Pieces narrower than this many pixels on the whole are summed edge to edge: past about
+    // three, adding pixel by pixel is as quick.
+    static constexpr int kNarrowPieces = 3;
 
     // A pixel's colors as sums of color times the parts each covers, and the parts covered: a
     // row held sums kSteps * kSteps parts a pixel, past what 32 bits hold of a color's sum.

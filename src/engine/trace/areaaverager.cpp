@@ -126,8 +126,9 @@ void AreaAverager::SumPieces(const PickPiece* pieces, std::size_t count, double 
                              double perTwip) {
     if (count == 0)
         return;
-    // Pieces narrower than a pixel, on the whole, are summed edge to edge; wider ones, as a rug
-    // drawn large has them, are added pixel by pixel, which a run of whole pixels takes quicker.
+    // Pieces narrower than a few pixels, on the whole, are summed edge to edge; wider ones, as a
+    // rug drawn large has them, are added pixel by pixel, which a run of whole pixels takes
+    // quicker.
     const PlaceInParts place(m_image.width, m_scale * perTwip, originX, kSteps);
     const std::int64_t span =
         std::abs(static_cast<std::int64_t>(place(pieces[count - 1].x2)) - place(pieces[0].x1));

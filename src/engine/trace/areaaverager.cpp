@@ -26,13 +26,15 @@ std::int64_t Channel(std::uint32_t pixel, int shift) {
     return (pixel >> shift) & 0xff;
 }
 
+} // namespace
+
 // A piece edge, in twips, as parts of a pixel within the image: rounded to the nearest, and never
 // below zero or past the image's right edge.
-class PlaceInParts {
+class AreaAverager::PlaceInParts {
 public:
-    PlaceInParts(int width, double pixelsPerTwip, double originX, int steps)
-        : m_partsPerTwip(pixelsPerTwip * steps), m_originX(originX),
-          m_rightmost(static_cast<double>(width) * steps) {}
+    PlaceInParts(int width, double pixelsPerTwip, double originX)
+        : m_partsPerTwip(pixelsPerTwip * kSteps), m_originX(originX),
+          m_rightmost(static_cast<double>(width) * kSteps) {}
 
     std::int32_t operator()(float x) const {
         double parts = (x - m_originX) * m_partsPerTwip;
@@ -46,8 +48,6 @@ private:
     double m_originX;
     double m_rightmost;
 };
-
-} // namespace
 
 inline void AreaAverager::Lay(std::uint32_t& at, const Pixel& p, int shift) {
     // The colors over what the image held, in proportion to the area they leave; premultiplied,
@@ -129,25 +129,24 @@ void AreaAverager::SumPieces(const PickPiece* pieces, std::size_t count, double 
     // Pieces narrower than a few pixels, on the whole, are summed edge to edge; wider ones, as a
     // rug drawn large has them, are added pixel by pixel, which a run of whole pixels takes
     // quicker.
-    const PlaceInParts place(m_image.width, m_scale * perTwip, originX, kSteps);
+    const PlaceInParts place(m_image.width, m_scale * perTwip, originX);
     const std::int64_t span =
         std::abs(static_cast<std::int64_t>(place(pieces[count - 1].x2)) - place(pieces[0].x1));
     const bool narrow = span < static_cast<std::int64_t>(count) * kSteps * kNarrowPieces;
     const bool laid = narrow && (pieces[count - 1].x2 >= pieces[0].x1
-                                     ? SumLaidPieces<true>(pieces, count, originX, perTwip)
-                                     : SumLaidPieces<false>(pieces, count, originX, perTwip));
+                                     ? SumLaidPieces<true>(pieces, count, place)
+                                     : SumLaidPieces<false>(pieces, count, place));
     if (!laid)
-        SumAnyPieces(pieces, count, originX, perTwip);
+        SumAnyPieces(pieces, count, place);
 }
 
 template <bool Rightward>
-bool AreaAverager::SumLaidPieces(const PickPiece* pieces, std::size_t count, double originX,
-                                 double perTwip) {
+bool AreaAverager::SumLaidPieces(const PickPiece* pieces, std::size_t count,
+                                 const PlaceInParts& place) {
     // The pick's sums run on from piece to piece, and each edge between pixels takes the sums
     // where the strip reaches it. Nothing is added into the row piece by piece, and no branch
     // hangs on where a piece ends: a fitted rug's pieces are narrower than a pixel, and whether
     // one crosses an edge is a toss of a coin.
-    const PlaceInParts place(m_image.width, m_scale * perTwip, originX, kSteps);
     // The first edge at or past a place, the way the strip goes: the edge a piece from there
     // reaches first, unless it ends before it.
     const auto edgeFrom = [](std::int32_t at) {
@@ -210,8 +209,8 @@ bool AreaAverager::SumLaidPieces(const PickPiece* pieces, std::size_t count, dou
     return true;
 }
 
-void AreaAverager::SumAnyPieces(const PickPiece* pieces, std::size_t count, double originX,
-                                double perTwip) {
+void AreaAverager::SumAnyPieces(const PickPiece* pieces, std::size_t count,
+                                const PlaceInParts& place) {
     PackedPixel* const across = m_pick.pixels.data();
     // The column being summed, held apart from the row until a piece leaves it: most pieces of a
     // fitted rug are narrower than a pixel, and a run of them adds up here.
@@ -229,7 +228,6 @@ void AreaAverager::SumAnyPieces(const PickPiece* pieces, std::size_t count, doub
         held = PackedPixel{};
     };
     // Each edge is mapped once: a piece starts where the one before it ended.
-    const PlaceInParts place(m_image.width, m_scale * perTwip, originX, kSteps);
     float lastX = pieces[0].x1;
     std::int32_t lastParts = place(lastX);
     for (std::size_t i = 0; i < count; ++i) {

@@ -90,14 +90,16 @@ private:
         void Add(const PickSums& pick, std::int32_t weight);
     };
 
+    // Where a piece edge lies in the image, in parts of a pixel.
+    class PlaceInParts;
     // Lays the pick's pieces across m_pick, cleared, in parts of a pixel.
     void SumPieces(const PickPiece* pieces, std::size_t count, double originX, double perTwip);
     // The same for pieces as the strip lays them: each from where the one before it ended, all
     // one way. False, with m_pick left as it was, for pieces laid otherwise.
     template <bool Rightward>
-    bool SumLaidPieces(const PickPiece* pieces, std::size_t count, double originX, double perTwip);
+    bool SumLaidPieces(const PickPiece* pieces, std::size_t count, const PlaceInParts& place);
     // The same for pieces in any order, with gaps between them or not.
-    void SumAnyPieces(const PickPiece* pieces, std::size_t count, double originX, double perTwip);
+    void SumAnyPieces(const PickPiece* pieces, std::size_t count, const PlaceInParts& place);
     // Writes a row whose sums count 1 << shift for a pixel covered whole.
     void Write(int row, const Sums& sums, int shift);
     // Writes a row the pick covers whole.

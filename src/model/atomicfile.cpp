@@ -86,12 +86,15 @@ bool IsSomethingElseThanAFile(const fs::path& path) {
 
 std::optional<std::string> ReadRegularFile(const fs::path& path, std::size_t limit,
                                            std::string& problem, bool& tooLarge,
-                                           std::string_view kind) {
+                                           std::string_view kind, Links links) {
     tooLarge = false;
     // Without O_NONBLOCK, opening a pipe waits for a writer that may never come.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC |
+                                            (links == Links::Refused ? O_NOFOLLOW : 0));
     if (fd < 0) {
-        problem = "cannot open: " + ErrnoText(errno);
+        problem = links == Links::Refused && errno == ELOOP
+                      ? "is a link to another file, so it is not read as the " + std::string(kind)
+                      : "cannot open: " + ErrnoText(errno);
         return std::nullopt;
     }
     struct stat info {};

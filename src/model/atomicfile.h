@@ -30,10 +30,13 @@ std::optional<std::filesystem::path> FollowLinks(const std::filesystem::path& pa
 // Reads a regular file whole, but never more than `limit` bytes: `tooLarge` is set, and nothing
 // is given, when it holds more, whatever size it claims. A folder, device or pipe is refused at
 // once without waiting for a writer, the reason naming what the file was to be (`kind`). Gives
-// nothing with the reason in `problem` otherwise.
+// nothing with the reason in `problem` otherwise. With `Links::Refused`, a link standing at
+// `path` itself is refused rather than followed.
+enum class Links { Followed, Refused };
 std::optional<std::string> ReadRegularFile(const std::filesystem::path& path, std::size_t limit,
                                            std::string& problem, bool& tooLarge,
-                                           std::string_view kind = "design file");
+                                           std::string_view kind = "design file",
+                                           Links links = Links::Followed);
 
 // Whether something other than a regular file (a folder, a device, a pipe, a socket) stands at
 // `path`, after following links. Such a thing is never read, moved aside or replaced as a design.

@@ -237,9 +237,11 @@ QByteArray PageServer::Design(bool withBody) const {
     bool tooLarge = false;
     const auto bytes =
         ReadRegularFile(*m_design, kLargestDesignFile, problem, tooLarge, "design", Links::Refused);
+    // The design is there, but cannot be given now: the page says so and changes nothing.
     if (!bytes)
-        return Refusal("404 Not Found", tooLarge ? "The design file is too large to be a design."
-                                                 : "The design file cannot be read.");
+        return Refusal("503 Service Unavailable",
+                       tooLarge ? "The design file is too large to be a design."
+                                : "The design file cannot be read.");
     const std::string name = m_design->filename().string();
     return Response("200 OK", QByteArray(bytes->data(), static_cast<qsizetype>(bytes->size())),
                     "text/plain; charset=iso-8859-1",

@@ -175,17 +175,17 @@ TEST_F(PageServerTest, ServesTheDesignOnlyWhileItIsAFileOfItsOwnAndNoLargerThanA
     // A link put in its place since the start leads nowhere else.
     fs::remove(design);
     fs::create_symlink(m_dir / "rug.txt", design);
-    EXPECT_EQ(StatusOf(Ask(request)), "HTTP/1.1 404 Not Found");
+    EXPECT_EQ(StatusOf(Ask(request)), "HTTP/1.1 503 Service Unavailable");
 
     // Nor does a pipe with no writer hold it.
     fs::remove(design);
     ASSERT_EQ(::mkfifo(design.c_str(), 0600), 0);
-    EXPECT_EQ(StatusOf(Ask(request)), "HTTP/1.1 404 Not Found");
+    EXPECT_EQ(StatusOf(Ask(request)), "HTTP/1.1 503 Service Unavailable");
 
     fs::remove(design);
     WriteBytes(design, std::string(kLargestDesignFile + 1, 'x'));
     const std::string large = Ask(request);
-    EXPECT_EQ(StatusOf(large), "HTTP/1.1 404 Not Found");
+    EXPECT_EQ(StatusOf(large), "HTTP/1.1 503 Service Unavailable");
     EXPECT_EQ(BodyOf(large), "The design file is too large to be a design.\n");
 }
 

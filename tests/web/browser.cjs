@@ -195,6 +195,86 @@ test('at the loom on a phone: steps on, keeps the pick across a reload, no sidew
     await context.close();
 });
 
+test('the work in the browser outlives a reload, and the computer\'s changes are offered, never taken', async () => {
+    const context = await browser.newContext({ viewport: { width: 360, height: 740 }, isMobile: true, hasTouch: true });
+    const { page } = await openPage(context);
+    const reload = async () => {
+        await page.reload();
+        await page.waitForSelector('body[data-ready="true"]');
+    };
+    const kept = () => page.evaluate(() => localStorage.getItem('tavorin.design'));
+    try {
+        await page.fill('#value-0', '33');
+        await page.press('#value-0', 'Enter');
+        await reload();
+        assert.equal(await page.inputValue('#value-0'), '33');
+        assert.equal(await page.isVisible('#question'), false);
+
+        // The computer's design changes: the page asks, and keeps this one until told.
+        fs.copyFileSync(path.join(data, 'eight-segments.txt'), served);
+        await reload();
+        assert.equal(await page.isVisible('#question'), true);
+        assert.equal(await page.textContent('#question-text'), 'The computer\'s design changed: open it, or keep this one?');
+        assert.equal(await page.inputValue('#value-0'), '33');
+        await shot(page, 'phone-question');
+        await page.click('#question-answers button:text-is("Keep this one")');
+        assert.equal(await page.isVisible('#question'), false);
+        await reload();
+        assert.equal(await page.isVisible('#question'), false, 'asked once for one change');
+        assert.equal(await page.inputValue('#value-0'), '33');
+
+        fs.copyFileSync(path.join(data, 'example.txt'), served);
+        await reload();
+        await page.click('#question-answers button:text-is("Open it")');
+        assert.equal(await page.isVisible('#question'), false);
+        assert.equal(await page.inputValue('#value-0'), '20');
+
+        // A computer's design that cannot be read is said, and changes nothing kept here.
+        await page.fill('#value-0', '31');
+        await page.press('#value-0', 'Enter');
+        const before = await kept();
+        fs.writeFileSync(served, Buffer.alloc(2 << 20, 'x'));
+        await reload();
+        assert.match(await page.textContent('#message'), /The computer's design cannot be read \(The design file is too large/);
+        assert.equal(await page.inputValue('#value-0'), '31');
+        assert.equal(await kept(), before);
+
+        // A damaged entry (a name that is no text) is set aside with a word; the page opens.
+        await page.evaluate(() => localStorage.setItem('tavorin.design', JSON.stringify({ name: 7, bytes: 'x' })));
+        fs.copyFileSync(path.join(data, 'shwoosh.txt'), served);
+        await reload();
+        assert.match(await page.textContent('#message'), /was damaged; it is set aside/);
+        assert.equal(await page.textContent('#design-name'), 'shwoosh.txt');
+        assert.equal(await page.evaluate(() => localStorage.getItem('tavorin.design.damaged')), '{"name":7,"bytes":"x"}');
+    } finally {
+        fs.writeFileSync(served, servedBytes);
+        await context.close();
+    }
+});
+
+test('at the loom, a pick of a third of a million stretches lists a few and draws them all', async () => {
+    const context = await browser.newContext({ viewport: { width: 360, height: 740 }, isMobile: true, hasTouch: true });
+    const { page } = await openPage(context);
+    const lines = fs.readFileSync(path.join(data, '..', '..', 'bench', 'designs', 'extreme.txt'), 'latin1').split('\r\n');
+    lines[3] = ' 1 ';       // an inch of rug
+    lines[9] = ' .00003 ';  // a repeat of three thousandths of an inch
+    await page.setInputFiles('#open', { name: 'dense-pick.txt', mimeType: 'text/plain', buffer: Buffer.from(lines.join('\r\n'), 'latin1') });
+    await page.waitForFunction(() => document.getElementById('design-name').textContent === 'dense-pick.txt');
+    await page.click('#tab-loom');
+    assert.equal(await page.textContent('#pick-number'), 'Pick 1');
+    assert.equal(await page.locator('#pick-stretches li').count(), 25);
+    assert.match(await page.textContent('#pick-stretches li:last-child'), /^and \d{6} more stretches$/);
+    assert.match(await page.textContent('#pick-stretches li:first-child'), /^color 9 at 0 in, narrower than 0\.01 in$/);
+    const painted = await page.evaluate(() => {
+        const canvas = document.querySelector('#pick-bar canvas');
+        const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, 1).data;
+        return new Set(Array.from({ length: canvas.width }, (_, i) => pixels[i * 4 + 3])).has(255);
+    });
+    assert.equal(painted, true);
+    await shot(page, 'phone-dense-pick');
+    await context.close();
+});
+
 test('once loaded, the page opens with no network', async () => {
     const context = await browser.newContext({ viewport: { width: 1366, height: 768 } });
     const { page } = await openPage(context);

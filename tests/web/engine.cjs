@@ -101,16 +101,26 @@ test('variations, the finder and the picks of At the loom', async () => {
     assert.match(design.find('diagonal', 3).refusal, /stacked, zigzag, bands and hit-and-miss/);
     const picks = design.pickCount();
     assert.ok(picks > 100);
-    const pick = design.pickAt(2);
+    const pick = design.pickAt(2, 24);
     assert.equal(pick.number, 2);
     assert.equal(pick.rightward, false);
     assert.ok(pick.stretches.length >= 2);
     // Pick 3 as the pick list has it: three stretches, a new strip at 1 in, a seam at 12 in.
-    const third = design.pickAt(3);
+    const third = design.pickAt(3, 24);
     assert.deepEqual(third.stretches.map((s) => [s.colorNumber, s.from, s.to]),
         [[25, 0, 1], [9, 1, 12], [25, 12, 20]]);
+    assert.deepEqual([third.stretchCount, third.width], [3, 20]);
+    // Listed in part, drawn whole: a cell an inch across shows each stretch at its place.
+    assert.equal(design.pickAt(3, 2).stretches.length, 2);
+    assert.equal(design.pickAt(3, 2).stretchCount, 3);
+    const bar = design.pickBar(3, 20);
+    const cell = (at) => (bar[at * 4] << 16) | (bar[at * 4 + 1] << 8) | bar[at * 4 + 2];
+    assert.equal(bar.length, 80);
+    assert.deepEqual([cell(0), cell(1), cell(11), cell(12), cell(19)],
+        [third.stretches[0].color, third.stretches[1].color, third.stretches[1].color,
+            third.stretches[2].color, third.stretches[2].color]);
     assert.deepEqual(third.joins.map((j) => [j.stripEnd, j.strip, j.at]), [[true, 3, 1], [false, 3, 12]]);
-    assert.equal(design.pickAt(picks + 1), null);
+    assert.equal(design.pickAt(picks + 1, 24), null);
     // A result is taken only for the design it was found around.
     design.find('stacked', 3);
     assert.equal(design.setValue(1, '40'), null);

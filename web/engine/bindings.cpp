@@ -6,7 +6,9 @@
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
+#include <algorithm>
 #include <limits>
+#include <vector>
 
 using emscripten::val;
 
@@ -122,10 +124,11 @@ val Find(WebDesign& design, const std::string& look, int top) {
     return result;
 }
 
-// A pick as At the loom shows it: its number, its direction, its stretches of color from the left
-// selvedge in inches, each with its color as 0xRRGGBB and its color number, and where the strip
-// is sewn within it.
-val PickAt(const WebDesign& design, double number) {
+// A pick as At the loom shows it: its number, its direction, the first `most` of its stretches of
+// color from the left selvedge in inches (each with its color as 0xRRGGBB and its color number),
+// how many it has in all, its width, and where the strip is sewn within it. A dense pick has
+// hundreds of thousands of stretches: the page lists a few and draws the rest (PickBar).
+val PickAt(const WebDesign& design, double number, double most) {
     const auto line = design.PickAt(PickNumber(number));
     if (!line)
         return val::null();
@@ -133,8 +136,16 @@ val PickAt(const WebDesign& design, double number) {
     pick.set("number", static_cast<double>(line->number));
     pick.set("rightward", line->rightward);
     pick.set("strip", line->strip);
+    pick.set("stretchCount", static_cast<double>(line->stretches.size()));
+    double width = 0;
+    for (const PickStretch& stretch : line->stretches)
+        width = std::max(width, stretch.to);
+    pick.set("width", width);
     val stretches = val::array();
+    const auto shown = static_cast<std::size_t>(std::clamp(most, 0.0, 1e6));
     for (const PickStretch& stretch : line->stretches) {
+        if (stretches["length"].as<std::size_t>() >= shown)
+            break;
         val shown = val::object();
         shown.set("color", RgbWord(stretch.color));
         shown.set("colorNumber", stretch.colorNumber);
@@ -143,8 +154,11 @@ val PickAt(const WebDesign& design, double number) {
         stretches.call<void>("push", shown);
     }
     pick.set("stretches", stretches);
+    pick.set("joinCount", static_cast<double>(line->joins.size()));
     val joins = val::array();
     for (const PickJoin& join : line->joins) {
+        if (joins["length"].as<std::size_t>() >= shown)
+            break;
         val shown = val::object();
         shown.set("at", join.at);
         shown.set("stripEnd", join.stripEnd);
@@ -153,6 +167,35 @@ val PickAt(const WebDesign& design, double number) {
     }
     pick.set("joins", joins);
     return pick;
+}
+
+// A pick's colors across `cells` equal parts of its width from the left selvedge, as RGBA bytes:
+// each cell the color at its middle, however many stretches the pick has.
+val PickBar(const WebDesign& design, double number, int cells) {
+    static std::vector<std::uint8_t> bar;
+    bar.assign(static_cast<std::size_t>(std::clamp(cells, 1, 1 << 14)) * 4, 0);
+    const auto line = design.PickAt(PickNumber(number));
+    if (!line || line->stretches.empty())
+        return Bytes(bar);
+    std::vector<PickStretch> stretches = line->stretches;
+    std::sort(stretches.begin(), stretches.end(),
+              [](const PickStretch& a, const PickStretch& b) { return a.from < b.from; });
+    double width = 0;
+    for (const PickStretch& stretch : stretches)
+        width = std::max(width, stretch.to);
+    const std::size_t count = bar.size() / 4;
+    std::size_t at = 0;
+    for (std::size_t cell = 0; cell < count; ++cell) {
+        const double middle = (static_cast<double>(cell) + 0.5) * width / static_cast<double>(count);
+        while (at + 1 < stretches.size() && stretches[at].to <= middle)
+            ++at;
+        const std::uint32_t color = RgbWord(stretches[at].color);
+        bar[cell * 4] = static_cast<std::uint8_t>(color >> 16);
+        bar[cell * 4 + 1] = static_cast<std::uint8_t>(color >> 8);
+        bar[cell * 4 + 2] = static_cast<std::uint8_t>(color);
+        bar[cell * 4 + 3] = 255;
+    }
+    return Bytes(bar);
 }
 
 double CountOfPicks(const WebDesign& design) {
@@ -191,7 +234,8 @@ EMSCRIPTEN_BINDINGS(tavorin) {
         .function("find", &Find)
         .function("takeFound", &WebDesign::TakeFound)
         .function("pickCount", &CountOfPicks)
-        .function("pickAt", &PickAt);
+        .function("pickAt", &PickAt)
+        .function("pickBar", &PickBar);
     emscripten::function("paletteColor", &WebDesign::PaletteColor);
     emscripten::function("fieldLabel", &FieldLabel);
     emscripten::function("fieldEditName", &FieldEditName);

@@ -2,7 +2,7 @@
 // live, the variations, Find, the plan and At the loom. The engine (tavorin.js) holds the design
 // and its rules; this wires the page to it.
 
-import { designKey, keepDesign, keptDesign } from './keep.js';
+import { designKey, keepDesign, keptDesign, setAsideKeptDesign } from './keep.js';
 import { Loom } from './loom.js';
 import { RugView } from './rugview.js';
 
@@ -14,6 +14,12 @@ const $ = (id) => document.getElementById(id);
 const engine = await globalThis.TavorinEngine();
 let design = new engine.Design();
 let designName = 'rugdata.txt';
+// The computer's design as served when the work here was taken from it; null when the work came
+// from elsewhere. A served design equal to it has not changed since, and the work here wins.
+let basis = null;
+// Whether the design shown is the weaver's to keep: the starter shown for want of one is not,
+// until it is changed.
+let keeping = true;
 
 function hex(color) {
     return '#' + color.toString(16).padStart(6, '0');
@@ -31,13 +37,15 @@ function refuse(text) {
 
 // --- the design and what is kept of it -----------------------------------------------------
 
-function opened(bytes, name) {
+function opened(bytes, name, from = null) {
     const refusal = design.open(bytes, name);
     if (refusal !== null) {
         refuse(refusal);
         return false;
     }
     designName = name;
+    basis = from;
+    keeping = true;
     changed();
     say(`Opened ${name}.`);
     return true;
@@ -45,7 +53,8 @@ function opened(bytes, name) {
 
 // After every change: kept in the browser, and every view shown again.
 function changed() {
-    keepDesign(designName, design.fileBytes());
+    if (keeping)
+        keepDesign(designName, design.fileBytes(), basis);
     $('design-name').textContent = designName;
     showValues();
     showSegments();
@@ -102,6 +111,7 @@ function buildValues() {
                 return;
             }
             say('');
+            keeping = true;
             changed();
         });
         form.append(label, input);
@@ -123,8 +133,10 @@ function showValues() {
 
 function applied(refusal) {
     refuse(refusal);
-    if (refusal === null)
+    if (refusal === null) {
+        keeping = true;
         changed();
+    }
     else
         showSegments();
 }
@@ -230,6 +242,7 @@ function showVariations() {
         cell.addEventListener('click', () => {
             design.takeVariation(index);
             say(`Took ${label}.`);
+            keeping = true;
             changed();
         });
         grid.append(cell);
@@ -271,6 +284,7 @@ function find(event) {
                     return;
                 }
                 say(`Took found design ${index + 1}.`);
+                keeping = true;
                 changed();
             }));
             list.append(item);
@@ -342,25 +356,92 @@ document.addEventListener('drop', (event) => {
         openFile(file);
 });
 
-// The design the desktop serves, when it serves one; else the one last worked on here.
-async function firstDesign() {
+// A name as the server gives it: percent-encoded bytes, UTF-8 where they are, else one
+// character a byte, as the design file's own text is read.
+function decodedName(raw) {
     try {
-        const served = await fetch('design.txt', { cache: 'no-store' });
-        if (served.ok) {
-            const name = decodeURIComponent(served.headers.get('X-Design-Name') || 'rugdata.txt');
-            const bytes = new Uint8Array(await served.arrayBuffer());
-            return { name, bytes: Array.from(bytes, (b) => String.fromCharCode(b)).join('') };
-        }
+        return decodeURIComponent(raw);
     } catch {
-        // Offline, or no server of designs: the page goes on with what it keeps.
+        return raw.replace(/%([0-9A-Fa-f]{2})/g, (_, hex) => String.fromCharCode(parseInt(hex, 16)));
     }
-    return keptDesign();
 }
 
-const first = await firstDesign();
-if (!first || !opened(first.bytes, first.name))
-    changed();
-say('');
+// The design the computer serves: { name, bytes }, { refusal } when it serves one that cannot be
+// given, or null when it serves none (or the page is offline, or on a host of static files).
+async function servedDesign() {
+    let served;
+    try {
+        served = await fetch('design.txt', { cache: 'no-store' });
+    } catch {
+        return null;
+    }
+    if (served.status === 503)
+        return { refusal: (await served.text()).trim() };
+    if (!served.ok)
+        return null;
+    const name = decodedName(served.headers.get('X-Design-Name') || 'rugdata.txt');
+    const bytes = new Uint8Array(await served.arrayBuffer());
+    let text = '';
+    for (let i = 0; i < bytes.length; i += 8192)
+        text += String.fromCharCode(...bytes.subarray(i, i + 8192));
+    return { name, bytes: text };
+}
+
+// Asks the weaver one question in the page, with a button for each answer; none is taken alone.
+function ask(question, answers) {
+    const box = $('question');
+    $('question-text').textContent = question;
+    const buttons = $('question-answers');
+    buttons.replaceChildren(...answers.map(([text, action]) => button(text, text, () => {
+        box.hidden = true;
+        action();
+    })));
+    box.hidden = false;
+}
+
+// The design worked on here is the weaver's work: what the browser keeps is opened first, and a
+// computer's design that differs from what it was taken from is offered, never taken silently.
+async function start() {
+    const { kept, damaged } = keptDesign();
+    const news = [];
+    if (damaged)
+        news.push('The design kept in this browser was damaged; it is set aside.');
+    let open = false;
+    if (kept) {
+        open = opened(kept.bytes, kept.name, kept.basis);
+        if (!open) {
+            setAsideKeptDesign();
+            news.push(`The design kept in this browser (${kept.name}) cannot be read; it is set aside.`);
+        }
+    }
+    const served = await servedDesign();
+    if (served?.refusal) {
+        news.push(`The computer's design cannot be read (${served.refusal}); nothing here is changed.`);
+    } else if (served && !open) {
+        open = opened(served.bytes, served.name, served.bytes);
+        if (!open)
+            news.push(`The computer's design ${served.name} cannot be read; nothing here is changed.`);
+    } else if (served && served.bytes !== basis && served.bytes !== design.fileBytes()) {
+        ask("The computer's design changed: open it, or keep this one?", [
+            ['Open it', () => {
+                if (!opened(served.bytes, served.name, served.bytes))
+                    refuse(`The computer's design ${served.name} cannot be read; this one stays.`);
+            }],
+            ['Keep this one', () => {
+                // Asked once for this change of the computer's design.
+                basis = served.bytes;
+                changed();
+            }],
+        ]);
+    }
+    if (!open) {
+        keeping = false;
+        changed();
+    }
+    say(news.join(' '), news.length > 0);
+}
+
+await start();
 document.body.dataset.ready = 'true';
 
 if ('serviceWorker' in navigator && window.isSecureContext)

@@ -21,21 +21,42 @@ function store(key, value) {
     }
 }
 
-// The design last worked on: its file's bytes and name, or null.
+const kSetAside = 'tavorin.design.damaged';
+
+// The design last worked on: its file's bytes, its name, and the computer's design it was taken
+// from (null when it came from elsewhere); null when none is kept. An entry that is not such a
+// design (damaged, or written by something else) is set aside, never used: `damaged` says so.
 export function keptDesign() {
     const text = stored(kDesign);
     if (!text)
-        return null;
+        return { kept: null, damaged: false };
     try {
         const kept = JSON.parse(text);
-        return typeof kept.bytes === 'string' ? kept : null;
+        if (kept && typeof kept.bytes === 'string' && typeof kept.name === 'string' &&
+            kept.name !== '' && (kept.basis === undefined || kept.basis === null ||
+                typeof kept.basis === 'string'))
+            return { kept: { name: kept.name, bytes: kept.bytes, basis: kept.basis ?? null }, damaged: false };
     } catch {
-        return null;
+        // Not even JSON: set aside below.
+    }
+    setAsideKeptDesign();
+    return { kept: null, damaged: true };
+}
+
+// Moves the kept design out of the way, where a weaver (or a fix) can still find it.
+export function setAsideKeptDesign() {
+    const text = stored(kDesign);
+    if (text !== null)
+        store(kSetAside, text);
+    try {
+        localStorage.removeItem(kDesign);
+    } catch {
+        // Refused storage keeps nothing to set aside.
     }
 }
 
-export function keepDesign(name, bytes) {
-    store(kDesign, JSON.stringify({ name, bytes }));
+export function keepDesign(name, bytes, basis) {
+    store(kDesign, JSON.stringify({ name, bytes, basis }));
 }
 
 // A design's own key: a hash of its file's bytes, so that each design keeps its own pick.

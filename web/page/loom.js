@@ -7,6 +7,8 @@ import { keepPick, keptPick, keepUnits, keptUnits } from './keep.js';
 const kNextKeys = new Set([' ', 'PageDown', 'ArrowRight', 'ArrowDown', 'Enter']);
 const kBackKeys = new Set(['PageUp', 'ArrowLeft', 'ArrowUp', 'Backspace']);
 const kSwipe = 60; // CSS pixels across that make a swipe
+// The stretches listed for a pick, as the desktop lists them; a dense pick's others are counted.
+const kMostListed = 24;
 
 function hex(color) {
     return '#' + color.toString(16).padStart(6, '0');
@@ -98,32 +100,43 @@ export class Loom {
             this.element('pick-direction').textContent = '';
             return;
         }
-        const pick = this.design().pickAt(this.pick);
+        const pick = this.design().pickAt(this.pick, kMostListed);
         number.textContent = `Pick ${this.pick}`;
         this.element('pick-of').textContent = `of ${this.count}`;
         this.element('pick-direction').textContent = pick.rightward
             ? 'Left to right →'
             : '← Right to left';
-        const width = Math.max(...pick.stretches.map((s) => s.to), 1e-9);
-        // Both read from the left selvedge; the list goes in the order the strip is laid.
-        for (const stretch of [...pick.stretches].sort((a, b) => a.from - b.from)) {
-            const part = document.createElement('div');
-            part.style.flex = `${(stretch.to - stretch.from) / width} 0 0`;
-            part.style.background = hex(stretch.color);
-            bar.append(part);
-        }
+        // The bar is drawn a cell a device pixel, however many stretches the pick has.
+        const canvas = document.createElement('canvas');
+        bar.append(canvas);
+        const cells = Math.max(1, Math.round(bar.clientWidth * (window.devicePixelRatio || 1)));
+        canvas.width = cells;
+        canvas.height = 1;
+        const colors = this.design().pickBar(this.pick, cells);
+        canvas.getContext('2d').putImageData(new ImageData(new Uint8ClampedArray(colors), cells, 1), 0, 0);
         for (const stretch of pick.stretches) {
             const item = document.createElement('li');
             const swatch = document.createElement('span');
             swatch.className = 'swatch';
             swatch.style.background = hex(stretch.color);
-            item.append(swatch, `color ${stretch.colorNumber} from ` +
-                `${inches(stretch.from, this.units)} to ${inches(stretch.to, this.units)}`);
+            const from = inches(stretch.from, this.units);
+            const to = inches(stretch.to, this.units);
+            // A stretch within one hundredth is said as where it is, not "0 in to 0 in".
+            item.append(swatch, `color ${stretch.colorNumber} ` + (from === to
+                ? `at ${from}, narrower than 0.01 ${this.units}`
+                : `from ${from} to ${to}`));
             list.append(item);
+        }
+        if (pick.stretchCount > pick.stretches.length) {
+            const rest = document.createElement('li');
+            rest.textContent = `and ${pick.stretchCount - pick.stretches.length} more stretches`;
+            list.append(rest);
         }
         // Where the strip is sewn within the pick: a new strip's join, or a seam between bands.
         joins.textContent = pick.joins.map((join) => (join.stripEnd
             ? `strip ${join.strip} sewn on at ${inches(join.at, this.units)}`
             : `seam at ${inches(join.at, this.units)}`)).join('; ');
+        if (pick.joinCount > pick.joins.length)
+            joins.textContent += `; and ${pick.joinCount - pick.joins.length} more joins`;
     }
 }

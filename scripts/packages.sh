@@ -8,7 +8,8 @@
 # pictures' PNG files quickly; libqrencode draws the QR code of the served page.
 TAVORIN_BUILD_PACKAGES=(
     g++ cmake ninja-build pkg-config
-    qt6-base-dev qt6-svg-dev fonts-liberation2 libfontconfig-dev zlib1g-dev libqrencode-dev
+    qt6-base-dev qt6-svg-dev fonts-liberation2 libfontconfig-dev zlib1g-dev libpng-dev
+    libqrencode-dev
 )
 # The web edition: the engine compiled to WebAssembly by Debian's emscripten, which runs on node;
 # its page is tested in Debian's Chromium.

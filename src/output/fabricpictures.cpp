@@ -1,8 +1,9 @@
 #include "fabricpictures.h"
 
+#include "clothpicturefile.h"
+#include "model/displaytext.h"
 #include "model/palette.h"
 
-#include <QImageReader>
 #include <algorithm>
 #include <fstream>
 
@@ -50,29 +51,23 @@ FabricPicturesRead ReadFabricPictures(const Fabrics& fabrics, const fs::path& de
     for (const auto& [color, fabric] : fabrics) {
         if (!fabric.picture)
             continue;
-        const fs::path path = folder / fabric.picture->path;
-        QImageReader reader(QString::fromStdString(path.string()));
-        reader.setAutoTransform(true);
-        // Read no more pixels than the look needs: a large scan is read at a smaller size.
-        const QSize size = reader.size();
-        if (size.isValid() && std::max(size.width(), size.height()) > kLargestClothPicture)
-            reader.setScaledSize(
-                size.scaled(kLargestClothPicture, kLargestClothPicture, Qt::KeepAspectRatio));
-        QImage image = reader.read();
-        if (image.isNull() || image.width() < 1 || image.height() < 1) {
+        std::string why;
+        std::optional<QImage> image =
+            ReadClothPicture(folder, fabric.picture->path, kLargestClothPicture, why);
+        if (!image) {
             const fs::path file = FabricFileToRead(designFile);
             const int line = LineOfColor(file, color);
-            read.faults.push_back(file.filename().string() +
-                                  (line > 0 ? ": line " + std::to_string(line) : std::string()) +
-                                  ": the picture " + fabric.picture->path +
-                                  " cannot be read; color " + std::to_string(color) +
-                                  " is drawn in its color");
+            read.faults.push_back(EscapedControlBytes(
+                file.filename().string() +
+                (line > 0 ? ": line " + std::to_string(line) : std::string()) + ": the picture " +
+                fabric.picture->path + " cannot be read" + (why.empty() ? "" : " (" + why + ")") +
+                "; color " + std::to_string(color) + " is drawn in its color"));
             continue;
         }
         ClothPicture picture;
-        picture.image = image.convertToFormat(QImage::Format_RGB32);
+        picture.image = std::move(*image);
         picture.inchesWide = fabric.picture->width.Inches();
-        picture.inchesHigh = picture.inchesWide * image.height() / image.width();
+        picture.inchesHigh = picture.inchesWide * picture.image.height() / picture.image.width();
         picture.average = AverageOf(picture.image);
         read.averages[color] = picture.average;
         read.byColorNumber[color] = std::move(picture);

@@ -10,6 +10,8 @@
 #include <QImage>
 #include <QPainter>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <zlib.h>
 
 namespace fs = std::filesystem;
 
@@ -89,6 +91,115 @@ TEST(FabricPictures, TheWovenStripShowsItsFabricsStripesAtTheirScale) {
     EXPECT_GT(green, 50);
     EXPECT_GT(white, 50);
     EXPECT_GE(turns, 6); // several stripes across the strip, not one color
+}
+
+// The picture's fault as the fabric file's line 1 says it, or nothing when it was read.
+std::optional<std::string> FaultOfPicture(const fs::path& design, const std::string& picture) {
+    WriteBytes(FabricFileFor(design), "9 - {4 in " + picture + "} the fabric\n");
+    Fabrics fabrics;
+    const auto error = ReadFabricFile(fabrics, FabricFileFor(design));
+    EXPECT_EQ(error, std::nullopt) << error->Describe();
+    const FabricPicturesRead read = ReadFabricPictures(fabrics, design);
+    if (read.faults.empty())
+        return std::nullopt;
+    return read.faults.front();
+}
+
+std::string BigEndian(std::uint32_t value) {
+    std::string bytes;
+    for (int shift = 24; shift >= 0; shift -= 8)
+        bytes += static_cast<char>((value >> shift) & 0xFF);
+    return bytes;
+}
+
+// A PNG chunk: its length, type and data, and their CRC.
+std::string Chunk(const std::string& typeAndData) {
+    const uLong crc =
+        crc32(0, reinterpret_cast<const Bytef*>(typeAndData.data()), typeAndData.size());
+    return BigEndian(static_cast<std::uint32_t>(typeAndData.size() - 4)) + typeAndData +
+           BigEndian(static_cast<std::uint32_t>(crc));
+}
+
+// A PNG that says it is `width` by `height` of 8-bit grey and holds no pixels.
+std::string PngHead(std::uint32_t width, std::uint32_t height) {
+    return std::string("\x89PNG\r\n\x1a\n", 8) +
+           Chunk("IHDR" + BigEndian(width) + BigEndian(height) + std::string("\x08\0\0\0\0", 5)) +
+           Chunk("IDAT");
+}
+
+TEST(FabricPictures, EveryKindAScannerOrPhoneWritesIsReadAtTheLookSize) {
+    TempDir dir;
+    const fs::path design = dir / "rugdata.txt";
+    const auto grey = [](QImage image) {
+        image.fill(QColor(100, 100, 100));
+        return image;
+    };
+    QImage paletted(300, 200, QImage::Format_Indexed8);
+    paletted.setColorTable({qRgb(100, 100, 100)});
+    paletted.fill(0);
+    const struct {
+        const char* name;
+        QImage image;
+        QSize read;
+    } cases[] = {
+        {"scan.png", grey(QImage(7200, 7200, QImage::Format_Grayscale8)), QSize(1024, 1024)},
+        {"deep.png", grey(QImage(2000, 1000, QImage::Format_RGBA64)), QSize(1024, 512)},
+        {"palette.png", paletted, QSize(300, 200)},
+        {"grey16.png", grey(QImage(1500, 3000, QImage::Format_Grayscale16)), QSize(512, 1024)},
+        {"photo.jpg", grey(QImage(4000, 3000, QImage::Format_RGB32)), QSize(1024, 768)},
+        {"scan.jpg", grey(QImage(7200, 7200, QImage::Format_Grayscale8)), QSize(1024, 1024)},
+    };
+    for (const auto& [name, image, read] : cases) {
+        ASSERT_TRUE(image.save(QString::fromStdString((dir / name).string()))) << name;
+        EXPECT_EQ(FaultOfPicture(design, name), std::nullopt) << name;
+        Fabrics fabrics;
+        fabrics[9].picture = FabricPicture{name, FabricAmount{4, "in"}};
+        const FabricPicturesRead pictures = ReadFabricPictures(fabrics, design);
+        ASSERT_EQ(pictures.byColorNumber.count(9), 1u) << name;
+        EXPECT_EQ(pictures.byColorNumber.at(9).image.size(), read) << name;
+        EXPECT_NEAR(GreenOf(pictures.averages.at(9)), 100, 2) << name;
+    }
+}
+
+TEST(FabricPictures, OnlyAFileInTheDesignsFolderIsReadAndNothingWaitsOrHoldsTooMuch) {
+    TempDir dir;
+    fs::create_directory(dir / "rug");
+    const fs::path design = dir / "rug" / "rugdata.txt";
+    WriteStripes(dir / "outside.png", 10);
+    WriteStripes(dir / "rug" / "plaid.png", 10);
+    fs::rename(dir / "rug" / "plaid.png", dir / "rug" / "pl\xE4id.png");
+    fs::create_symlink(dir / "outside.png", dir / "rug" / "link.png");
+    ASSERT_EQ(::mkfifo((dir / "rug" / "pipe.png").c_str(), 0600), 0);
+    WriteBytes(dir / "rug" / "huge.png", PngHead(30000, 30000));
+    WriteBytes(dir / "rug" / "cut.png", PngHead(30, 30));
+    const std::string start = "rugdata.txt.fabrics: line 1: the picture ";
+    const std::string end = "; color 9 is drawn in its color";
+    const struct {
+        const char* picture;
+        std::optional<std::string> fault;
+    } cases[] = {
+        // A name of any bytes is read.
+        {"pl\xE4id.png", std::nullopt},
+        {"../outside.png", start + "../outside.png cannot be read (it lies outside the design's "
+                                   "folder)" + end},
+        {"link.png", start + "link.png cannot be read (it lies outside the design's folder)" + end},
+        {"pipe.png", start + "pipe.png cannot be read (is not a regular file, so it cannot be a "
+                             "picture)" + end},
+        {"huge.png", start + "huge.png cannot be read (30000 x 30000 pixels, more than 256 "
+                             "megapixels)" + end},
+        {"cut.png", start + "cut.png cannot be read (it is no PNG picture Tavorin reads: the file "
+                            "ends before the picture does)" + end},
+    };
+    for (const auto& [picture, fault] : cases)
+        EXPECT_EQ(FaultOfPicture(design, picture), fault) << picture;
+    // A fabric file's name is told with its control bytes escaped, never sent to a terminal.
+    const fs::path odd = dir / "rug" / "rug\x1b[2J.txt";
+    WriteBytes(FabricFileFor(odd), "9 - {4 in gone.png} the fabric\n");
+    Fabrics fabrics;
+    ASSERT_EQ(ReadFabricFile(fabrics, FabricFileFor(odd)), std::nullopt);
+    const auto read = ReadFabricPictures(fabrics, odd);
+    ASSERT_EQ(read.faults.size(), 1u);
+    EXPECT_EQ(read.faults[0].find('\x1b'), std::string::npos) << read.faults[0];
 }
 
 } // namespace

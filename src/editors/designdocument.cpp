@@ -778,7 +778,7 @@ void DesignDocument::CarryFilesToCopy(const fs::path& designFile) {
         const fs::path target = ProgressFileFor(designFile);
         std::optional<std::string> ours;
         if (progress.File().Existed())
-            ours = "pick " + std::to_string(progress.Pick()) + "\n";
+            ours = progress.Text();
         CarryToCopy(target, {"Progress at the loom", "progress file", "holds a pick under way"},
                     ours, ReadsAs(progress.Pick(), ParseProgressText, target));
     }

@@ -24,6 +24,17 @@ std::optional<DesignFileError> ParseProgressText(std::string_view bytes, long& p
     return std::nullopt;
 }
 
+std::string ProgressTextOver(const std::optional<std::string>& before, long pick) {
+    std::string text = "pick " + std::to_string(pick) + "\n";
+    if (before) {
+        const std::string_view old = WithoutByteOrderMark(*before);
+        const auto end = old.find('\n');
+        if (end != std::string_view::npos)
+            text += old.substr(end + 1);
+    }
+    return text;
+}
+
 fs::path ProgressFileFor(const fs::path& designFile) {
     fs::path file = designFile;
     file += ".progress";
@@ -51,7 +62,7 @@ std::optional<DesignFileError> LoomProgress::Read() {
 
 SideFile::Outcome LoomProgress::Keep(long pick, const SideFile::MayReplace& mayReplace) {
     const auto outcome =
-        m_file.Write([pick] { return "pick " + std::to_string(pick) + "\n"; }, mayReplace);
+        m_file.Write([this, pick] { return ProgressTextOver(m_file.Seen(), pick); }, mayReplace);
     if (outcome == SideFile::Outcome::Kept) {
         // Another window's pick is the weaver's now: what the file holds, when it reads.
         if (!Read())

@@ -18,10 +18,14 @@ std::optional<DesignFileError> ParseProgressText(std::string_view bytes, long& p
 // that says anything else is a fault that names its line.
 std::optional<DesignFileError> ReadProgress(long& pick, const std::filesystem::path& file);
 
+// The progress file's text for `pick`, over what the file held: its first line says the pick,
+// and the lines the weaver wrote after it (a note, a count of bobbins) stay as they were.
+std::string ProgressTextOver(const std::optional<std::string>& before, long pick);
+
 // The progress of one design at the loom, kept by the rule of every file beside the design: a
-// file that says anything but "pick N" (a weaver's note, a link to another file) is never
-// replaced, and a pick another window or program wrote since is replaced only at the weaver's
-// word.
+// file whose first line says anything but "pick N" (or a link to another file) is never
+// replaced, the weaver's lines after it are kept, and a pick another window or program wrote
+// since is replaced only at the weaver's word.
 class LoomProgress {
 public:
     explicit LoomProgress(const std::filesystem::path& designFile)
@@ -34,6 +38,10 @@ public:
     // since, `mayReplace` is asked; kept, Pick() is the pick the file holds now.
     SideFile::Outcome Keep(long pick, const SideFile::MayReplace& mayReplace);
     const SideFile& File() const { return m_file; }
+    // What the file holds for the pick under way, the weaver's lines included.
+    std::string Text() const {
+        return InStyleOf(m_file.Seen(), ProgressTextOver(m_file.Seen(), m_pick));
+    }
 
 private:
     SideFile m_file;

@@ -11,6 +11,26 @@ std::string_view WithoutByteOrderMark(std::string_view text) {
     return text;
 }
 
+std::string InStyleOf(const std::optional<std::string>& before, const std::string& text) {
+    if (!before)
+        return text;
+    constexpr std::string_view kMark = "\xEF\xBB\xBF";
+    const std::string_view old = *before;
+    std::string styled;
+    if (old.substr(0, kMark.size()) == kMark && text.compare(0, kMark.size(), kMark) != 0)
+        styled = kMark;
+    const auto firstEnd = old.find('\n');
+    if (firstEnd == std::string_view::npos || firstEnd == 0 || old[firstEnd - 1] != '\r')
+        return styled + text;
+    styled.reserve(styled.size() + text.size() + text.size() / 16);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r'))
+            styled += '\r';
+        styled += text[i];
+    }
+    return styled;
+}
+
 std::optional<DesignFileError> SideFile::Read(const Parse& parse, const fs::path& from) {
     RemoveStaleTemporaryFiles(m_file);
     m_fault.reset();
@@ -42,7 +62,7 @@ SideFile::Outcome SideFile::Write(const std::function<std::string()>& bytes,
             m_seen.SawNow(m_file);
         }
         bool changedMeanwhile = false;
-        const std::string text = bytes();
+        const std::string text = InStyleOf(m_seen.Bytes(), bytes());
         if (auto refusal = RefusedAsTooLarge(text, m_file)) {
             m_problem = refusal->Describe();
             return Outcome::Refused;

@@ -17,7 +17,8 @@
 // - what Tavorin last read or wrote is remembered, so that a write over another program's
 //   change (or another window's) needs the weaver's word, asked again when the change comes while
 //   the new content is being written (the look right before the rename);
-// - it is replaced whole, through a link to the file linked to, keeping owner and mode;
+// - it is replaced whole, through a link to the file linked to, keeping owner and mode, its
+//   byte-order mark and its line ends;
 // - the temporary files a save killed mid-way left beside it are cleared when it is read.
 class SideFile {
 public:
@@ -39,6 +40,9 @@ public:
     const std::optional<std::string>& Fault() const { return m_fault; }
     // Whether there was a file when it was last read or written.
     bool Existed() const { return m_seen.Bytes().has_value(); }
+    // What the file held when it was last read or written (before a write, what the write will
+    // replace, once the weaver has let another program's change go); nothing when there was none.
+    const std::optional<std::string>& Seen() const { return m_seen.Bytes(); }
     // Whether another program has changed the file since Tavorin last read or wrote it.
     bool ChangedOnDisk() const { return m_seen.ChangedSince(m_file); }
 
@@ -61,6 +65,11 @@ private:
     std::optional<std::string> m_fault;
     std::optional<std::string> m_problem;
 };
+
+// `text`, written with "\n" line ends, as the file it replaces was written: a byte-order mark
+// first when that file had one, and every line ended "\r\n" when its first line was. A rewrite
+// thus never mixes line ends nor drops the mark another editor put there.
+std::string InStyleOf(const std::optional<std::string>& before, const std::string& text);
 
 // The text without the UTF-8 byte-order mark that some editors write first.
 std::string_view WithoutByteOrderMark(std::string_view text);

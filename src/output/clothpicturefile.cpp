@@ -195,7 +195,8 @@ std::optional<QImage> DecodeOther(const std::string& bytes, int largestSide, std
         return std::nullopt;
     }
     if (std::max(image.width(), image.height()) > largestSide)
-        image = image.scaled(largestSide, largestSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        image =
+            image.scaled(largestSide, largestSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     return image.convertToFormat(QImage::Format_RGB32);
 }
 

@@ -88,6 +88,36 @@ TEST(SideFile, AByteOrderMarkIsPassedOverAndStaleSavesAreClearedWhenRead) {
     EXPECT_FALSE(fs::exists(stale));
 }
 
+TEST(SideFile, TheWeaversLinesAfterThePickAndTheFilesLineEndsAndMarkAreKept) {
+    TempDir dir;
+    const fs::path progressFile = ProgressFileFor(dir / "rug.txt");
+    const struct {
+        const char* before;
+        const char* after;
+    } cases[] = {
+        {"pick 37\nbobbin 3 is the blue\n", "pick 38\nbobbin 3 is the blue\n"},
+        {"pick 37\r\nnote\r\n\r\nmore\r\n", "pick 38\r\nnote\r\n\r\nmore\r\n"},
+        {"\xEF\xBB\xBFpick 37\r\nnote", "\xEF\xBB\xBFpick 38\r\nnote"},
+        {"pick 37", "pick 38\n"},
+    };
+    for (const auto& [before, after] : cases) {
+        WriteBytes(progressFile, before);
+        LoomProgress progress(dir / "rug.txt");
+        ASSERT_EQ(progress.Read(), std::nullopt) << before;
+        EXPECT_EQ(progress.Pick(), 37);
+        EXPECT_EQ(progress.Keep(38, kAskedNo), SideFile::Outcome::Written);
+        EXPECT_EQ(ReadBytes(progressFile), after);
+        EXPECT_EQ(progress.Text(), after);
+    }
+    // Another program's note, written since, is in what the weaver's yes writes.
+    WriteBytes(progressFile, "pick 1\n");
+    LoomProgress progress(dir / "rug.txt");
+    ASSERT_EQ(progress.Read(), std::nullopt);
+    WriteBytes(progressFile, "pick 5\nwritten elsewhere\n");
+    EXPECT_EQ(progress.Keep(2, kAskedYes), SideFile::Outcome::Written);
+    EXPECT_EQ(ReadBytes(progressFile), "pick 2\nwritten elsewhere\n");
+}
+
 TEST(SideFile, AChangeMadeWhileSavingIsAskedAboutBeforeTheRename) {
     TempDir dir;
     const fs::path file = dir / "rug.txt.loom";

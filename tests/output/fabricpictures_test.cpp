@@ -180,15 +180,23 @@ TEST(FabricPictures, OnlyAFileInTheDesignsFolderIsReadAndNothingWaitsOrHoldsTooM
     } cases[] = {
         // A name of any bytes is read.
         {"pl\xE4id.png", std::nullopt},
-        {"../outside.png", start + "../outside.png cannot be read (it lies outside the design's "
-                                   "folder)" + end},
+        {"../outside.png", start +
+                               "../outside.png cannot be read (it lies outside the design's "
+                               "folder)" +
+                               end},
         {"link.png", start + "link.png cannot be read (it lies outside the design's folder)" + end},
-        {"pipe.png", start + "pipe.png cannot be read (is not a regular file, so it cannot be a "
-                             "picture)" + end},
-        {"huge.png", start + "huge.png cannot be read (30000 x 30000 pixels, more than 256 "
-                             "megapixels)" + end},
-        {"cut.png", start + "cut.png cannot be read (it is no PNG picture Tavorin reads: the file "
-                            "ends before the picture does)" + end},
+        {"pipe.png", start +
+                         "pipe.png cannot be read (is not a regular file, so it cannot be a "
+                         "picture)" +
+                         end},
+        {"huge.png", start +
+                         "huge.png cannot be read (30000 x 30000 pixels, more than 256 "
+                         "megapixels)" +
+                         end},
+        {"cut.png", start +
+                        "cut.png cannot be read (it is no PNG picture Tavorin reads: the file "
+                        "ends before the picture does)" +
+                        end},
     };
     for (const auto& [picture, fault] : cases)
         EXPECT_EQ(FaultOfPicture(design, picture), fault) << picture;

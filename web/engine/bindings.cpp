@@ -4,9 +4,9 @@
 #include "model/designfile.h"
 #include "webdesign.h"
 
+#include <algorithm>
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
-#include <algorithm>
 #include <limits>
 #include <vector>
 
@@ -186,7 +186,8 @@ val PickBar(const WebDesign& design, double number, int cells) {
     const std::size_t count = bar.size() / 4;
     std::size_t at = 0;
     for (std::size_t cell = 0; cell < count; ++cell) {
-        const double middle = (static_cast<double>(cell) + 0.5) * width / static_cast<double>(count);
+        const double middle =
+            (static_cast<double>(cell) + 0.5) * width / static_cast<double>(count);
         while (at + 1 < stretches.size() && stretches[at].to <= middle)
             ++at;
         const std::uint32_t color = RgbWord(stretches[at].color);

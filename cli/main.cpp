@@ -16,6 +16,7 @@
 #include "model/fabrics.h"
 #include "model/loomsettings.h"
 #include "model/palette.h"
+#include "model/sidefile.h"
 #include "output/fabricpictures.h"
 #include "output/imageexport.h"
 #include "output/loombooklet.h"
@@ -577,11 +578,23 @@ int Calibrate(const QCommandLineParser& parser) {
     const auto takeUp = TakeUpOfSample(picks, used, rug.numbers.RugWidth, problem);
     if (!takeUp)
         throw UsageError{problem, "calibrate"};
-    LoomSettings loom = LoadLoom(parser);
+    // Kept as the window keeps it: stale saves cleared, its mark and line ends kept, and a
+    // change another program makes meanwhile (the window's own) never replaced unseen.
+    SideFile file(LoomFileFor(path), "loom file");
+    LoomSettings loom;
+    if (auto error = file.Read(
+            [&](std::string_view bytes) { return ParseLoomFileText(bytes, loom, file.Path()); }))
+        throw Failure{error->Describe()};
     const double before = loom.takeUp;
     loom.takeUp = *takeUp;
-    if (auto error = WriteLoomFile(loom, LoomFileFor(path)))
-        throw Failure{error->Describe()};
+    const auto outcome =
+        file.Write([&] { return LoomFileTextOver(file.Seen().value_or(""), loom); }, {});
+    if (outcome == SideFile::Outcome::Kept)
+        throw Failure{ShownPath(file.Path()) +
+                      ": another program changed it while the take-up was worked out, so it is "
+                      "left as that program wrote it; run calibrate again"};
+    if (outcome == SideFile::Outcome::Refused)
+        throw Failure{ShownPath(file.Path()) + ": " + file.Problem().value_or("not saved")};
     // What it changes, beside how much the look lets strips drift.
     const double change = (1 + loom.takeUp) / (1 + before) - 1;
     std::cout << "take-up " << Amount(loom.takeUp * 100, 1) << "% (it was "

@@ -145,6 +145,9 @@ std::optional<std::string> ReplaceFileAtomically(const fs::path& path, std::stri
     // read-only is to stay as it is.
     if (exists && ::faccessat(AT_FDCWD, target->c_str(), W_OK, AT_EACCESS) != 0)
         return "cannot write " + ShownPath(*target) + ": " + ErrnoText(errno);
+    // Root may write any file, but a file no one may write is read-only for root as well.
+    if (exists && (existing.st_mode & 0222) == 0)
+        return "cannot write " + ShownPath(*target) + ": it is read-only";
 
     const fs::path folder = target->has_parent_path() ? target->parent_path() : fs::path(".");
     const std::string prefix = TemporaryPrefix(*target);
@@ -154,8 +157,12 @@ std::optional<std::string> ReplaceFileAtomically(const fs::path& path, std::stri
     for (int attempt = 0; fd < 0; ++attempt) {
         temporary = folder / (prefix + std::to_string(::getpid()) + "-" + std::to_string(attempt));
         fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && (errno != EEXIST || attempt > 1000))
-            return "cannot create a file in " + ShownPath(folder) + ": " + ErrnoText(errno);
+        if (fd < 0 && (errno != EEXIST || attempt > 1000)) {
+            const std::string why = ErrnoText(errno);
+            std::error_code ec;
+            return "cannot create a file in " +
+                   ShownPath(folder == "." ? fs::current_path(ec) : folder) + ": " + why;
+        }
     }
 
     auto fail = [&](const std::string& what) -> std::optional<std::string> {

@@ -813,4 +813,22 @@ TEST_F(CliTest, CalibrateSetsTheTakeUpFromASampleAndThePlanCutsForIt) {
     EXPECT_EQ(Run({"plan", "--join", "sewn"}).status, 2);
 }
 
+TEST_F(CliTest, CalibrateKeepsTheLoomFileAsTheWindowDoes) {
+    UseDesign("shwoosh.txt");
+    const fs::path loom = m_dir / "rugdata.txt.loom";
+    // Its mark and line ends stay; a save killed mid-way is cleared.
+    WriteBytes(loom, "\xEF\xBB\xBF# my loom\r\nsett 8\r\n");
+    const fs::path stale = m_dir / ".rugdata.txt.loom.saving-999999999-0";
+    WriteBytes(stale, "half");
+    ASSERT_EQ(Run({"calibrate", "--picks", "40", "--used", "900"}).status, 0);
+    EXPECT_EQ(ReadBytes(loom), "\xEF\xBB\xBF# my loom\r\nsett 8\r\ntake-up 12.5\r\n");
+    EXPECT_FALSE(fs::exists(stale));
+    // A loom file made read-only stays as it is, for root as for anyone.
+    fs::permissions(loom, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const Outcome refused = Run({"calibrate", "--picks", "40", "--used", "880"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("it is read-only"), std::string::npos) << refused.err;
+    EXPECT_EQ(ReadBytes(loom), "\xEF\xBB\xBF# my loom\r\nsett 8\r\ntake-up 12.5\r\n");
+}
+
 } // namespace

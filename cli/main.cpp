@@ -144,6 +144,31 @@ void StartPictureMaking() {
     application = new QGuiApplication(argc, argv);
 }
 
+// The design as it is drawn: its fabrics' colors and, where a fabric has none of its own, its
+// picture's average, as the window shows it. A picture that cannot be read is said, and its
+// fabric drawn in the palette's color.
+RugDesign LoadDrawnDesign(const QCommandLineParser& parser, Fabrics* fabrics = nullptr,
+                          FabricPicturesRead* pictures = nullptr) {
+    Fabrics read;
+    RugDesign design = LoadDesign(parser, &read);
+    FabricPicturesRead seen;
+    const bool pictured = std::any_of(read.begin(), read.end(), [](const auto& fabric) {
+        return fabric.second.picture.has_value();
+    });
+    if (pictured) {
+        StartPictureMaking();
+        seen = ReadFabricPictures(read, Value(parser, "design", kDesignFileName));
+    }
+    for (const std::string& fault : seen.faults)
+        std::cerr << "tavorin-cli: " << fault << "\n";
+    ApplyFabricColors(design, read, seen.averages);
+    if (fabrics)
+        *fabrics = std::move(read);
+    if (pictures)
+        *pictures = std::move(seen);
+    return design;
+}
+
 // The kind of picture: --format, or the ending of --out's name.
 QString PictureKind(const QCommandLineParser& parser, const char* command) {
     const std::string out = Value(parser, "out");
@@ -250,7 +275,7 @@ int Boxes(const QCommandLineParser& parser) {
         x = *ox;
         y = *oy;
     }
-    RugDesign design = LoadDesign(parser);
+    RugDesign design = LoadDrawnDesign(parser);
     // Found before a line is printed, so that a design that cannot be drawn lists nothing.
     if (auto fault = TryDrawing(design))
         throw Failure{fault->text};
@@ -293,15 +318,10 @@ int Render(const QCommandLineParser& parser) {
     if (dpi != static_cast<int>(dpi) || dpi < 1 || dpi > 2400)
         throw UsageError{"--dpi takes a whole number from 1 to 2400", "render"};
     Fabrics fabrics;
-    RugDesign design = LoadDesign(parser, &fabrics);
-    StartPictureMaking();
     // The fabrics' pictures: the woven look lays its strips from them, the flat one takes their
-    // average colors. One that cannot be read is said, and its fabric drawn in its color.
-    const FabricPicturesRead pictures =
-        ReadFabricPictures(fabrics, Value(parser, "design", kDesignFileName));
-    for (const std::string& fault : pictures.faults)
-        std::cerr << "tavorin-cli: " << fault << "\n";
-    ApplyFabricColors(design, fabrics, pictures.averages);
+    // average colors.
+    FabricPicturesRead pictures;
+    RugDesign design = LoadDrawnDesign(parser, &fabrics, &pictures);
     DrawingStop watch;
     const RenderProgress progress(watch, PrepareRug(design), ShownPath(Value(parser, "out")));
     if (look == "woven") {
@@ -324,7 +344,7 @@ int Variations(const QCommandLineParser& parser) {
     if (!parser.isSet(QStringLiteral("out")))
         throw UsageError{"variations needs --out PATH", "variations"};
     const QString kind = PictureKind(parser, "variations");
-    RugDesign design = LoadDesign(parser);
+    RugDesign design = LoadDrawnDesign(parser);
     VariationSteps steps = DefaultVariationSteps(design);
     steps.shwoosh = NumberOption(parser, "shwoosh-step", steps.shwoosh, "variations");
     steps.ratio = NumberOption(parser, "ratio-step", steps.ratio, "variations");
@@ -524,7 +544,7 @@ int Instructions(const QCommandLineParser& parser) {
     const std::string paper = Value(parser, "paper");
     if (!paper.empty() && paper != "a4" && paper != "letter")
         throw UsageError{"--paper is a4 or letter", "instructions"};
-    RugDesign design = LoadDesign(parser, &options.fabrics);
+    RugDesign design = LoadDrawnDesign(parser, &options.fabrics);
     std::string fault;
     const auto instructions = MakeWeavingInstructions(
         design, options.every, fault, nullptr, CutOptions(parser, options.units, "instructions"));

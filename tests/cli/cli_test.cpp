@@ -831,4 +831,24 @@ TEST_F(CliTest, CalibrateKeepsTheLoomFileAsTheWindowDoes) {
     EXPECT_EQ(ReadBytes(loom), "\xEF\xBB\xBF# my loom\r\nsett 8\r\ntake-up 12.5\r\n");
 }
 
+TEST_F(CliTest, APicturesAverageColorIsDrawnInEveryPictureAndList) {
+    UseDesign("shwoosh.txt"); // colors 9 and 25
+    QImage solid(8, 8, QImage::Format_RGB32);
+    solid.fill(qRgb(0, 160, 0));
+    ASSERT_TRUE(solid.save(QString::fromStdString((m_dir / "solid.png").string())));
+    WriteBytes(m_dir / "rugdata.txt.fabrics", "9 - {4 in solid.png} green twill\n");
+    const Outcome boxes = Run({"boxes"});
+    ASSERT_EQ(boxes.status, 0) << boxes.err;
+    EXPECT_NE(boxes.out.find(" 40960\n"), std::string::npos); // 0x00A000, the picture's green
+    for (const char* command : {"variations", "render"}) {
+        ASSERT_EQ(Run({command, "--out", "shown.png"}).status, 0) << command;
+        const QImage shown(QString::fromStdString((m_dir / "shown.png").string()));
+        int green = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                green += shown.pixel(x, y) == qRgb(0, 160, 0);
+        EXPECT_GT(green, 100) << command;
+    }
+}
+
 } // namespace

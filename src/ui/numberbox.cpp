@@ -3,6 +3,7 @@
 #include "chosenwheel.h"
 
 #include <QKeyEvent>
+#include <QRegularExpression>
 #include <cmath>
 
 NumberBox::NumberBox(double minimum, double maximum, double step, QWidget* parent)
@@ -42,4 +43,21 @@ bool NumberBox::event(QEvent* event) {
 
 QString NumberBox::textFromValue(double value) const {
     return locale().toString(value, 'g', 12);
+}
+
+QValidator::State NumberBox::validate(QString& text, int&) const {
+    const QString typed = text.trimmed();
+    bool number = false;
+    const double value = locale().toDouble(typed, &number);
+    if (number)
+        return value >= minimum() && value <= maximum() ? QValidator::Acceptable
+                                                        : QValidator::Intermediate;
+    // A number on its way: "", "-", "1.", "5E", "5E-".
+    static const QRegularExpression partial(
+        QStringLiteral(R"(^[+-]?[0-9]*([.,][0-9]*)?([eE][+-]?[0-9]*)?$)"));
+    return partial.match(typed).hasMatch() ? QValidator::Intermediate : QValidator::Invalid;
+}
+
+double NumberBox::valueFromText(const QString& text) const {
+    return locale().toDouble(text.trimmed());
 }

@@ -18,6 +18,10 @@ public:
     void StepRelatively(double share) { m_share = share; }
 
     QString textFromValue(double value) const override;
+    // What is typed is read as typed: "5E-05" as the box itself shows a small ratio, and with
+    // every decimal typed, never cut to those the box shows.
+    QValidator::State validate(QString& text, int& position) const override;
+    double valueFromText(const QString& text) const override;
     void stepBy(int steps) override;
 
 protected:

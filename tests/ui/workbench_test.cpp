@@ -180,6 +180,25 @@ TEST_F(WorkbenchTest, TheValueABoxShowsIsTheValueTheDesignFileKeeps) {
     EXPECT_EQ(ratio->text(), "0.123456789");
 }
 
+TEST_F(WorkbenchTest, AValueIsReadAsTypedExponentsAndEveryDecimalIncluded) {
+    auto* ratio = Control<QDoubleSpinBox>("Edit repeat ratio");
+    const struct {
+        const char* typed;
+        double kept;
+    } cases[] = {{"5E-05", 5e-05}, {"2.5e-3", 0.0025}, {"0.000123456789", 0.000123456789}};
+    for (const auto& [typed, kept] : cases) {
+        ratio->setFocus();
+        ratio->selectAll();
+        QTest::keyClicks(ratio, QString::fromLatin1(typed));
+        QTest::keyClick(ratio, Qt::Key_Return);
+        window->Session().SettlePending();
+        EXPECT_DOUBLE_EQ(ratio->value(), kept) << typed;
+        RugDesign saved;
+        ASSERT_EQ(ReadDesignFile(saved, File()), std::nullopt);
+        EXPECT_DOUBLE_EQ(*saved.RepeatRatio.ToNumber(), kept) << typed;
+    }
+}
+
 TEST_F(WorkbenchTest, ARefusedValueSaysWhyAndChangesNothing) {
     const std::string before = ReadBytes(File());
     auto* shwoosh = Control<QDoubleSpinBox>("Edit shwoosh");

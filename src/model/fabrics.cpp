@@ -113,6 +113,24 @@ std::optional<FabricPicture> ReadPicture(std::string_view inside) {
     return FabricPicture{path, *width};
 }
 
+// Whether the text in brackets is meant as an amount, even one that does not read ("nan yd",
+// "ten yd"): an item of it ends in a unit of length or weight. A name never becomes an amount
+// nor an amount part of a name.
+bool SaysAnAmount(std::string_view inside) {
+    for (std::string_view items = inside; !items.empty();) {
+        const auto comma = items.find(',');
+        std::string_view item = Trimmed(items.substr(0, comma));
+        items = comma == std::string_view::npos ? std::string_view() : items.substr(comma + 1);
+        const auto space = item.find_last_of(" \t");
+        const std::string_view unit =
+            space == std::string_view::npos ? std::string_view() : item.substr(space + 1);
+        for (const std::string_view known : {"in", "yd", "cm", "m", "g/m2", "oz/yd2"})
+            if (unit == known)
+                return true;
+    }
+    return false;
+}
+
 // What is on hand, inside the brackets: a length, its width after a comma, and the fabric's
 // weight anywhere among them, each once. Whether it reads.
 bool ReadStash(std::string_view stash, Fabric& fabric) {
@@ -349,7 +367,8 @@ std::optional<DesignFileError> ParseFabricFileText(std::string_view text, Fabric
         // with a bracket too.
         const std::string_view inside = rest.empty() ? rest : Trimmed(rest.substr(1));
         if (rest.size() > 1 && rest.front() == '[' && !inside.empty() &&
-            std::string_view("0123456789.+-").find(inside.front()) != std::string_view::npos) {
+            (std::string_view("0123456789.+-").find(inside.front()) != std::string_view::npos ||
+             SaysAnAmount(inside.substr(0, inside.find(']'))))) {
             const auto close = rest.find(']');
             if (close == std::string_view::npos)
                 return fault("what is on hand, in brackets, has no closing bracket");
@@ -374,6 +393,9 @@ std::optional<DesignFileError> ParseFabricFileText(std::string_view text, Fabric
                              "design's folder (\"{12 in plaid.jpg}\")");
             fabric.picture = picture;
             rest.remove_prefix(close + 1);
+            if (!Trimmed(rest).empty() && Trimmed(rest).front() == '{')
+                return fault("a fabric has one picture, and this line gives a second: " +
+                             Quoted(Trimmed(rest).substr(0, Trimmed(rest).find('}') + 1)));
         }
         const std::string_view name = Trimmed(rest);
         if (HoldsControlCharacter(name))

@@ -129,6 +129,33 @@ TEST(FabricsTest, ADamagedFileIsRefusedWithItsLineAndChangesNothing) {
     }
 }
 
+TEST(FabricsTest, AnAmountThatDoesNotReadOrASecondPictureIsRefusedNotTakenIntoTheName) {
+    const struct {
+        const char* line;
+        const char* starts;
+    } cases[] = {
+        {"9 - [nan yd] denim\n", "what is on hand is \"nan yd\": write a length"},
+        {"9 - [inf in] denim\n", "what is on hand is \"inf in\": write a length"},
+        {"9 - [ten yd, 45 in] denim\n", "what is on hand is \"ten yd, 45 in\": write a length"},
+        {"9 - {4 in a.png} {4 in b.png} denim\n",
+         "a fabric has one picture, and this line gives a second: \"{4 in b.png}\""},
+    };
+    TempDir dir;
+    const fs::path file = dir / "rug.fabrics";
+    for (const auto& [line, starts] : cases) {
+        WriteBytes(file, line);
+        Fabrics fabrics;
+        const auto error = ReadFabricFile(fabrics, file);
+        ASSERT_NE(error, std::nullopt) << line;
+        EXPECT_EQ(error->what.rfind(starts, 0), 0u) << error->what;
+    }
+    // A name may still begin with a bracket that says no amount.
+    WriteBytes(file, "9 - [old] red flannel\n");
+    Fabrics fabrics;
+    ASSERT_EQ(ReadFabricFile(fabrics, file), std::nullopt);
+    EXPECT_EQ(fabrics.at(9).name, "[old] red flannel");
+}
+
 TEST(FabricsTest, WhatIsOnHandIsReadAsWrittenAndRefusedOutsideSense) {
     // clang-format off
     const struct { const char* text; std::optional<double> inches; } cases[] = {

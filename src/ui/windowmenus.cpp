@@ -126,7 +126,9 @@ void WindowMenus::Build() {
         *design,
         {{"Save As...",
           "SaveDesignAs",
-          {QKeySequence::SaveAs},
+          // Said outright: the platform's own Save As is no key at all under a plain window
+          // manager.
+          {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
           nullptr,
           CommandRun::Plain,
           [this] {

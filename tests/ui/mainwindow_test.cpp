@@ -324,6 +324,12 @@ TEST_F(MainWindowTest, ClosingByTheFrameWritesNothing) {
     EXPECT_EQ(ReadBytes(File()), bytes);
 }
 
+TEST_F(MainWindowTest, SaveAsHasTheKeyTheReadmePromisesWhateverTheDesktop) {
+    Open("shwoosh.txt");
+    EXPECT_EQ(Child<QAction>("SaveDesignAs")->shortcut(),
+              QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+}
+
 TEST_F(MainWindowTest, HelpExplainsTavorinAndSaysItsVersion) {
     Open("shwoosh.txt");
     EXPECT_FALSE(window->windowIcon().isNull());

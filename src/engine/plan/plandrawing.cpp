@@ -121,8 +121,9 @@ void DrawCuttingPlan(const CuttingPlan& plan, DrawingSurface& page, PlanUnits un
         total += ShopLength(color.fabricToBuy, units);
         page.FilledBox(kLeft, y + 40, kLeft + 160, y + 200, color.rgb);
         MoveTo(page, kLeft + 250, y);
-        std::string line =
-            ColorCalled(color.color, color.fabric) + ": " + BoughtLength(color.fabricToBuy, units);
+        std::string line = ColorCalled(color.color, color.fabric) + ": " +
+                           BoughtLength(color.fabricToBuy, units) +
+                           OwnWidthText(color, plan, units);
         if (color.onHand)
             line += "; on hand " + FabricLength(*color.onHand, units) +
                     (color.Shortfall() > 0 ? ", short by " + BoughtLength(color.Shortfall(), units)

@@ -131,6 +131,12 @@ std::string StripAllowanceText(const CuttingPlan& plan, PlanUnits units) {
            JoinMethodName(o) + ").";
 }
 
+std::string OwnWidthText(const PlanColor& color, const CuttingPlan& plan, PlanUnits units) {
+    return color.fabricWidth != plan.options.fabricWidth
+               ? ", of its own width " + PlanLength(color.fabricWidth, units)
+               : std::string();
+}
+
 std::string LongestRugText(const CuttingPlan& plan, PlanUnits units) {
     std::string text = "The fabrics on hand make a rug of this design up to " +
                        PlanLength(plan.longestRug.value_or(0), units) + " long";
@@ -243,8 +249,7 @@ std::string PlanText(const CuttingPlan& plan, PlanUnits units) {
         text += "  " + ColorCalled(color.color, color.fabric) + ": " +
                 BoughtLength(color.fabricToBuy, units) + " (" + Area(color.area, units) +
                 " in the banner)";
-        if (color.fabricWidth != plan.options.fabricWidth)
-            text += ", of its own width " + length(color.fabricWidth);
+        text += OwnWidthText(color, plan, units);
         if (color.onHand)
             text += color.Shortfall() > 0
                         ? "; on hand " + FabricLength(*color.onHand, units) + ", short by " +

@@ -69,5 +69,9 @@ double ShopLength(double inches, PlanUnits units);
 // "140 cm (1.4 m)".
 std::string BoughtLength(double inches, PlanUnits units);
 
+// Where a color's fabric is bought at a width of its own (what is on hand says it), that width:
+// ", of its own width 60 in"; nothing where it is the plan's.
+std::string OwnWidthText(const PlanColor& color, const CuttingPlan& plan, PlanUnits units);
+
 // A color of the plan as the weaver knows it: "color 9 (blue denim)", or "color 9" unnamed.
 std::string ColorCalled(int color, const std::string& fabric);

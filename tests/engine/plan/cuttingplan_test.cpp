@@ -1,6 +1,8 @@
 #include "engine/plan/cuttingplan.h"
+#include "engine/plan/plandrawing.h"
 #include "engine/plan/planreport.h"
 #include "engine/trace/drawrug.h"
+#include "engine/trace/listingsurface.h"
 #include "model/fabrics.h"
 #include "model/starterdesign.h"
 #include "support/designs.h"
@@ -187,6 +189,17 @@ TEST(CuttingPlan, TheFabricsOnHandShowWhatIsShortAndTheLongestRugTheyMake) {
     ASSERT_TRUE(narrow) << problem;
     EXPECT_EQ(narrow->colors[0].fabricWidth, 20);
     EXPECT_EQ(narrow->colors[0].fabricToBuy, 216);
+    // The plan's text and its page both say that width.
+    const std::string own =
+        "color 9: 216 in (6 yd) (2160 sq in in the banner), of its own width 20 in";
+    EXPECT_NE(PlanText(*narrow, PlanUnits::Inches).find(own), std::string::npos);
+    ListingSurface page;
+    DrawCuttingPlan(*narrow, page, PlanUnits::Inches);
+    std::string drawn;
+    for (const ListingSurface::Text& text : page.Texts())
+        drawn += text.text + "\n";
+    EXPECT_NE(drawn.find("color 9: 216 in (6 yd), of its own width 20 in"), std::string::npos)
+        << drawn;
 }
 
 TEST(CuttingPlan, EachStripIsItsRepeatWithTheTakeUpAndItsJoinsAllowance) {

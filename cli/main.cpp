@@ -215,9 +215,7 @@ void WritePicture(const QCommandLineParser& parser, const QString& kind, Draw dr
         return;
     if (drawn && drawn->cannotDraw)
         throw Failure{drawn->text};
-    throw Failure{(toStandardOutput ? "cannot write standard output: "
-                                    : "cannot write " + ShownPath(out) + ": ") +
-                  *problem};
+    throw Failure{NotWrittenText(toStandardOutput ? "standard output" : ShownPath(out), *problem)};
 }
 
 int Check(const QCommandLineParser& parser) {
@@ -322,6 +320,7 @@ int Render(const QCommandLineParser& parser) {
     // average colors.
     FabricPicturesRead pictures;
     RugDesign design = LoadDrawnDesign(parser, &fabrics, &pictures);
+    StartPictureMaking();
     DrawingStop watch;
     const RenderProgress progress(watch, PrepareRug(design), ShownPath(Value(parser, "out")));
     if (look == "woven") {
@@ -550,6 +549,9 @@ int Instructions(const QCommandLineParser& parser) {
         design, options.every, fault, nullptr, CutOptions(parser, options.units, "instructions"));
     if (!instructions)
         throw Failure{fault};
+    // A booklet too large to make is said as such, before anything is written.
+    if (auto refused = RefusedBooklet(*instructions))
+        throw Failure{*refused};
     const std::string path = Value(parser, "design", kDesignFileName);
     options.title = path == kStandardStream
                         ? "standard input"
@@ -595,7 +597,8 @@ int Calibrate(const QCommandLineParser& parser) {
     if (rug.fault)
         throw Failure{rug.fault->text};
     std::string problem;
-    const auto takeUp = TakeUpOfSample(picks, used, rug.numbers.RugWidth, problem);
+    const auto takeUp =
+        TakeUpOfSample(picks, used, rug.numbers.RugWidth, problem, units == PlanUnits::Centimeters);
     if (!takeUp)
         throw UsageError{problem, "calibrate"};
     // Kept as the window keeps it: stale saves cleared, its mark and line ends kept, and a

@@ -5,6 +5,7 @@
 #include "displaytext.h"
 #include "numberchars.h"
 #include "sidefile.h"
+#include "units.h"
 
 #include <algorithm>
 #include <cmath>
@@ -205,7 +206,7 @@ std::optional<DesignFileError> ReadLoomFile(LoomSettings& loom, const fs::path& 
 }
 
 std::optional<double> TakeUpOfSample(long picks, double stripUsed, double width,
-                                     std::string& problem) {
+                                     std::string& problem, bool inCentimeters) {
     if (picks < 1 || !(width > 0) || !std::isfinite(stripUsed)) {
         problem = "a sample needs at least one pick, of a rug of some width";
         return std::nullopt;
@@ -214,10 +215,14 @@ std::optional<double> TakeUpOfSample(long picks, double stripUsed, double width,
     // To a tenth of a percent, as a weaver types it.
     const double takeUp = std::round((stripUsed / laid - 1) * 1000) / 1000;
     if (!(takeUp >= 0 && takeUp <= kMostTakeUp)) {
-        problem = Number(static_cast<double>(picks)) + " picks across " + Number(width) +
-                  " in take from " + Number(laid) + " in of strip (no take-up) to " +
-                  Number(laid * (1 + kMostTakeUp)) + " in (half as much again); " +
-                  Number(stripUsed) + " in is no sample of them";
+        const auto length = [inCentimeters](double inches) {
+            const double shown = inCentimeters ? inches * kCentimetersPerInch : inches;
+            return Number(std::round(shown * 100) / 100) + (inCentimeters ? " cm" : " in");
+        };
+        problem = Number(static_cast<double>(picks)) + " picks across " + length(width) +
+                  " take from " + length(laid) + " of strip (no take-up) to " +
+                  length(laid * (1 + kMostTakeUp)) + " (half as much again); " + length(stripUsed) +
+                  " is no sample of them";
         return std::nullopt;
     }
     return takeUp;

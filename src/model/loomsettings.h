@@ -58,9 +58,10 @@ std::string LoomFileTextOver(std::string_view basis, const LoomSettings& loom);
 
 // The take-up a sample woven at the loom shows, to a tenth of a percent: `picks` picks that used
 // `stripUsed` inches of strip on a rug `width` inches wide. Nothing, with the reason, when it is no
-// take-up a loom has (under 0 or over 50%).
+// take-up a loom has (under 0 or over 50%); the reason gives its lengths to a hundredth, in
+// centimetres when the weaver measured in them.
 std::optional<double> TakeUpOfSample(long picks, double stripUsed, double width,
-                                     std::string& problem);
+                                     std::string& problem, bool inCentimeters = false);
 
 // A loom setting that is a number, as the loom file and the workbench give it: its key in the
 // file, the box's label, its unit as shown ("%" for a share), and its range as shown.

@@ -442,7 +442,7 @@ std::optional<std::string> RenderDesignToFile(RugDesign& design, RenderView view
     });
     if (!failure)
         return std::nullopt;
-    return fault ? fault->text : "cannot write " + path.toStdString() + ": " + *failure;
+    return fault ? fault->text : NotWrittenText(path.toStdString(), *failure);
 }
 
 std::optional<PictureProblem> RenderWovenRugToDevice(RugDesign& design, const LoomSettings& loom,
@@ -512,5 +512,5 @@ std::optional<std::string> RenderWovenRugToFile(RugDesign& design, const LoomSet
     });
     if (!failure)
         return std::nullopt;
-    return refusal ? refusal->text : "cannot write " + path.toStdString() + ": " + *failure;
+    return refusal ? refusal->text : NotWrittenText(path.toStdString(), *failure);
 }

@@ -381,9 +381,8 @@ void WriteStretch(QPainter& painter, Flow& flow, const WeavingInstructions& inst
 
 } // namespace
 
-namespace {
+namespace {} // namespace
 
-// Why a rug's booklet is not made, or nothing.
 std::optional<std::string> RefusedBooklet(const WeavingInstructions& instructions) {
     if (instructions.picks.empty())
         return std::string("the rug has no picks to weave");
@@ -396,6 +395,8 @@ std::optional<std::string> RefusedBooklet(const WeavingInstructions& instruction
                " a booklet holds (some thousands of pages); the picks command lists them all";
     return std::nullopt;
 }
+
+namespace {
 
 // The booklet on the pages of `pages`, its paper and margins set.
 std::optional<std::string> PaintBooklet(QPagedPaintDevice& pages,

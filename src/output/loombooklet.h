@@ -26,6 +26,10 @@ struct BookletOptions {
 // a booklet holds a few thousand pages at most. A rug of more is refused with the reason.
 inline constexpr std::size_t kMostBookletItems = 250000;
 
+// Why a rug's booklet is not made (no picks, or more stretches and joins than a booklet holds),
+// or nothing.
+std::optional<std::string> RefusedBooklet(const WeavingInstructions& instructions);
+
 // Writes the booklet as a PDF into the device, every stretch and join of every pick (a pick
 // longer than a page goes on over the next). Gives why it could not. `stop`, when given, counts
 // the picks written and stops the writing when asked ("stopped").

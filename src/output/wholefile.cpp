@@ -50,3 +50,9 @@ std::optional<std::string> WriteWholeStream(int fd, const DeviceWriter& write) {
         return failure;
     return WriteOutputStream(fd, View(bytes));
 }
+
+std::string NotWrittenText(const std::string& shownPath, const std::string& problem) {
+    if (problem.find(shownPath) != std::string::npos)
+        return problem;
+    return "cannot write " + shownPath + ": " + problem;
+}

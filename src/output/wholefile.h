@@ -19,6 +19,10 @@ std::optional<std::string> WriteWholeFile(const QString& path, const DeviceWrite
 std::optional<std::string> WriteWholeFile(const std::filesystem::path& path,
                                           const DeviceWriter& write);
 
+// Why an output was not written, said once: the place's own reason where it names the file
+// already ("cannot write rug.png: Permission denied"), else "cannot write rug.png: " and it.
+std::string NotWrittenText(const std::string& shownPath, const std::string& problem);
+
 // The same, to an open stream such as standard output: nothing reaches it when `write` fails.
 std::optional<std::string> WriteWholeStream(int fd, const DeviceWriter& write);
 

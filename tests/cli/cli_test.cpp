@@ -809,6 +809,11 @@ TEST_F(CliTest, CalibrateSetsTheTakeUpFromASampleAndThePlanCutsForIt) {
     const Outcome wrong = Run({"calibrate", "--picks", "40", "--used", "100"});
     EXPECT_EQ(wrong.status, 2);
     EXPECT_NE(wrong.err.find("100 in is no sample of them"), std::string::npos) << wrong.err;
+    const Outcome metric = Run({"calibrate", "--picks", "3", "--used", "10", "--units", "cm"});
+    EXPECT_NE(metric.err.find("3 picks across 50.8 cm take from 152.4 cm of strip (no take-up) "
+                              "to 228.6 cm (half as much again); 10 cm is no sample of them"),
+              std::string::npos)
+        << metric.err;
     EXPECT_EQ(ReadBytes(m_dir / "rugdata.txt.loom"), "# my loom\nsett 8\ntake-up 12.5\n");
     EXPECT_EQ(Run({"plan", "--join", "sewn"}).status, 2);
 }
@@ -849,6 +854,22 @@ TEST_F(CliTest, APicturesAverageColorIsDrawnInEveryPictureAndList) {
                 green += shown.pixel(x, y) == qRgb(0, 160, 0);
         EXPECT_GT(green, 100) << command;
     }
+}
+
+TEST_F(CliTest, AnOutputNotWrittenIsSaidOnceAndABookletTooLargeAsSuch) {
+    fs::copy_file(fs::path(TAVORIN_BENCH_DESIGNS) / "extreme.txt", m_dir / "rugdata.txt");
+    const Outcome booklet = Run({"instructions", "--out", "booklet.pdf"});
+    EXPECT_EQ(booklet.status, 1);
+    EXPECT_EQ(booklet.err.rfind("tavorin-cli: the booklet would list ", 0), 0u) << booklet.err;
+    EXPECT_FALSE(fs::exists(m_dir / "booklet.pdf"));
+
+    UseDesign("shwoosh.txt");
+    WriteBytes(m_dir / "rug.png", "mine");
+    ::chmod((m_dir / "rug.png").c_str(), 0444);
+    const Outcome render = Run({"render", "--out", "rug.png"});
+    EXPECT_EQ(render.status, 1);
+    EXPECT_EQ(render.err, "tavorin-cli: cannot write rug.png: it is read-only\n");
+    EXPECT_EQ(ReadBytes(m_dir / "rug.png"), "mine");
 }
 
 } // namespace

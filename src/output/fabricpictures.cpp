@@ -75,17 +75,16 @@ FabricPicturesRead ReadFabricPictures(const Fabrics& fabrics, const fs::path& de
     return read;
 }
 
-bool KeptFabricPictures::Follow(const Fabrics& fabrics, const fs::path& designFile) {
+bool KeptFabricPictures::Ask(const Fabrics& fabrics, const fs::path& designFile) {
     std::map<int, FabricPicture> named;
     for (const auto& [color, fabric] : fabrics)
         if (fabric.picture)
             named[color] = *fabric.picture;
-    if (m_readOnce && named == m_named && designFile == m_designFile)
+    if (m_askedOnce && named == m_named && designFile == m_designFile)
         return false;
-    m_readOnce = true;
+    m_askedOnce = true;
     m_named = std::move(named);
     m_designFile = designFile;
-    m_read = ReadFabricPictures(fabrics, designFile);
     return true;
 }
 

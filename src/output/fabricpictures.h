@@ -39,18 +39,23 @@ FabricPicturesRead ReadFabricPictures(const Fabrics& fabrics,
                                       const std::filesystem::path& designFile);
 
 // The pictures of a design's fabrics, read again only when a fabric's picture or the design's
-// file changed.
+// file changed: asked for, read (on a worker where the caller wishes), then kept.
 class KeptFabricPictures {
 public:
-    // Whether the pictures were read again for `fabrics` beside `designFile`.
-    bool Follow(const Fabrics& fabrics, const std::filesystem::path& designFile);
+    // Whether the pictures `fabrics` names beside `designFile` are other than those asked for
+    // last (the first time, always); they are the ones asked for from then on.
+    bool Ask(const Fabrics& fabrics, const std::filesystem::path& designFile);
+    // Whether the pictures asked for last name any file to read.
+    bool NamesAny() const { return !m_named.empty(); }
+    // Keeps what was read for the pictures asked for last.
+    void Keep(FabricPicturesRead read) { m_read = std::move(read); }
     const FabricPicturesRead& Read() const { return m_read; }
 
 private:
     std::map<int, FabricPicture> m_named;
     std::filesystem::path m_designFile;
     FabricPicturesRead m_read;
-    bool m_readOnce = false;
+    bool m_askedOnce = false;
 };
 
 // The pictures by the color each fabric's number is drawn in, in `design` (its palette with the

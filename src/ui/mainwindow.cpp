@@ -23,6 +23,7 @@
 #include <QCloseEvent>
 #include <QDockWidget>
 #include <QFile>
+#include <QFutureWatcher>
 #include <QLabel>
 #include <QMenuBar>
 #include <QScrollArea>
@@ -30,6 +31,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 
@@ -212,12 +214,34 @@ void MainWindow::ShowRugLook() {
 }
 
 void MainWindow::ReadPictures() {
-    if (m_pictures.Follow(Document().FabricsOf(), Document().File())) {
-        for (const std::string& fault : m_pictures.Read().faults)
-            m_notice->Tell("Fabric picture not read", fault);
-        Document().SetPictureColors(m_pictures.Read().averages);
+    if (m_pictures.Ask(Document().FabricsOf(), Document().File())) {
+        const int reading = ++m_picturesAsked;
+        if (!m_pictures.NamesAny()) {
+            TakePictures({});
+        } else {
+            auto* watcher = new QFutureWatcher<FabricPicturesRead>(this);
+            connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, reading] {
+                watcher->deleteLater();
+                if (reading != m_picturesAsked)
+                    return;
+                TakePictures(watcher->result());
+                m_cloth = PicturesByDrawnColor(m_pictures.Read(), Design());
+                ShowDesignView();
+                ShowWorkbenchValues();
+                PresentDrawings();
+            });
+            watcher->setFuture(
+                QtConcurrent::run(ReadFabricPictures, Document().FabricsOf(), Document().File()));
+        }
     }
     m_cloth = PicturesByDrawnColor(m_pictures.Read(), Design());
+}
+
+void MainWindow::TakePictures(FabricPicturesRead read) {
+    for (const std::string& fault : read.faults)
+        m_notice->Tell("Fabric picture not read", fault);
+    Document().SetPictureColors(read.averages);
+    m_pictures.Keep(std::move(read));
 }
 
 void MainWindow::ShowWorkbenchValues() {
@@ -360,6 +384,8 @@ void MainWindow::showEvent(QShowEvent* event) {
         // Drawn from its SVG by a plugin loaded for it: after the first frame, not before.
         setWindowIcon(QIcon(QStringLiteral(":/org.tavorin.Tavorin.svg")));
         m_session->Start([this] { StartUp(*m_context); });
+        // The design's fabric pictures from the start, not from its first change.
+        ReadPictures();
         PresentDrawings();
         ShowWorkbenchValues();
     });

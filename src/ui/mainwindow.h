@@ -107,9 +107,11 @@ private:
     // Draws the design view on the window's thread, stopping a drawing of it on a worker.
     void ShowDesignViewNow();
     void Exit();
-    // Reads the fabrics' pictures where they changed: the woven look lays its strips from them,
-    // the flat one shows their average colors; one that cannot be read is told.
+    // Reads the fabrics' pictures where they changed, on a worker so that a large scan never
+    // holds the window: the woven look lays its strips from them, the flat one shows their
+    // average colors; one that cannot be read is told. Every view is drawn again once they come.
     void ReadPictures();
+    void TakePictures(FabricPicturesRead read);
 
     PersistentCanvas* m_canvas = nullptr;
     std::unique_ptr<DesignPanel> m_panel;
@@ -117,6 +119,7 @@ private:
     std::unique_ptr<Alert> m_ownAlert;
     std::unique_ptr<Notice> m_ownNotice;
     KeptFabricPictures m_pictures;
+    int m_picturesAsked = 0; // the newest reading of the pictures; an older one is dropped
     std::shared_ptr<const ClothPictures> m_cloth;
     std::unique_ptr<PrinterChooser> m_ownPrinters;
     PrinterChooser* m_printers = nullptr;

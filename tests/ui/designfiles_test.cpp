@@ -11,6 +11,9 @@
 #include "ui/fabricstable.h"
 #include "ui/mainwindow.h"
 #include "ui/persistentcanvas.h"
+#include "ui/rugview.h"
+#include "ui/variationsgrid.h"
+#include "ui/workbench.h"
 
 #include <QAction>
 #include <QApplication>
@@ -523,6 +526,46 @@ TEST_F(DesignFilesTest, TheWovenRugIsExportedInItsFabricsPicturesFaceAndBackBesi
         EXPECT_GT(green, face.width() / 20) << side;
         EXPECT_GT(white, face.width() / 20) << side;
     }
+}
+
+// How many pixels of `image` are `color`.
+int PixelsOf(const QImage& image, QRgb color) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += (image.pixel(x, y) & 0xFFFFFF) == (color & 0xFFFFFF);
+    return count;
+}
+
+TEST_F(DesignFilesTest, APicturesAverageColorIsInEveryViewFromTheStart) {
+    WriteDesign(dir / "rugdata.txt", 20); // colors 9 and 25
+    QImage solid(16, 16, QImage::Format_RGB32);
+    solid.fill(qRgb(0, 160, 0));
+    ASSERT_TRUE(solid.save(Text(dir / "solid.png")));
+    WriteBytes(dir / "rugdata.txt.fabrics", "9 - {4 in solid.png} green twill\n");
+    Open(dir / "rugdata.txt");
+    const QRgb green = qRgb(0, 160, 0);
+    // Read on a worker, then drawn everywhere.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return window->Design().PaletteGreen[9] == DesignValue::Number(160); }, 10000));
+    RugView& view = window->WorkbenchPanel().View();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return !view.IsDrawing() && PixelsOf(view.Picture(), green) > 100; }, 10000));
+    const QImage canvas =
+        window->findChild<PersistentCanvas*>(QStringLiteral("Form1Canvas"))->Present();
+    EXPECT_GT(PixelsOf(canvas, green), 100);
+    VariationsGrid& grid = window->WorkbenchPanel().Grid();
+    grid.show();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            if (grid.IsDrawing())
+                return false;
+            int shown = 0;
+            for (QToolButton* cell : grid.findChildren<QToolButton*>())
+                shown += PixelsOf(cell->icon().pixmap(cell->iconSize()).toImage(), green) > 10;
+            return shown >= 10;
+        },
+        10000));
 }
 
 TEST_F(DesignFilesTest, AtTheLoomIsAWindowBesideTheMainOneWhichStaysInUse) {

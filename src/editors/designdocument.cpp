@@ -623,6 +623,13 @@ void DesignDocument::MoveLoom(const LoomSettings& to, const LoomSettings& from) 
     WriteLoom(replace);
 }
 
+bool DesignDocument::FollowLoomOnDisk() {
+    if (m_loomSaveFault || !m_loomFile.ChangedOnDisk())
+        return false;
+    LoadLoom();
+    return true;
+}
+
 bool DesignDocument::SaveLoomWhenUnsaved() {
     if (m_loomSaveFault)
         WriteLoom();

@@ -67,6 +67,9 @@ public:
     // a loom that could not be saved is kept, tried again when the program closes, and named then.
     // A loom taken is a step of the history, undone as a fabric's is.
     std::optional<std::string> ChangeLoom(const LoomSettings& loom);
+    // Reads the loom file again when another program changed it since, unless a loom set here
+    // waits to be saved (its save asks before replacing that change); whether it did.
+    bool FollowLoomOnDisk();
     // Why the fabrics' last save failed; nothing once a save went through.
     const std::optional<std::string>& FabricsSaveFault() const { return m_fabricsSaveFault; }
 

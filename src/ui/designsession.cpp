@@ -157,8 +157,10 @@ void DesignSession::Watch() {
         m_watcher.removePaths(m_watcher.directories());
     const std::filesystem::path file = m_document.File();
     std::error_code ec;
-    if (std::filesystem::exists(file, ec))
-        m_watcher.addPath(PathText(file));
+    // The loom's file too: an editor may change it in place, which its folder does not tell.
+    for (const std::filesystem::path& watched : {file, LoomFileFor(file)})
+        if (std::filesystem::exists(watched, ec))
+            m_watcher.addPath(PathText(watched));
     const std::filesystem::path folder = std::filesystem::absolute(file, ec).parent_path();
     if (std::filesystem::is_directory(folder, ec))
         m_watcher.addPath(PathText(folder));
@@ -171,6 +173,10 @@ void DesignSession::CheckDiskChange() {
         return;
     }
     Watch();
+    // Another program's loom (calibrate's take-up, another window's) is the one drawn and
+    // shown, unless a loom set here waits to be saved: its save asks first.
+    if (m_document.FollowLoomOnDisk())
+        emit changed(kLoomChanged | kLoomReadAgain);
     if (!m_document.ChangedOnDisk())
         return;
     const bool pending = HasPendingChange();

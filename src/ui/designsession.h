@@ -24,6 +24,7 @@ enum SessionChange : unsigned {
     kLoomChanged = 1u << 6,      // the loom the woven look is drawn on
     kHistoryChanged = 1u << 7,   // what Undo and Redo would do
     kSaveStateChanged = 1u << 8, // whether the last change is saved
+    kLoomReadAgain = 1u << 9,    // with kLoomChanged: another program's loom, read from its file
 };
 
 // The weaver's session with a design, below the window: the design document, the settling of a

@@ -198,6 +198,8 @@ void MainWindow::Show(unsigned what) {
         ShowWorkbenchValues();
     else if (what & kLoomChanged)
         ShowRugLook();
+    if (what & kLoomReadAgain)
+        LoomPanel().Show();
     if (what & kNudged) {
         ShowSummaryNote();
         FabricsPanel().FollowColorsUsed();

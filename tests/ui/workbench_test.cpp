@@ -2,6 +2,7 @@
 // segments, saving once a change settles, the large view, what a screen reader and the keyboard
 // reach, undo and redo, and the variations.
 #include "engine/trace/listingsurface.h"
+#include "model/atomicfile.h"
 #include "model/designfile.h"
 #include "model/loomsettings.h"
 #include "support/scriptedservices.h"
@@ -168,6 +169,20 @@ TEST_F(WorkbenchTest, TheTakeUpIsTypedOrWorkedOutFromAWovenSampleAndKeptInTheLoo
     EXPECT_EQ(read.warpTakeUp, 0.12);
     EXPECT_EQ(read.sample, 6);
     EXPECT_NE(ReadBytes(LoomFileFor(File())).find("\nfringe 4\n"), std::string::npos);
+}
+
+TEST_F(WorkbenchTest, AnotherProgramsLoomIsReadAgainAndShownAndNeverReplacedUnseen) {
+    auto* takeUp = Control<QDoubleSpinBox>("Edit take-up, percent");
+    auto* fringe = Control<QDoubleSpinBox>("Edit fringe, inches");
+    fringe->setValue(4);
+    // The command line's calibrate writes the take-up beside the window's fringe.
+    ASSERT_EQ(ReplaceFileAtomically(LoomFileFor(File()), "# mine\nfringe 4\ntake-up 12.5\n"),
+              std::nullopt);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return takeUp->value() == 12.5; }, 10000));
+    EXPECT_EQ(window->Document().Loom().takeUp, 0.125);
+    // A loom set in the window afterwards keeps that take-up.
+    fringe->setValue(5);
+    EXPECT_EQ(ReadBytes(LoomFileFor(File())), "# mine\nfringe 5\ntake-up 12.5\n");
 }
 
 TEST_F(WorkbenchTest, TheValueABoxShowsIsTheValueTheDesignFileKeeps) {

@@ -8,6 +8,7 @@
 #include "output/qtdrawing.h"
 #include "output/wholefile.h"
 
+#include <QCloseEvent>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
@@ -160,6 +161,7 @@ void AtLoomView::GoTo(long pick) {
     if (PickCount() == 0)
         return;
     m_pick = std::clamp(pick, 1L, PickCount());
+    m_pickUnsaved = false;
     switch (m_kept.Keep(m_pick, [this] { return MayReplaceOtherPick(); })) {
     case SideFile::Outcome::Written:
         break;
@@ -170,10 +172,46 @@ void AtLoomView::GoTo(long pick) {
                             .arg(m_pick));
         break;
     case SideFile::Outcome::Refused:
-        m_note->setText(Text(*m_kept.File().Problem()));
+        // A file that could not be read is the weaver's and stays so; a full disk or the like
+        // keeps the pick here, to be saved again.
+        m_pickUnsaved = !m_kept.File().Fault();
+        m_note->setText(Text(*m_kept.File().Problem()) +
+                        (m_pickUnsaved ? QStringLiteral(" The pick is kept here and saved again "
+                                                        "when this window closes.")
+                                       : QString()));
         break;
     }
     ShowPick();
+}
+
+bool AtLoomView::ReadyToClose() {
+    if (!m_pickUnsaved)
+        return true;
+    if (m_kept.Keep(m_pick, [this] { return MayReplaceOtherPick(); }) !=
+        SideFile::Outcome::Refused) {
+        m_pickUnsaved = false;
+        return true;
+    }
+    return !m_notice ||
+           m_notice->Confirm("Close without saving?",
+                             "Closing Tavorin now loses what it could not save:\n\nThe pick under "
+                             "way at the loom, pick " +
+                                 std::to_string(m_pick) + ": " +
+                                 m_kept.File().Problem().value_or("not saved"),
+                             "Close anyway", "Keep it open");
+}
+
+void AtLoomView::closeEvent(QCloseEvent* event) {
+    if (!ReadyToClose()) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void AtLoomView::reject() {
+    if (ReadyToClose())
+        QDialog::reject();
 }
 
 bool AtLoomView::MayReplaceOtherPick() {

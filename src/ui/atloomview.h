@@ -52,9 +52,14 @@ public:
     // The booklet printed on `printer`, set up already. Gives nothing when printed, or what went
     // wrong.
     std::optional<std::string> PrintBooklet(QPrinter& printer);
+    // Whether the view may close: a pick under way that could not be saved is saved again, and
+    // when it still cannot be, the weaver is asked before it is lost.
+    bool ReadyToClose();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
 
 private:
     // The picks as laid, or why there are none.
@@ -73,6 +78,7 @@ private:
 
     std::filesystem::path m_designFile;
     LoomProgress m_kept;
+    bool m_pickUnsaved = false; // the pick under way could not be written to its file
     Notice* m_notice = nullptr;
     Fabrics m_fabrics;
     PlanUnits m_units;

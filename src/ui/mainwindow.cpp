@@ -327,6 +327,12 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     m_settings->setValue(kWorkbenchShownKey, m_dock->isVisibleTo(this));
     m_settings->setValue(kRugShownKey, m_rugDock->isVisibleTo(this));
     m_settings->setValue(kPanelShownKey, m_canvas->isVisibleTo(this));
+    // The pick under way at the loom is the weaver's work as much as the design is.
+    auto* loom = findChild<AtLoomView*>(QStringLiteral("AtTheLoom"));
+    if (loom && !loom->ReadyToClose()) {
+        event->ignore();
+        return;
+    }
     const bool ready = m_session->ReadyToClose();
     FabricsPanel().ShowSaveStatus();
     if (!ready) {

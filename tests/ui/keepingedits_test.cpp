@@ -5,10 +5,12 @@
 #include "engine/pages/designview.h"
 #include "model/designfile.h"
 #include "model/fabrics.h"
+#include "model/loomprogress.h"
 #include "model/loomsettings.h"
 #include "output/paintersurface.h"
 #include "support/smallfilesystem.h"
 #include "support/windowfixture.h"
+#include "ui/atloomview.h"
 #include "ui/fabricstable.h"
 #include "ui/persistentcanvas.h"
 #include "ui/workbench.h"
@@ -96,6 +98,23 @@ TEST_F(FullDiskTest, ALoomThatCouldNotBeSavedIsKeptNamedAtCloseAndSavedOnceThere
     LoomSettings saved;
     ASSERT_EQ(ReadLoomFile(saved, LoomFileFor(File())), std::nullopt);
     EXPECT_EQ(saved.endsPerInch, 8);
+}
+
+TEST_F(FullDiskTest, APickThatCouldNotBeSavedIsKeptAskedAboutAtCloseAndSavedOnceThereIsRoom) {
+    Action("AtTheLoom")->trigger();
+    auto* loom = window->findChild<AtLoomView*>(QStringLiteral("AtTheLoom"));
+    ASSERT_NE(loom, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loom->Ready(); }, 10000));
+    QTest::keyClick(loom, Qt::Key_Space);
+    EXPECT_EQ(loom->Pick(), 2);
+    EXPECT_FALSE(fs::exists(ProgressFileFor(File())));
+    services.confirmations = {false};
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(Told("confirm Close without saving?: Closing Tavorin now loses what it could not "
+                     "save:\n\nThe pick under way at the loom, pick 2: "));
+    disk.Free();
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(ReadBytes(ProgressFileFor(File())), "pick 2\n");
 }
 
 TEST_F(KeepingEditsTest, AChangePutAsideByRevertIsAskedAboutAtCloseUntilUndoBringsItBack) {

@@ -151,6 +151,42 @@ void AtLoomView::Present(Laid laid) {
                                        "and the pick under way here is not kept."));
     m_pick = std::clamp(m_kept.Pick(), 1L, PickCount());
     ShowPick();
+    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, [this] { FollowProgressOnDisk(); });
+    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this,
+            [this] { FollowProgressOnDisk(); });
+    WatchProgress();
+}
+
+void AtLoomView::WatchProgress() {
+    // The folder tells of a file renamed into place (an atomic save); the file of one written in
+    // place.
+    const QStringList watched = m_watcher.files() + m_watcher.directories();
+    if (!watched.isEmpty())
+        m_watcher.removePaths(watched);
+    std::error_code ec;
+    const std::filesystem::path file = m_kept.File().Path();
+    if (std::filesystem::exists(file, ec))
+        m_watcher.addPath(QString::fromStdString(file.string()));
+    const std::filesystem::path folder = std::filesystem::absolute(file, ec).parent_path();
+    if (std::filesystem::is_directory(folder, ec))
+        m_watcher.addPath(QString::fromStdString(folder.string()));
+}
+
+void AtLoomView::FollowProgressOnDisk() {
+    WatchProgress();
+    if (m_pickUnsaved || !m_kept.File().ChangedOnDisk())
+        return;
+    if (auto error = m_kept.Read()) {
+        m_note->setText(Text(error->Describe()));
+        return;
+    }
+    if (m_kept.Pick() == m_pick)
+        return;
+    m_pick = std::clamp(m_kept.Pick(), 1L, PickCount());
+    m_note->setText(QStringLiteral("Another window or program moved the pick under way to pick "
+                                   "%1; this view follows it.")
+                        .arg(m_pick));
+    ShowPick();
 }
 
 long AtLoomView::PickCount() const {

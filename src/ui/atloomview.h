@@ -8,6 +8,7 @@
 #include "output/paper.h"
 
 #include <QDialog>
+#include <QFileSystemWatcher>
 #include <QString>
 #include <filesystem>
 #include <optional>
@@ -75,10 +76,15 @@ private:
 
     // Whether another window's or program's pick replaces the one under way here.
     bool MayReplaceOtherPick();
+    // Follows the progress file when another window or program moves the pick under way (a
+    // pick here that waits to be saved stays, and its save asks).
+    void FollowProgressOnDisk();
+    void WatchProgress();
 
     std::filesystem::path m_designFile;
     LoomProgress m_kept;
     bool m_pickUnsaved = false; // the pick under way could not be written to its file
+    QFileSystemWatcher m_watcher;
     Notice* m_notice = nullptr;
     Fabrics m_fabrics;
     PlanUnits m_units;

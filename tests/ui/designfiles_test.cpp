@@ -1,8 +1,10 @@
 // Several designs in one window: opening, making, copying and reverting design files, another
 // program's change to the open one, the fabrics beside a design, and pictures exported from the
 // window. Through the real window on the offscreen platform, with the design files on disk.
+#include "model/atomicfile.h"
 #include "model/designfile.h"
 #include "model/fabrics.h"
+#include "model/loomprogress.h"
 #include "output/fabricpictures.h"
 #include "support/windowfixture.h"
 #include "ui/atloomview.h"
@@ -566,6 +568,21 @@ TEST_F(DesignFilesTest, APicturesAverageColorIsInEveryViewFromTheStart) {
             return shown >= 10;
         },
         10000));
+}
+
+TEST_F(DesignFilesTest, AtTheLoomFollowsAPickMovedByAnotherProgram) {
+    WriteDesign(dir / "rugdata.txt", 20);
+    Open(dir / "rugdata.txt");
+    Action("AtTheLoom")->trigger();
+    auto* loom = window->findChild<AtLoomView*>(QStringLiteral("AtTheLoom"));
+    ASSERT_NE(loom, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loom->Ready(); }, 10000));
+    // Another window at the same loom, or the weaver's phone through a shared folder.
+    ASSERT_EQ(ReplaceFileAtomically(ProgressFileFor(dir / "rugdata.txt"), "pick 7\nmy note\n"),
+              std::nullopt);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return loom->Pick() == 7; }, 10000));
+    QTest::keyClick(loom, Qt::Key_Space);
+    EXPECT_EQ(ReadBytes(ProgressFileFor(dir / "rugdata.txt")), "pick 8\nmy note\n");
 }
 
 TEST_F(DesignFilesTest, AtTheLoomIsAWindowBesideTheMainOneWhichStaysInUse) {

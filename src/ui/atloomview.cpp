@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QScrollArea>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -62,7 +63,20 @@ protected:
             painter.fillRect(QRectF(kMargin + stretch.from * scale, across.top(),
                                     (stretch.to - stretch.from) * scale, across.height()),
                              ToQColor(stretch.color));
+        // The lines of the joins only where they stand apart: on a dense pick they would hide
+        // its colors (the list below names them).
+        const auto sparse = [&](bool stripEnds) {
+            const double leastApart = stripEnds ? 24 : 12; // pixels, about four times the line
+            const auto count = std::count_if(
+                m_line->joins.begin(), m_line->joins.end(),
+                [stripEnds](const PickJoin& join) { return !stripEnds || join.stripEnd; });
+            return static_cast<double>(count) * leastApart <= across.width();
+        };
+        const bool seams = sparse(false);
+        const bool stripEnds = sparse(true);
         for (const PickJoin& join : m_line->joins) {
+            if (join.stripEnd ? !stripEnds : !seams)
+                continue;
             const double x = kMargin + join.at * scale;
             painter.setPen(QPen(Qt::black, join.stripEnd ? 6 : 2));
             painter.drawLine(QPointF(x, 0), QPointF(x, height()));
@@ -85,23 +99,34 @@ AtLoomView::AtLoomView(RugDesign design, std::filesystem::path designFile, Fabri
     setObjectName(QStringLiteral("AtTheLoom"));
     setStyleSheet(QStringLiteral("QDialog, QLabel { background: white; color: black; }"));
     auto* layout = new QVBoxLayout(this);
-    const auto label = [this, layout](int points, bool bold, const char* name) {
+    const auto label = [this](QVBoxLayout* in, int points, bool bold, const char* name) {
         auto* part = new QLabel(this);
         part->setFont(Large(points, bold));
         part->setWordWrap(true);
         part->setAccessibleName(QString::fromLatin1(name));
-        layout->addWidget(part);
+        in->addWidget(part);
         return part;
     };
-    m_title = label(28, true, "Pick under way");
+    m_title = label(layout, 28, true, "Pick under way");
     m_strip = new PickStrip(this);
     layout->addWidget(m_strip);
-    m_measures = label(20, false, "Where the colors are");
-    m_join = label(18, false, "Joins");
-    m_checkpoint = label(18, true, "Checkpoint");
-    m_progress = label(18, false, "Progress");
-    layout->addStretch(1);
-    m_note = label(12, false, "Note");
+    // A dense pick's colors and joins take more lines than the window has: they scroll, and
+    // never run over what follows them.
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* pick = new QWidget(scroll);
+    auto* pickLayout = new QVBoxLayout(pick);
+    pickLayout->setContentsMargins(0, 0, 0, 0);
+    m_measures = label(pickLayout, 20, false, "Where the colors are");
+    m_join = label(pickLayout, 18, false, "Joins");
+    pickLayout->addStretch(1);
+    scroll->setWidget(pick);
+    layout->addWidget(scroll, 1);
+    m_checkpoint = label(layout, 18, true, "Checkpoint");
+    m_progress = label(layout, 18, false, "Progress");
+    m_note = label(layout, 12, false, "Note");
     resize(900, 640);
 
     // Laying every pick and trying the strips' drift takes a while on a dense rug: done on a

@@ -585,6 +585,42 @@ TEST_F(DesignFilesTest, AtTheLoomFollowsAPickMovedByAnotherProgram) {
     EXPECT_EQ(ReadBytes(ProgressFileFor(dir / "rugdata.txt")), "pick 8\nmy note\n");
 }
 
+TEST_F(DesignFilesTest, AtTheLoomShowsADensePickWithoutItsLinesRunningOverEachOther) {
+    // 500 stretches a pick, and a seam between each: the list scrolls, and the bar shows colors.
+    fs::copy_file(fs::path(TAVORIN_TEST_DATA) / ".." / ".." / "bench" / "designs" / "extreme.txt",
+                  dir / "rugdata.txt");
+    Open(dir / "rugdata.txt");
+    Action("AtTheLoom")->trigger();
+    auto* loom = window->findChild<AtLoomView*>(QStringLiteral("AtTheLoom"));
+    ASSERT_NE(loom, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loom->Ready(); }, 30000));
+    QLabel* where = nullptr;
+    QLabel* checkpoint = nullptr;
+    for (QLabel* label : loom->findChildren<QLabel*>()) {
+        if (label->accessibleName() == "Where the colors are")
+            where = label;
+        if (label->accessibleName() == "Checkpoint")
+            checkpoint = label;
+    }
+    ASSERT_TRUE(where && checkpoint);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return where->height() >= where->heightForWidth(where->width()); }, 5000));
+    QWidget* strip = nullptr;
+    for (QWidget* widget : loom->findChildren<QWidget*>())
+        if (widget->accessibleName() == "The pick across the rug")
+            strip = widget;
+    ASSERT_NE(strip, nullptr);
+    const QImage bar = strip->grab().toImage();
+    int black = 0;
+    for (int x = 0; x < bar.width(); ++x)
+        black += (bar.pixel(x, bar.height() / 2) & 0xFFFFFF) == 0;
+    EXPECT_LT(black, bar.width() / 4) << "the joins' lines hide the colors";
+    // The checkpoint stands below what the scrolling list shows of the pick.
+    const QWidget* view = where->parentWidget()->parentWidget();
+    EXPECT_LE(view->mapTo(loom, QPoint(0, view->height())).y(),
+              checkpoint->mapTo(loom, QPoint()).y());
+}
+
 TEST_F(DesignFilesTest, AtTheLoomIsAWindowBesideTheMainOneWhichStaysInUse) {
     WriteDesign(dir / "rugdata.txt", 20);
     Open(dir / "rugdata.txt");

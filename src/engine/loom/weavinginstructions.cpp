@@ -2,6 +2,7 @@
 
 #include "engine/trace/preparedrug.h"
 #include "model/displaytext.h"
+#include "model/units.h"
 
 #include <algorithm>
 #include <limits>
@@ -106,8 +107,14 @@ std::optional<WeavingInstructions> MakeWeavingInstructions(RugDesign& design, lo
 }
 
 std::string StretchText(const PickStretch& stretch, PlanUnits units, const Fabrics& fabrics) {
-    return Called(stretch, fabrics) + " from " + PlanLength(stretch.from, units) + " to " +
-           PlanLength(stretch.to, units);
+    const std::string from = PlanLength(stretch.from, units);
+    const std::string to = PlanLength(stretch.to, units);
+    // A stretch within one hundredth is said where it is, not as "0 in to 0 in".
+    if (from == to)
+        return Called(stretch, fabrics) + " at " + from + ", narrower than " +
+               PlanLength(units == PlanUnits::Centimeters ? 0.01 / kCentimetersPerInch : 0.01,
+                          units);
+    return Called(stretch, fabrics) + " from " + from + " to " + to;
 }
 
 std::string JoinText(const PickJoin& join, PlanUnits units) {

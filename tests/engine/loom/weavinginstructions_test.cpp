@@ -123,6 +123,11 @@ TEST(WeavingInstructions, SentencesSayTheMeasuresInTheUnitsAndTheFabricsNames) {
               "color 9 (red flannel) from 4.5 in to 10 in");
     EXPECT_EQ(StretchText(unnumbered, PlanUnits::Centimeters, {}),
               "color #010203 from 0 cm to 11.43 cm");
+    // A stretch within a hundredth is said where it is.
+    const PickStretch narrow{MakeRgb(255, 0, 0), 9, 0.001, 0.0015};
+    EXPECT_EQ(StretchText(narrow, PlanUnits::Inches, {}), "color 9 at 0 in, narrower than 0.01 in");
+    EXPECT_EQ(StretchText(narrow, PlanUnits::Centimeters, {}),
+              "color 9 at 0 cm, narrower than 0.01 cm");
     EXPECT_EQ(JoinText({10, false, 1}, PlanUnits::Inches), "seam at 10 in");
     EXPECT_EQ(JoinText({20, true, 3}, PlanUnits::Centimeters), "strip 3 sewn on at 50.8 cm");
 

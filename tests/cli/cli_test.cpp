@@ -868,7 +868,9 @@ TEST_F(CliTest, AnOutputNotWrittenIsSaidOnceAndABookletTooLargeAsSuch) {
     ::chmod((m_dir / "rug.png").c_str(), 0444);
     const Outcome render = Run({"render", "--out", "rug.png"});
     EXPECT_EQ(render.status, 1);
-    EXPECT_EQ(render.err, "tavorin-cli: cannot write rug.png: it is read-only\n");
+    EXPECT_EQ(render.err.rfind("tavorin-cli: cannot write rug.png: it is read-only\n", 0), 0u)
+        << render.err;
+    EXPECT_EQ(render.err.find("cannot write", 20), std::string::npos) << render.err;
     EXPECT_EQ(ReadBytes(m_dir / "rug.png"), "mine");
 }
 

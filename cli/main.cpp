@@ -14,6 +14,7 @@
 #include "model/designfile.h"
 #include "model/displaytext.h"
 #include "model/fabrics.h"
+#include "model/keptdesign.h"
 #include "model/loomsettings.h"
 #include "model/palette.h"
 #include "model/sidefile.h"
@@ -81,15 +82,11 @@ double NumberOption(const QCommandLineParser& parser, const char* name, double f
     return *number;
 }
 
-// The design named by --design (rugdata.txt by default; - is standard input), ready to draw:
-// palette and messages set as at start-up, and the own colors of the fabric file beside it, when
-// there is one, put in (`fabrics`, when given, gets its names too). A fabric file that cannot be
-// read is a failure, as a design file is: the picture would not show the fabrics asked for.
-RugDesign LoadDesign(const QCommandLineParser& parser, Fabrics* fabrics = nullptr) {
+// The design named by --design (rugdata.txt by default; - is standard input) with the files
+// beside it, read as the window and the page read them.
+KeptDesign LoadKept(const QCommandLineParser& parser) {
     const std::string path = Value(parser, "design", kDesignFileName);
-    RugDesign design;
-    SetMessageTexts(design);
-    FillPalette(design);
+    KeptDesign kept;
     if (path == kStandardStream) {
         std::string bytes;
         char buffer[65536];
@@ -99,31 +96,37 @@ RugDesign LoadDesign(const QCommandLineParser& parser, Fabrics* fabrics = nullpt
             if (bytes.size() > kLargestDesignFile)
                 throw Failure{"standard input: is too large to be a design file"};
         }
-        if (auto error = ParseDesignFileText(bytes, design, "standard input"))
+        if (auto error = ReadKeptDesign(bytes, "standard input", {}, kept))
             throw Failure{error->Describe()};
-        return design;
+        return kept;
     }
-    if (auto error = ReadDesignFile(design, path))
+    if (auto error = LoadKeptDesign(path, kept))
         throw Failure{error->Describe()};
-    Fabrics read;
-    if (auto error = ReadFabricFile(read, FabricFileToRead(path)))
-        throw Failure{error->Describe()};
-    ApplyFabricColors(design, read);
+    return kept;
+}
+
+// The design ready to draw: palette and messages set as at start-up, and the own colors of the
+// fabric file beside it, when there is one, put in (`fabrics`, when given, gets its names too). A
+// fabric file that cannot be read is a failure, as a design file is: the picture would not show
+// the fabrics asked for.
+RugDesign LoadDesign(const QCommandLineParser& parser, Fabrics* fabrics = nullptr) {
+    KeptDesign kept = LoadKept(parser);
+    if (kept.fabricsFault)
+        throw Failure{kept.fabricsFault->Describe()};
     if (fabrics)
-        *fabrics = std::move(read);
-    return design;
+        *fabrics = std::move(kept.fabrics);
+    return std::move(kept.design);
 }
 
 // The loom of the design named by --design: its loom file, or the default loom without one (or
 // for standard input). A loom file that cannot be read is a failure, as a design file is.
 LoomSettings LoadLoom(const QCommandLineParser& parser) {
-    LoomSettings loom;
-    const std::string path = Value(parser, "design", kDesignFileName);
-    if (path == kStandardStream)
-        return loom;
-    if (auto error = ReadLoomFile(loom, LoomFileFor(path)))
-        throw Failure{error->Describe()};
-    return loom;
+    if (Value(parser, "design", kDesignFileName) == kStandardStream)
+        return {};
+    KeptDesign kept = LoadKept(parser);
+    if (kept.loomFault)
+        throw Failure{kept.loomFault->Describe()};
+    return kept.loom;
 }
 
 // Drawing text needs a platform for fonts, never a display. The platform's notes about the
@@ -574,11 +577,11 @@ int Plan(const QCommandLineParser& parser) {
     Fabrics fabrics;
     RugDesign design = LoadDesign(parser, &fabrics);
     std::string problem;
-    const auto plan = MakeCuttingPlan(design, options, problem, fabrics);
-    if (!plan)
+    const auto report =
+        PlanReport(design, options, fabrics, units, parser.isSet(QStringLiteral("csv")), problem);
+    if (!report)
         throw Failure{problem};
-    std::cout << (parser.isSet(QStringLiteral("csv")) ? PlanCsv(*plan, units)
-                                                      : PlanText(*plan, units));
+    std::cout << *report;
     return 0;
 }
 

@@ -2,6 +2,8 @@
 
 #include "model/atomicfile.h"
 #include "model/designfile.h"
+#include "model/fabrics.h"
+#include "model/loomsettings.h"
 
 #include <QCoreApplication>
 #include <QHostInfo>
@@ -228,20 +230,25 @@ QByteArray PageServer::Answer(const QByteArray& head) const {
     return File(path, method == "GET");
 }
 
-QByteArray PageServer::Design(bool withBody) const {
-    if (!m_design)
-        return Refusal("404 Not Found", "No design is served.");
+QByteArray PageServer::Design(const std::filesystem::path& file, const char* kind,
+                              bool withBody) const {
+    std::error_code error;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(file, error)))
+        return Refusal("404 Not Found", "There is no such file beside the design.");
     // One read, no larger than a design file can be, that never waits on a pipe or follows a
-    // link put in the design's place since the start.
+    // link put in the file's place since the start.
     std::string problem;
     bool tooLarge = false;
     const auto bytes =
-        ReadRegularFile(*m_design, kLargestDesignFile, problem, tooLarge, "design", Links::Refused);
-    // The design is there, but cannot be given now: the page says so and changes nothing.
-    if (!bytes)
-        return Refusal("503 Service Unavailable",
-                       tooLarge ? "The design file is too large to be a design."
-                                : "The design file cannot be read.");
+        ReadRegularFile(file, kLargestDesignFile, problem, tooLarge, kind, Links::Refused);
+    // The file is there, but cannot be given now: the page says so and changes nothing.
+    if (!bytes) {
+        const std::string what =
+            std::string("The ") + (std::string_view(kind) == "design" ? "design file" : kind);
+        return Refusal(
+            "503 Service Unavailable",
+            (what + (tooLarge ? " is too large to be a design's." : " cannot be read.")).c_str());
+    }
     const std::string name = m_design->filename().string();
     return Response("200 OK", QByteArray(bytes->data(), static_cast<qsizetype>(bytes->size())),
                     "text/plain; charset=iso-8859-1",
@@ -250,8 +257,15 @@ QByteArray PageServer::Design(bool withBody) const {
 }
 
 QByteArray PageServer::File(const QByteArray& path, bool withBody) const {
+    if (path.startsWith("/design.txt") && !m_design)
+        return Refusal("404 Not Found", "No design is served.");
+    // The design and, read-only beside it, its fabrics and its loom.
     if (path == "/design.txt")
-        return Design(withBody);
+        return Design(*m_design, "design", withBody);
+    if (path == "/design.txt.fabrics")
+        return Design(FabricFileToRead(*m_design), "fabric file", withBody);
+    if (path == "/design.txt.loom")
+        return Design(LoomFileFor(*m_design), "loom file", withBody);
     const QByteArray name = path == "/" ? QByteArray("index.html") : path.mid(1);
     const char* const type = TypeOf(name);
     const char* const notFound = "404 Not Found";

@@ -23,7 +23,8 @@ struct ServeLimits {
 
 // The web page served from this computer, so that a phone or tablet on the same network opens it
 // and the design at the loom. It serves the page's files from `site` and, read-only, the design
-// named as /design.txt; it answers GET and HEAD only, and nothing it serves writes anything.
+// named as /design.txt, with its fabric and loom files as /design.txt.fabrics and
+// /design.txt.loom; it answers GET and HEAD only, and nothing it serves writes anything.
 // Only requests that name this computer as their host are answered, so that another site's page
 // cannot read the design through a name of its own that leads here.
 class PageServer : public QObject {
@@ -44,7 +45,8 @@ private:
     void Take();
     bool IsOwnHost(QByteArray host) const;
     QByteArray File(const QByteArray& path, bool withBody) const;
-    QByteArray Design(bool withBody) const;
+    // The design, or a file beside it, as served: read once, bounded, never a pipe or a link.
+    QByteArray Design(const std::filesystem::path& file, const char* kind, bool withBody) const;
 
     std::filesystem::path m_site;
     // The design as the path named it at start, every link followed then: what stands there

@@ -93,6 +93,15 @@ std::string LoomFileText(const LoomSettings& loom) {
     return text;
 }
 
+std::vector<std::string> LoomLines(const LoomSettings& loom) {
+    std::vector<std::string> lines{WarpLine(loom)};
+    for (const LoomNumber& number : LoomNumbers())
+        lines.push_back(NumberLine(number, loom));
+    for (std::string& line : lines)
+        line.pop_back(); // its line end
+    return lines;
+}
+
 std::string LoomFileTextOver(std::string_view basis, const LoomSettings& loom) {
     LoomSettings before;
     basis = WithoutByteOrderMark(basis);

@@ -56,6 +56,10 @@ std::string LoomFileText(const LoomSettings& loom);
 // written anew in its place (or added at the end). A basis that does not read gives LoomFileText.
 std::string LoomFileTextOver(std::string_view basis, const LoomSettings& loom);
 
+// Every setting of the loom as its file writes it ("warp #EEE6D3", "sett 12", "take-up 10"),
+// the defaults among them, in the file's order.
+std::vector<std::string> LoomLines(const LoomSettings& loom);
+
 // The take-up a sample woven at the loom shows, to a tenth of a percent: `picks` picks that used
 // `stripUsed` inches of strip on a rug `width` inches wide. Nothing, with the reason, when it is no
 // take-up a loom has (under 0 or over 50%); the reason gives its lengths to a hundredth, in

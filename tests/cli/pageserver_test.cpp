@@ -186,7 +186,23 @@ TEST_F(PageServerTest, ServesTheDesignOnlyWhileItIsAFileOfItsOwnAndNoLargerThanA
     WriteBytes(design, std::string(kLargestDesignFile + 1, 'x'));
     const std::string large = Ask(request);
     EXPECT_EQ(StatusOf(large), "HTTP/1.1 503 Service Unavailable");
-    EXPECT_EQ(BodyOf(large), "The design file is too large to be a design.\n");
+    EXPECT_EQ(BodyOf(large), "The design file is too large to be a design's.\n");
+}
+
+TEST_F(PageServerTest, ServesTheFabricAndLoomFilesBesideTheDesignToReadOnly) {
+    Serve();
+    const std::string fabrics = "GET /design.txt.fabrics HTTP/1.0\r\n\r\n";
+    const std::string loom = "GET /design.txt.loom HTTP/1.0\r\n\r\n";
+    EXPECT_EQ(StatusOf(Ask(fabrics)), "HTTP/1.1 404 Not Found");
+    WriteBytes(m_dir / "rug.txt.fabrics", "9 - [3 yd] denim\n");
+    WriteBytes(m_dir / "rug.txt.loom", "take-up 12.5\n");
+    EXPECT_EQ(BodyOf(Ask(fabrics)), "9 - [3 yd] denim\n");
+    EXPECT_EQ(BodyOf(Ask(loom)), "take-up 12.5\n");
+    EXPECT_EQ(StatusOf(Ask("PUT /design.txt.loom HTTP/1.0\r\n\r\n")),
+              "HTTP/1.1 405 Method Not Allowed");
+    fs::remove(m_dir / "rug.txt.loom");
+    ASSERT_EQ(::mkfifo((m_dir / "rug.txt.loom").c_str(), 0600), 0);
+    EXPECT_EQ(BodyOf(Ask(loom)), "The loom file cannot be read.\n");
 }
 
 TEST_F(PageServerTest, ClosesWhatSaysNothingAndStaysOpenToOthersWhenFull) {

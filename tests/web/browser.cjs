@@ -195,6 +195,34 @@ test('at the loom on a phone: steps on, keeps the pick across a reload, no sidew
     await context.close();
 });
 
+test('at the loom on a phone, a swipe left steps on and a swipe right steps back, on the page', async () => {
+    const context = await browser.newContext({ viewport: { width: 360, height: 740 }, isMobile: true, hasTouch: true });
+    const blank = await context.newPage();
+    await blank.goto(address + 'nothing-here.txt'); // a page before, for the browser to go back to
+    const page = blank;
+    await page.goto(address);
+    await page.waitForSelector('body[data-ready="true"]');
+    await page.click('#tab-loom');
+    const touch = await context.newCDPSession(page);
+    const swipe = async (from, to) => {
+        const y = 300;
+        await touch.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: from, y }] });
+        for (let step = 1; step <= 8; ++step)
+            await touch.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x: from + (to - from) * step / 8, y }] });
+        await touch.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    };
+    const before = await page.textContent('#pick-number');
+    await swipe(300, 40);
+    await page.waitForFunction((was) => document.getElementById('pick-number').textContent !== was, before);
+    assert.equal(await page.textContent('#pick-number'), 'Pick ' + (Number(before.slice(5)) + 1));
+    // From the edge, where a browser would take it as "back".
+    await swipe(5, 300);
+    await page.waitForFunction((was) => document.getElementById('pick-number').textContent === was, before);
+    assert.equal(page.url(), address);
+    assert.equal(await page.isVisible('#pick-number'), true);
+    await context.close();
+});
+
 test('the work in the browser outlives a reload, and the computer\'s changes are offered, never taken', async () => {
     const context = await browser.newContext({ viewport: { width: 360, height: 740 }, isMobile: true, hasTouch: true });
     const { page } = await openPage(context);
@@ -273,6 +301,27 @@ test('at the loom, a pick of a third of a million stretches lists a few and draw
     assert.equal(painted, true);
     await shot(page, 'phone-dense-pick');
     await context.close();
+});
+
+test('the served design brings its fabrics and loom: names, on hand, short by, and the loom\'s strips', async () => {
+    fs.writeFileSync(served + '.fabrics', '9 #2B4C7E [1 yd] blue denim\n25 - [3 yd] old red flannel\n');
+    fs.writeFileSync(served + '.loom', 'take-up 12.5\n');
+    const context = await browser.newContext({ viewport: { width: 360, height: 740 }, isMobile: true, hasTouch: true });
+    try {
+        const { page } = await openPage(context);
+        await page.click('#tab-plan');
+        const plan = await page.textContent('#plan-text');
+        assert.equal(plan, execFileSync(cli, ['plan', '--design', served], { encoding: 'latin1' }));
+        assert.match(plan, /12\.5% for take-up/);
+        assert.match(plan, /color 9 \(blue denim\): .*short by/);
+        assert.match(await page.textContent('#fabrics-list'), /old red flannel.*3 yd/);
+        assert.match(await page.textContent('#loom-list'), /take-up 12\.5/);
+        await shot(page, 'phone-plan-fabrics');
+    } finally {
+        fs.rmSync(served + '.fabrics');
+        fs.rmSync(served + '.loom');
+        await context.close();
+    }
 });
 
 test('once loaded, the page opens with no network', async () => {

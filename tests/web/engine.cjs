@@ -17,9 +17,11 @@ async function engine() {
     return start({ wasmBinary: fs.readFileSync(path.join(site, 'tavorin.wasm')) });
 }
 
-function opened(module, name) {
+function opened(module, name, fabrics = null, loom = null) {
     const design = new module.Design();
-    const refusal = design.open(fs.readFileSync(path.join(data, name), 'latin1'), name);
+    const asBytes = (text) => (text === null ? null : Buffer.from(text, 'latin1'));
+    const refusal = design.open(fs.readFileSync(path.join(data, name), 'latin1'), name,
+        asBytes(fabrics), asBytes(loom));
     assert.equal(refusal, null);
     return design;
 }
@@ -33,6 +35,35 @@ test('the recorded summary, boxes, plan and pick list come out byte for byte', a
     assert.equal(design.plan(false, false), recorded('plan'));
     assert.equal(design.picks(1, Number.MAX_SAFE_INTEGER, false, false), recorded('picks'));
     design.delete();
+});
+
+test('with its fabric and loom files, the plan and pick list are the command line\'s byte for byte', async () => {
+    const module = await engine();
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'tavorin-web-'));
+    const file = path.join(folder, 'shwoosh.txt');
+    fs.copyFileSync(path.join(data, 'shwoosh.txt'), file);
+    // Own colors, amounts on hand of other widths, weights; a take-up, a sett, a sample, headers.
+    const fabrics = '# mine\r\n9 #2B4C7E [1.5 yd, 60 in, 340 g/m2] blue denim\r\n25 - [20 in] old red flannel\r\n';
+    const loom = '\xEF\xBB\xBFsett 8\ntake-up 12.5\nsample 3\nheaders 1\n';
+    fs.writeFileSync(file + '.fabrics', fabrics, 'latin1');
+    fs.writeFileSync(file + '.loom', loom, 'latin1');
+    const design = opened(module, 'shwoosh.txt', fabrics, loom);
+    assert.deepEqual(design.sideFaults(), []);
+    const cliSays = (...args) => execFileSync(cli, [...args, '--design', file], { encoding: 'latin1' });
+    assert.equal(design.plan(false, false), cliSays('plan'));
+    assert.equal(design.plan(true, true), cliSays('plan', '--csv', '--units', 'cm'));
+    assert.match(design.plan(false, false), /blue denim.*short by/);
+    assert.equal(design.picks(1, Number.MAX_SAFE_INTEGER, false, false), cliSays('picks'));
+    assert.deepEqual(design.fabrics().map((f) => [f.color, f.name, f.ownColor, f.onHand, f.weight]),
+        [[9, 'blue denim', 0x2B4C7E, '1.5 yd, 60 in', '340 g/m2'], [25, 'old red flannel', null, '20 in', '']]);
+    assert.ok(design.loom().includes('take-up 12.5'));
+    design.delete();
+    // A loom file that cannot be read is said, and the default loom taken, as the desktop does.
+    const broken = opened(module, 'shwoosh.txt', null, 'warp blue\n');
+    assert.deepEqual(broken.sideFaults(), ['shwoosh.txt.loom: line 1: the warp\'s color must be written #RRGGBB']);
+    assert.ok(broken.loom().includes('take-up 10'));
+    broken.delete();
+    fs.rmSync(folder, { recursive: true });
 });
 
 test('every design is saved as bytes the desktop reads back and writes unchanged', async () => {

@@ -59,8 +59,50 @@ val SetValue(WebDesign& design, int field, const std::string& typed) {
     return Said(design.SetValue(*known, typed));
 }
 
-val Open(WebDesign& design, const std::string& bytes, const std::string& name) {
-    return Said(design.Open(bytes, name));
+// A file's bytes from the page: a Uint8Array (a string would reach here as UTF-8, not as the
+// bytes it holds), or null where there is no such file.
+std::optional<std::string> FileText(const val& bytes) {
+    if (bytes.isNull() || bytes.isUndefined())
+        return std::nullopt;
+    const auto read = emscripten::convertJSArrayToNumberVector<std::uint8_t>(bytes);
+    return std::string(read.begin(), read.end());
+}
+
+// The design's file and the fabric and loom files beside it, each its bytes or null.
+val Open(WebDesign& design, const std::string& bytes, const std::string& name, const val& fabrics,
+         const val& loom) {
+    return Said(design.Open(bytes, name, BesideBytes{FileText(fabrics), FileText(loom), {}}));
+}
+
+val SideFaults(const WebDesign& design) {
+    val faults = val::array();
+    for (const std::string& fault : design.SideFaults())
+        faults.call<void>("push", fault);
+    return faults;
+}
+
+// The fabrics as the page lists them: each color's name, own color (0xRRGGBB, or null), what is
+// on hand and its weight as the fabric file writes them.
+val FabricsShown(const WebDesign& design) {
+    val fabrics = val::array();
+    for (const auto& [color, fabric] : design.FabricsOf()) {
+        val shown = val::object();
+        shown.set("color", color);
+        shown.set("name", fabric.name);
+        shown.set("ownColor", fabric.ownColor ? val(RgbWord(*fabric.ownColor)) : val::null());
+        shown.set("onHand", OnHandText(fabric));
+        shown.set("weight", fabric.weight ? fabric.weight->Text() : std::string());
+        fabrics.call<void>("push", shown);
+    }
+    return fabrics;
+}
+
+// The loom's settings as its file keeps them, each line "take-up 12.5".
+val LoomShown(const WebDesign& design) {
+    val lines = val::array();
+    for (const std::string& line : LoomLines(design.Loom()))
+        lines.call<void>("push", line);
+    return lines;
 }
 
 val SetSegments(WebDesign& design, const val& sizes, const val& colors) {
@@ -213,6 +255,9 @@ EMSCRIPTEN_BINDINGS(tavorin) {
     emscripten::class_<WebDesign>("Design")
         .constructor<>()
         .function("open", &Open)
+        .function("sideFaults", &SideFaults)
+        .function("fabrics", &FabricsShown)
+        .function("loom", &LoomShown)
         .function("fileBytes", &WebDesign::FileBytes)
         .function("value", &Value)
         .function("setValue", &SetValue)

@@ -22,14 +22,6 @@ namespace {
 
 constexpr double kTwipsPerPixel = 15; // a pixel at 96 to the inch
 
-// A design with the messages and palette the desktop sets before it reads a file.
-RugDesign FreshDesign() {
-    RugDesign design;
-    SetMessageTexts(design);
-    FillPalette(design);
-    return design;
-}
-
 PlanUnits UnitsOf(bool centimeters) {
     return centimeters ? PlanUnits::Centimeters : PlanUnits::Inches;
 }
@@ -40,12 +32,22 @@ WebDesign::WebDesign() : m_design(FreshDesign()) {
     SetStarterDesign(m_design);
 }
 
-std::optional<std::string> WebDesign::Open(const std::string& bytes, const std::string& name) {
-    RugDesign read = FreshDesign();
-    if (auto error = ParseDesignFileText(bytes, read, name))
+std::optional<std::string> WebDesign::Open(const std::string& bytes, const std::string& name,
+                                           const BesideBytes& beside) {
+    KeptDesign read;
+    if (auto error = ReadKeptDesign(bytes, name, beside, read))
         return error->Describe();
-    m_design = std::move(read);
+    m_kept = std::move(read);
+    m_design = std::move(m_kept.design);
     return std::nullopt;
+}
+
+std::vector<std::string> WebDesign::SideFaults() const {
+    std::vector<std::string> faults;
+    for (const auto& fault : {m_kept.fabricsFault, m_kept.loomFault})
+        if (fault)
+            faults.push_back(fault->Describe());
+    return faults;
 }
 
 std::string WebDesign::FileBytes() const {
@@ -144,10 +146,9 @@ std::string WebDesign::Boxes() const {
 
 std::string WebDesign::Plan(bool centimeters, bool csv) const {
     std::string problem;
-    const auto plan = MakeCuttingPlan(m_design, PlanOptionsOn(LoomSettings{}), problem);
-    if (!plan)
-        return problem + "\n";
-    return csv ? PlanCsv(*plan, UnitsOf(centimeters)) : PlanText(*plan, UnitsOf(centimeters));
+    const auto report = PlanReport(m_design, PlanOptionsOn(m_kept.loom), m_kept.fabrics,
+                                   UnitsOf(centimeters), csv, problem);
+    return report ? *report : problem + "\n";
 }
 
 std::string WebDesign::Picks(long first, long last, bool centimeters, bool csv) const {
@@ -155,7 +156,7 @@ std::string WebDesign::Picks(long first, long last, bool centimeters, bool csv) 
     std::string text = csv ? kPicksCsvHeader : "";
     const auto fault = ListPicks(design, first, last, [&](PickLine&& line) {
         text += csv ? PickCsv(line, UnitsOf(centimeters))
-                    : PickText(line, UnitsOf(centimeters), Fabrics{});
+                    : PickText(line, UnitsOf(centimeters), m_kept.fabrics);
     });
     return fault ? text + *fault + "\n" : text;
 }

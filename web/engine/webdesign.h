@@ -5,6 +5,7 @@
 #include "engine/looks/finder.h"
 #include "engine/looks/variations.h"
 #include "engine/loom/picklist.h"
+#include "model/keptdesign.h"
 #include "model/rugdesign.h"
 
 #include <cstdint>
@@ -25,9 +26,16 @@ public:
     // A starter design until a file is opened.
     WebDesign();
 
-    // Reads a design file's bytes in place of the design; why not, when they cannot be read (the
-    // design is then left as it was).
-    std::optional<std::string> Open(const std::string& bytes, const std::string& name);
+    // Reads a design file's bytes in place of the design, with the bytes of the files beside it
+    // where the page has them (as the desktop reads them: a file that cannot be read is told in
+    // SideFaults and taken as none); why not, when the design cannot be read (it is then left as
+    // it was).
+    std::optional<std::string> Open(const std::string& bytes, const std::string& name,
+                                    const BesideBytes& beside = {});
+    // Why a file beside the design could not be read, one line each.
+    std::vector<std::string> SideFaults() const;
+    const Fabrics& FabricsOf() const { return m_kept.fabrics; }
+    const LoomSettings& Loom() const { return m_kept.loom; }
     // The design file's bytes, as the desktop writes them.
     std::string FileBytes() const;
 
@@ -55,8 +63,8 @@ public:
     std::string Summary() const;
     // Every box of the design view, in twips, as the command line lists them.
     std::string Boxes() const;
-    // How to piece the banner and the fabric to buy, on the default loom; in centimeters or as
-    // CSV when asked.
+    // How to piece the banner and the fabric to buy, on the design's loom with its fabrics, as the
+    // command line's plan gives it; in centimeters or as CSV when asked.
     std::string Plan(bool centimeters, bool csv) const;
     // The picks `first` to `last` as the pick list writes them.
     std::string Picks(long first, long last, bool centimeters, bool csv) const;
@@ -91,6 +99,7 @@ private:
                                           double zoom, double centreX, double centreY);
 
     RugDesign m_design;
+    KeptDesign m_kept; // the fabrics and the loom read beside it; its design is m_design
     std::vector<FoundDesign> m_found;
     std::string m_searched; // the file's bytes of the design the results were found around
     std::vector<std::uint32_t> m_pixels;

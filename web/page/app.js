@@ -20,6 +20,8 @@ let basis = null;
 // Whether the design shown is the weaver's to keep: the starter shown for want of one is not,
 // until it is changed.
 let keeping = true;
+// The fabric and loom files that came with the design, kept with it in the browser.
+let besideFiles = { fabrics: null, loom: null };
 
 function hex(color) {
     return '#' + color.toString(16).padStart(6, '0');
@@ -37,24 +39,33 @@ function refuse(text) {
 
 // --- the design and what is kept of it -----------------------------------------------------
 
-function opened(bytes, name, from = null) {
-    const refusal = design.open(bytes, name);
+// The design's file with the fabric and loom files beside it (null where there is none).
+function opened(bytes, name, from = null, beside = {}) {
+    const fabrics = beside.fabrics ?? null;
+    const loomFile = beside.loom ?? null;
+    const asBytes = (text) => (text === null ? null : Uint8Array.from(text, (c) => c.charCodeAt(0)));
+    const refusal = design.open(bytes, name, asBytes(fabrics), asBytes(loomFile));
     if (refusal !== null) {
         refuse(refusal);
         return false;
     }
     designName = name;
     basis = from;
+    besideFiles = { fabrics, loom: loomFile };
     keeping = true;
     changed();
-    say(`Opened ${name}.`);
+    const faults = design.sideFaults();
+    if (faults.length)
+        refuse(faults.join(' ') + ' That file is left as it is, and taken as none.');
+    else
+        say(`Opened ${name}.`);
     return true;
 }
 
 // After every change: kept in the browser, and every view shown again.
 function changed() {
     if (keeping)
-        keepDesign(designName, design.fileBytes(), basis);
+        keepDesign(designName, design.fileBytes(), basis, besideFiles);
     $('design-name').textContent = designName;
     showValues();
     showSegments();
@@ -64,18 +75,36 @@ function changed() {
     showPanel(currentPanel);
 }
 
-async function openFile(file) {
-    // Refused before it is read: a film dropped by mistake must not fill the page's memory.
-    if (file.size > engine.largestDesignFile) {
-        refuse(`${file.name}: is too large to be a design file`);
-        return;
-    }
-    // A design file is bytes, one character each: read as such, written back as such.
+// One file a byte a character, as a design file is read and written back.
+async function bytesOf(file) {
     const bytes = new Uint8Array(await file.arrayBuffer());
     let text = '';
     for (let i = 0; i < bytes.length; i += 8192)
         text += String.fromCharCode(...bytes.subarray(i, i + 8192));
-    opened(text, file.name);
+    return text;
+}
+
+// A design file chosen or dropped, with its fabric and loom files when they come with it
+// (rugdata.txt, rugdata.txt.fabrics, rugdata.txt.loom).
+async function openFiles(files) {
+    const chosen = [...files];
+    const file = chosen.find((f) => !/\.(fabrics|loom|progress)$/.test(f.name)) ?? chosen[0];
+    if (!file)
+        return;
+    // Refused before it is read: a film dropped by mistake must not fill the page's memory.
+    for (const each of chosen) {
+        if (each.size > engine.largestDesignFile) {
+            refuse(`${each.name}: is too large to be a design file`);
+            return;
+        }
+    }
+    const beside = {};
+    for (const kind of ['fabrics', 'loom']) {
+        const found = chosen.find((f) => f.name === `${file.name}.${kind}`);
+        if (found)
+            beside[kind] = await bytesOf(found);
+    }
+    opened(await bytesOf(file), file.name, null, beside);
 }
 
 function save() {
@@ -294,6 +323,28 @@ function find(event) {
 
 function showPlan() {
     $('plan-text').textContent = design.plan($('plan-cm').checked, false);
+    // What the plan was made from: the fabric file's fabrics and the loom file's settings.
+    const fabrics = design.fabrics();
+    $('fabrics-none').hidden = fabrics.length > 0;
+    $('fabrics-list').hidden = fabrics.length === 0;
+    $('fabrics-list').tBodies[0].replaceChildren(...fabrics.map((fabric) => {
+        const row = document.createElement('tr');
+        const swatch = document.createElement('span');
+        swatch.className = 'swatch';
+        swatch.style.background = hex(fabric.ownColor ?? engine.paletteColor(fabric.color));
+        const cells = [[swatch, ` ${fabric.color}`], [fabric.name], [fabric.onHand || '–'], [fabric.weight || '–']];
+        for (const content of cells) {
+            const cell = document.createElement('td');
+            cell.append(...content);
+            row.append(cell);
+        }
+        return row;
+    }));
+    $('loom-list').replaceChildren(...design.loom().map((line) => {
+        const item = document.createElement('li');
+        item.textContent = line;
+        return item;
+    }));
 }
 
 const loom = new Loom($('loom'), () => design, () => designKey(design.fileBytes()));
@@ -338,7 +389,7 @@ for (const tab of tabs) {
 }
 $('open').addEventListener('change', (event) => {
     if (event.target.files.length)
-        openFile(event.target.files[0]);
+        openFiles(event.target.files);
     event.target.value = '';
 });
 $('open-button').addEventListener('click', () => $('open').click());
@@ -351,9 +402,8 @@ $('plan-cm').addEventListener('change', showPlan);
 document.addEventListener('dragover', (event) => event.preventDefault());
 document.addEventListener('drop', (event) => {
     event.preventDefault();
-    const file = event.dataTransfer.files[0];
-    if (file)
-        openFile(file);
+    if (event.dataTransfer.files.length)
+        openFiles(event.dataTransfer.files);
 });
 
 // A name as the server gives it: percent-encoded bytes, UTF-8 where they are, else one
@@ -380,11 +430,22 @@ async function servedDesign() {
     if (!served.ok)
         return null;
     const name = decodedName(served.headers.get('X-Design-Name') || 'rugdata.txt');
-    const bytes = new Uint8Array(await served.arrayBuffer());
-    let text = '';
-    for (let i = 0; i < bytes.length; i += 8192)
-        text += String.fromCharCode(...bytes.subarray(i, i + 8192));
-    return { name, bytes: text };
+    const beside = {};
+    for (const kind of ['fabrics', 'loom']) {
+        try {
+            const file = await fetch(`design.txt.${kind}`, { cache: 'no-store' });
+            if (file.ok)
+                beside[kind] = await bytesOf(file);
+        } catch {
+            // Gone meanwhile: the design is taken without it.
+        }
+    }
+    return { name, bytes: await bytesOf(served), beside };
+}
+
+// What the computer served, to tell whether it changed since: the design and the files beside it.
+function servedKey(served) {
+    return JSON.stringify([served.bytes, served.beside?.fabrics ?? null, served.beside?.loom ?? null]);
 }
 
 // Asks the weaver one question in the page, with a button for each answer; none is taken alone.
@@ -408,7 +469,7 @@ async function start() {
         news.push('The design kept in this browser was damaged; it is set aside.');
     let open = false;
     if (kept) {
-        open = opened(kept.bytes, kept.name, kept.basis);
+        open = opened(kept.bytes, kept.name, kept.basis, kept.beside);
         if (!open) {
             setAsideKeptDesign();
             news.push(`The design kept in this browser (${kept.name}) cannot be read; it is set aside.`);
@@ -418,18 +479,19 @@ async function start() {
     if (served?.refusal) {
         news.push(`The computer's design cannot be read (${served.refusal}); nothing here is changed.`);
     } else if (served && !open) {
-        open = opened(served.bytes, served.name, served.bytes);
+        open = opened(served.bytes, served.name, servedKey(served), served.beside);
         if (!open)
             news.push(`The computer's design ${served.name} cannot be read; nothing here is changed.`);
-    } else if (served && served.bytes !== basis && served.bytes !== design.fileBytes()) {
+    } else if (served && servedKey(served) !== basis &&
+        servedKey(served) !== servedKey({ bytes: design.fileBytes(), beside: besideFiles })) {
         ask("The computer's design changed: open it, or keep this one?", [
             ['Open it', () => {
-                if (!opened(served.bytes, served.name, served.bytes))
+                if (!opened(served.bytes, served.name, servedKey(served), served.beside))
                     refuse(`The computer's design ${served.name} cannot be read; this one stays.`);
             }],
             ['Keep this one', () => {
                 // Asked once for this change of the computer's design.
-                basis = served.bytes;
+                basis = servedKey(served);
                 changed();
             }],
         ]);

@@ -23,8 +23,9 @@ function store(key, value) {
 
 const kSetAside = 'tavorin.design.damaged';
 
-// The design last worked on: its file's bytes, its name, and the computer's design it was taken
-// from (null when it came from elsewhere); null when none is kept. An entry that is not such a
+// The design last worked on: its file's bytes, its name, the computer's design it was taken from
+// (null when it came from elsewhere) and the fabric and loom files beside it; null when none is
+// kept. An entry that is not such a
 // design (damaged, or written by something else) is set aside, never used: `damaged` says so.
 export function keptDesign() {
     const text = stored(kDesign);
@@ -32,10 +33,18 @@ export function keptDesign() {
         return { kept: null, damaged: false };
     try {
         const kept = JSON.parse(text);
+        const textOrNone = (value) => value === undefined || value === null || typeof value === 'string';
+        const beside = kept?.beside ?? {};
         if (kept && typeof kept.bytes === 'string' && typeof kept.name === 'string' &&
-            kept.name !== '' && (kept.basis === undefined || kept.basis === null ||
-                typeof kept.basis === 'string'))
-            return { kept: { name: kept.name, bytes: kept.bytes, basis: kept.basis ?? null }, damaged: false };
+            kept.name !== '' && textOrNone(kept.basis) && typeof beside === 'object' &&
+            textOrNone(beside.fabrics) && textOrNone(beside.loom))
+            return {
+                kept: {
+                    name: kept.name, bytes: kept.bytes, basis: kept.basis ?? null,
+                    beside: { fabrics: beside.fabrics ?? null, loom: beside.loom ?? null },
+                },
+                damaged: false,
+            };
     } catch {
         // Not even JSON: set aside below.
     }
@@ -55,8 +64,8 @@ export function setAsideKeptDesign() {
     }
 }
 
-export function keepDesign(name, bytes, basis) {
-    store(kDesign, JSON.stringify({ name, bytes, basis }));
+export function keepDesign(name, bytes, basis, beside) {
+    store(kDesign, JSON.stringify({ name, bytes, basis, beside }));
 }
 
 // A design's own key: a hash of its file's bytes, so that each design keeps its own pick.

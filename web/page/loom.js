@@ -60,6 +60,9 @@ export class Loom {
         panel.addEventListener('pointerdown', (event) => {
             start = { x: event.clientX, y: event.clientY };
         });
+        panel.addEventListener('pointercancel', () => {
+            start = null;
+        });
         panel.addEventListener('pointerup', (event) => {
             if (!start)
                 return;

@@ -1,7 +1,7 @@
 // Keeps the page and the engine in the browser once loaded, so that they open with no network:
 // at the loom, in a barn. Each file is answered from the network when there is one (so a newer
 // page is taken), and from what was kept when there is none. The design a desktop serves is
-// never kept: it is the desktop's, read fresh each time.
+// never kept, nor its fabric and loom files: they are the desktop's, read fresh each time.
 
 const kKept = 'tavorin-page';
 const kFiles = ['./', 'index.html', 'style.css', 'app.js', 'keep.js', 'loom.js', 'rugview.js',
@@ -16,7 +16,7 @@ self.addEventListener('activate', (event) => event.waitUntil(self.clients.claim(
 
 self.addEventListener('fetch', (event) => {
     const request = event.request;
-    if (request.method !== 'GET' || new URL(request.url).pathname.endsWith('/design.txt'))
+    if (request.method !== 'GET' || /\/design\.txt(\.fabrics|\.loom)?$/.test(new URL(request.url).pathname))
         return;
     event.respondWith(fetch(request).then((response) => {
         if (response.ok) {

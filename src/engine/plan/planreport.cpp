@@ -327,3 +327,12 @@ std::string PlanCsv(const CuttingPlan& plan, PlanUnits units) {
     }
     return csv;
 }
+
+std::optional<std::string> PlanReport(const RugDesign& design, const PlanOptions& options,
+                                      const Fabrics& fabrics, PlanUnits units, bool csv,
+                                      std::string& problem) {
+    const auto plan = MakeCuttingPlan(design, options, problem, fabrics);
+    if (!plan)
+        return std::nullopt;
+    return csv ? PlanCsv(*plan, units) : PlanText(*plan, units);
+}

@@ -2,6 +2,7 @@
 
 #include "engine/plan/cuttingplan.h"
 
+#include <optional>
 #include <string>
 
 // Units the plan is told in: inches, or centimeters (2.54 to the inch).
@@ -43,6 +44,12 @@ std::string PlanText(const CuttingPlan& plan, PlanUnits units);
 // The plan as CSV: one header line, then one row per band, per color and per strip; the first
 // column says which. Lengths in the given units, areas in their squares.
 std::string PlanCsv(const CuttingPlan& plan, PlanUnits units);
+
+// The plan of `design` cut by `options` from `fabrics`, as the command line and the page give
+// it: its text, or its CSV; nothing, with the reason in `problem`, when it cannot be planned.
+std::optional<std::string> PlanReport(const RugDesign& design, const PlanOptions& options,
+                                      const Fabrics& fabrics, PlanUnits units, bool csv,
+                                      std::string& problem);
 
 // A number with at most `decimals` decimals and no trailing zeros, whatever the locale. From 1e15
 // up, where fixed notation would claim digits that double precision does not hold (and soon would

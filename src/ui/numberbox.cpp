@@ -45,10 +45,21 @@ QString NumberBox::textFromValue(double value) const {
     return locale().toString(value, 'g', 12);
 }
 
+namespace {
+
+// The box's locale as it reads a number typed: with no group separators, so that a comma typed
+// for a decimal point is never read as thousands.
+QLocale Reading(QLocale locale) {
+    locale.setNumberOptions(locale.numberOptions() | QLocale::RejectGroupSeparator);
+    return locale;
+}
+
+} // namespace
+
 QValidator::State NumberBox::validate(QString& text, int&) const {
     const QString typed = text.trimmed();
     bool number = false;
-    const double value = locale().toDouble(typed, &number);
+    const double value = Reading(locale()).toDouble(typed, &number);
     if (number)
         return value >= minimum() && value <= maximum() ? QValidator::Acceptable
                                                         : QValidator::Intermediate;
@@ -59,5 +70,5 @@ QValidator::State NumberBox::validate(QString& text, int&) const {
 }
 
 double NumberBox::valueFromText(const QString& text) const {
-    return locale().toDouble(text.trimmed());
+    return Reading(locale()).toDouble(text.trimmed());
 }

@@ -394,17 +394,7 @@ QString AtLoomView::NextJoin() const {
 }
 
 QString AtLoomView::NextCheckpoint() const {
-    const auto& checkpoints = m_instructions->checkpoints;
-    const auto next = std::find_if(checkpoints.begin(), checkpoints.end(),
-                                   [this](const Checkpoint& c) { return c.pick >= m_pick; });
-    if (next == checkpoints.end())
-        return QStringLiteral("No checkpoint left to weave");
-    if (next->pick != m_pick)
-        return QStringLiteral("Next checkpoint ") + Text(CheckpointText(*next, m_units, m_fabrics));
-    // At the checkpoint itself, what to do when the edge is off.
-    const std::string back = BackOnPlanText(*next);
-    return QStringLiteral("Checkpoint ") + Text(CheckpointText(*next, m_units, m_fabrics)) +
-           (back.empty() ? QString() : QStringLiteral("\n") + Text(back));
+    return Text(CheckpointAhead(*m_instructions, m_pick, m_units, m_fabrics));
 }
 
 void AtLoomView::ShowPick() {

@@ -76,8 +76,12 @@ std::unique_ptr<AtLoomView> OutputCommands::AtTheLoom(AtLoomView::Laying laying)
 void OutputCommands::ShowAtTheLoom() {
     // One view at the loom: one open already is of the design as it was, and gives way to one of
     // the design as it is, which finds the pick under way kept beside the design.
-    if (auto* open = m_window.findChild<AtLoomView*>(QStringLiteral("AtTheLoom")))
-        open->close();
+    // One whose pick could not be saved stays, when the weaver keeps it open.
+    if (auto* open = m_window.findChild<AtLoomView*>(QStringLiteral("AtTheLoom"));
+        open && !open->close()) {
+        open->raise();
+        return;
+    }
     AtLoomView* view = AtTheLoom(AtLoomView::Laying::OnAWorker).release();
     view->setAttribute(Qt::WA_DeleteOnClose);
     view->show();

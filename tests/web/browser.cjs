@@ -170,6 +170,7 @@ test('at the loom on a phone: steps on, keeps the pick across a reload, no sidew
     assert.equal(await page.textContent('#pick-number'), 'Pick 4');
     await page.keyboard.press('PageUp');
     assert.equal(await page.textContent('#pick-number'), 'Pick 3');
+    assert.match(await page.textContent('#pick-checkpoint'), /^Next checkpoint at 3 in \(pick 12\): /);
     await shot(page, 'phone-loom');
 
     await page.reload();

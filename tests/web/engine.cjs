@@ -57,6 +57,10 @@ test('with its fabric and loom files, the plan and pick list are the command lin
     assert.deepEqual(design.fabrics().map((f) => [f.color, f.name, f.ownColor, f.onHand, f.weight]),
         [[9, 'blue denim', 0x2B4C7E, '1.5 yd, 60 in', '340 g/m2'], [25, 'old red flannel', null, '20 in', '']]);
     assert.ok(design.loom().includes('take-up 12.5'));
+    // The checkpoints as At the loom on the desktop and the booklet say them.
+    assert.match(design.checkpointAhead(1, false), /^Next checkpoint at 3 in \(pick 12\): /);
+    assert.match(design.checkpointAhead(12, false), /^Checkpoint at 3 in \(pick 12\): /);
+    assert.match(design.checkpointAhead(12, true), /^Checkpoint at 7\.62 cm \(pick 12\): /);
     design.delete();
     // A loom file that cannot be read is said, and the default loom taken, as the desktop does.
     const broken = opened(module, 'shwoosh.txt', null, 'warp blue\n');

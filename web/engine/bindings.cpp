@@ -241,6 +241,10 @@ val PickBar(const WebDesign& design, double number, int cells) {
     return Bytes(bar);
 }
 
+std::string CheckpointAt(WebDesign& design, double number, bool centimeters) {
+    return design.CheckpointAhead(PickNumber(number), centimeters);
+}
+
 double CountOfPicks(const WebDesign& design) {
     return static_cast<double>(design.PickCount());
 }
@@ -281,7 +285,8 @@ EMSCRIPTEN_BINDINGS(tavorin) {
         .function("takeFound", &WebDesign::TakeFound)
         .function("pickCount", &CountOfPicks)
         .function("pickAt", &PickAt)
-        .function("pickBar", &PickBar);
+        .function("pickBar", &PickBar)
+        .function("checkpointAhead", &CheckpointAt);
     emscripten::function("paletteColor", &WebDesign::PaletteColor);
     emscripten::function("fieldLabel", &FieldLabel);
     emscripten::function("fieldEditName", &FieldEditName);

@@ -282,3 +282,20 @@ std::optional<PickLine> WebDesign::PickAt(long number) const {
     ListPicks(design, number, number, [&found](PickLine&& line) { found = std::move(line); });
     return found;
 }
+
+std::string WebDesign::CheckpointAhead(long number, bool centimeters) {
+    // Laid once for a design: every pick and the drift its look tolerates.
+    const std::string now = FileBytes();
+    if (!m_instructions || m_instructionsFor != now) {
+        RugDesign design = m_design;
+        std::string fault;
+        m_instructions = MakeWeavingInstructions(design, kCheckpointPicks, fault, nullptr,
+                                                 PlanOptionsOn(m_kept.loom));
+        m_instructionsFor = now;
+        if (!m_instructions)
+            return fault;
+    }
+    if (!m_instructions)
+        return {};
+    return ::CheckpointAhead(*m_instructions, number, UnitsOf(centimeters), m_kept.fabrics);
+}

@@ -5,6 +5,7 @@
 #include "engine/looks/finder.h"
 #include "engine/looks/variations.h"
 #include "engine/loom/picklist.h"
+#include "engine/loom/weavinginstructions.h"
 #include "model/keptdesign.h"
 #include "model/rugdesign.h"
 
@@ -93,6 +94,10 @@ public:
     // The rug's picks, and one of them as the weaver lays it (counted from 1).
     long PickCount() const;
     std::optional<PickLine> PickAt(long number) const;
+    // What At the loom says of the checkpoints at pick `number`, as the desktop and the booklet
+    // say it: a checkpoint every dozen picks, with the leeway the look allows, on the design's
+    // loom and fabrics.
+    std::string CheckpointAhead(long number, bool centimeters);
 
 private:
     const std::vector<std::uint8_t>& Draw(const RugDesign& design, int width, int height,
@@ -100,6 +105,9 @@ private:
 
     RugDesign m_design;
     KeptDesign m_kept; // the fabrics and the loom read beside it; its design is m_design
+    // The picks laid for the loom, with their checkpoints, and the design file they were laid for.
+    std::optional<WeavingInstructions> m_instructions;
+    std::string m_instructionsFor;
     std::vector<FoundDesign> m_found;
     std::string m_searched; // the file's bytes of the design the results were found around
     std::vector<std::uint32_t> m_pixels;

@@ -97,6 +97,7 @@ export class Loom {
         bar.replaceChildren();
         list.replaceChildren();
         joins.textContent = '';
+        this.element('pick-checkpoint').textContent = '';
         if (this.count === 0) {
             number.textContent = 'No picks: the rug cannot be drawn.';
             this.element('pick-of').textContent = '';
@@ -141,5 +142,8 @@ export class Loom {
             : `seam at ${inches(join.at, this.units)}`)).join('; ');
         if (pick.joinCount > pick.joins.length)
             joins.textContent += `; and ${pick.joinCount - pick.joins.length} more joins`;
+        // The checkpoints as the booklet has them: the next one, or at one what to check.
+        this.element('pick-checkpoint').textContent =
+            this.design().checkpointAhead(this.pick, this.units === 'cm');
     }
 }

@@ -194,3 +194,17 @@ std::string ToleranceText(const DriftTolerance& tolerance, double firstRepeat, P
            "% (" + PlanLength(tolerance.drift * firstRepeat, units) +
            " of the first strip) of its " + "planned length.";
 }
+
+std::string CheckpointAhead(const WeavingInstructions& instructions, long pick, PlanUnits units,
+                            const Fabrics& fabrics) {
+    const auto& checkpoints = instructions.checkpoints;
+    const auto next = std::find_if(checkpoints.begin(), checkpoints.end(),
+                                   [pick](const Checkpoint& c) { return c.pick >= pick; });
+    if (next == checkpoints.end())
+        return "No checkpoint left to weave";
+    if (next->pick != pick)
+        return "Next checkpoint " + CheckpointText(*next, units, fabrics);
+    const std::string back = BackOnPlanText(*next);
+    return "Checkpoint " + CheckpointText(*next, units, fabrics) +
+           (back.empty() ? std::string() : "\n" + back);
+}

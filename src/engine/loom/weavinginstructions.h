@@ -92,5 +92,11 @@ std::string BackOnPlanText(long picks);
 // edge to measure.
 std::string BackOnPlanText(const Checkpoint& checkpoint);
 
+// What At the loom says of the checkpoints at pick `pick`: at a checkpoint, the checkpoint and
+// what to do when the edge is off ("Checkpoint at 3 in (pick 12): ..."); before one, the next
+// ("Next checkpoint at 3 in (pick 12): ..."); past the last, that none is left.
+std::string CheckpointAhead(const WeavingInstructions& instructions, long pick, PlanUnits units,
+                            const Fabrics& fabrics);
+
 // "The stacked look holds while every strip comes out within 1% (0.2 in) of its planned length."
 std::string ToleranceText(const DriftTolerance& tolerance, double firstRepeat, PlanUnits units);

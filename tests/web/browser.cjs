@@ -154,6 +154,8 @@ test('on a laptop: open, change, see the rug change, and save the desktop\'s byt
     await page.click('#tab-find');
     await page.click('#find-form button[type="submit"]');
     await page.waitForFunction(() => document.getElementById('find-report').textContent.length > 0);
+    // Each found design is a button with its values on it.
+    assert.match(await page.textContent('#found li'), /^Take 1 ratio [\d.]+, shwoosh [\d.]+, [\d.]+ picks an inch: strength [\d.]+, holds while strips stay within [\d.]+%$/);
     await page.click('#tab-plan');
     assert.match(await page.textContent('#plan-text'), /^Cutting plan/);
     await context.close();

@@ -133,6 +133,11 @@ test('variations, the finder and the picks of At the loom', async () => {
     assert.equal(design.variationPicture(7, 40, 60).length, 40 * 60 * 4);
     const found = design.find('stacked', 3);
     assert.match(found.report, /stacked/i);
+    // The results as values, as many as the report lists.
+    assert.ok(found.results.length >= 1 && found.results.length <= 3);
+    assert.equal((found.report.match(/^\s*\d+\./gm) || []).length, found.results.length);
+    for (const result of found.results)
+        assert.ok(result.strength >= 0 && result.strength <= 1 && result.ratio > 0 && result.tolerance >= 0);
     assert.match(design.find('diagonal', 3).refusal, /stacked, zigzag, bands and hit-and-miss/);
     const picks = design.pickCount();
     assert.ok(picks > 100);

@@ -159,10 +159,25 @@ val VariationsShown(const WebDesign& design) {
 val Find(WebDesign& design, const std::string& look, int top) {
     std::string report;
     val result = val::object();
-    if (auto refusal = design.Find(look, top, report))
+    if (auto refusal = design.Find(look, top, report)) {
         result.set("refusal", *refusal);
-    else
-        result.set("report", report);
+        return result;
+    }
+    result.set("report", report);
+    // Each result as values, so that the page lists them without reading the report's text.
+    val found = val::array();
+    for (const FoundDesign& design : design.Found()) {
+        val shown = val::object();
+        shown.set("shwoosh", design.values.shwoosh);
+        shown.set("ratio", design.values.ratio);
+        shown.set("ppi", design.values.ppi);
+        shown.set("strength", design.look.score);
+        shown.set("share", design.look.share);
+        shown.set("tolerance", design.tolerance);
+        shown.set("robustness", design.robustness);
+        found.call<void>("push", shown);
+    }
+    result.set("results", found);
     return result;
 }
 

@@ -90,6 +90,8 @@ public:
     // while the design is still the one searched around: false once it has changed since.
     std::optional<std::string> Find(const std::string& look, int top, std::string& report);
     bool TakeFound(int index);
+    // The designs the last search found, best first.
+    const std::vector<FoundDesign>& Found() const { return m_found; }
 
     // The rug's picks, and one of them as the weaver lays it (counted from 1).
     long PickCount() const;

@@ -23,6 +23,11 @@ let keeping = true;
 // The fabric and loom files that came with the design, kept with it in the browser.
 let besideFiles = { fabrics: null, loom: null };
 
+// A number to `decimals` places at most, as a weaver reads it.
+function round(value, decimals) {
+    return String(Math.round(value * 10 ** decimals) / 10 ** decimals);
+}
+
 function hex(color) {
     return '#' + color.toString(16).padStart(6, '0');
 }
@@ -304,10 +309,15 @@ function find(event) {
         }
         say('');
         $('find-report').textContent = result.report;
-        const count = (result.report.match(/^\s*\d+\./gm) || []).length;
-        for (let index = 0; index < count; ++index) {
+        result.results.forEach((found, index) => {
             const item = document.createElement('li');
-            item.append(button(`Take ${index + 1}`, `Take found design ${index + 1}`, () => {
+            // Its values on it, as a weaver chooses among them.
+            const values = `ratio ${round(found.ratio, 3)}, shwoosh ${round(found.shwoosh, 3)}, ` +
+                `${round(found.ppi, 2)} picks an inch: strength ${round(found.strength, 2)}, ` +
+                `holds while strips stay within ${round(found.tolerance * 100, 1)}%`;
+            const description = document.createElement('span');
+            description.textContent = ` ${values}`;
+            item.append(button(`Take ${index + 1}`, `Take found design ${index + 1}: ${values}`, () => {
                 if (!design.takeFound(index)) {
                     refuse('The design has changed since this search: find again.');
                     return;
@@ -315,9 +325,9 @@ function find(event) {
                 say(`Took found design ${index + 1}.`);
                 keeping = true;
                 changed();
-            }));
+            }), description);
             list.append(item);
-        }
+        });
     }, 0);
 }
 

@@ -1,6 +1,7 @@
 #include "valuefields.h"
 
 #include <cctype>
+#include <cmath>
 
 const ValueFieldInfo& InfoOf(ValueField field) {
     return kValueFields[static_cast<std::size_t>(field)];
@@ -30,3 +31,11 @@ constexpr bool InTheFieldsOrder() {
 static_assert(InTheFieldsOrder(), "InfoOf finds a value's entry by its place");
 
 } // namespace
+
+double SteppedValue(double value, double step, bool relative, int steps) {
+    const double size = std::abs(value) * step;
+    if (!relative || !(size > 0))
+        return value + steps * step;
+    const double unit = std::pow(10.0, std::floor(std::log10(size)));
+    return value + steps * std::round(size / unit) * unit;
+}

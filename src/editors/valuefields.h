@@ -66,3 +66,9 @@ std::string EditName(ValueField field);
 
 // "Rug width (inches)": the value's label beside a control.
 std::string LabelOf(ValueField field);
+
+// What `steps` presses of an arrow (negative ones down) make of `value`: steps of `step` or, with
+// `relative`, of that share of the value rounded to one significant digit (at a share of 0.005,
+// by 0.005 at 1 and by 0.0001 at 0.02; by `step` itself at 0). The workbench's boxes and the page
+// step alike.
+double SteppedValue(double value, double step, bool relative, int steps);

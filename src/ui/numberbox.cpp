@@ -1,6 +1,7 @@
 #include "numberbox.h"
 
 #include "chosenwheel.h"
+#include "editors/valuefields.h"
 
 #include <QKeyEvent>
 #include <QRegularExpression>
@@ -19,13 +20,11 @@ NumberBox::NumberBox(double minimum, double maximum, double step, QWidget* paren
 }
 
 void NumberBox::stepBy(int steps) {
-    const double size = std::abs(value()) * m_share;
-    if (!(size > 0)) {
+    if (!(std::abs(value()) * m_share > 0)) {
         QDoubleSpinBox::stepBy(steps);
         return;
     }
-    const double unit = std::pow(10.0, std::floor(std::log10(size)));
-    setValue(value() + steps * std::round(size / unit) * unit);
+    setValue(SteppedValue(value(), m_share, true, steps));
 }
 
 bool NumberBox::event(QEvent* event) {

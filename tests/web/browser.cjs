@@ -137,6 +137,13 @@ test('on a laptop: open, change, see the rug change, and save the desktop\'s byt
         return now !== hash;
     }, before);
 
+    // The arrows nudge a value as the workbench's boxes do.
+    const ratio = Number(await page.inputValue('#value-4'));
+    await page.press('#value-4', 'ArrowUp');
+    assert.ok(Number(await page.inputValue('#value-4')) > ratio);
+    await page.press('#value-4', 'ArrowDown');
+    assert.equal(Number(await page.inputValue('#value-4')), ratio);
+
     // A value refused keeps the design as it was, and says why.
     await page.fill('#value-0', 'wide');
     await page.press('#value-0', 'Enter');

@@ -93,6 +93,17 @@ test('every design is saved as bytes the desktop reads back and writes unchanged
 
 test('values and segments pass the workbench rules, and a refusal changes nothing', async () => {
     const module = await engine();
+    {
+        // The arrows step as the workbench's boxes: the ratio by a two-hundredth of itself.
+        const stepped = opened(module, 'shwoosh.txt');
+        assert.equal(stepped.stepValue(4, 1), null);
+        assert.equal(stepped.value(4), '1.005');
+        assert.equal(stepped.stepValue(0, -2), null);
+        assert.equal(stepped.value(0), '18');
+        assert.equal(stepped.stepValue(5, 1), null);
+        assert.equal(stepped.value(5), '5.5');
+        stepped.delete();
+    }
     const design = opened(module, 'shwoosh.txt');
     const before = design.fileBytes();
     for (const [field, typed] of [[0, 'wide'], [0, '0'], [2, '-4'], [4, '']]) {

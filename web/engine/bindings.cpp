@@ -74,6 +74,11 @@ val Open(WebDesign& design, const std::string& bytes, const std::string& name, c
     return Said(design.Open(bytes, name, BesideBytes{FileText(fabrics), FileText(loom), {}}));
 }
 
+val StepValue(WebDesign& design, int field, int steps) {
+    const auto known = FieldNumbered(field);
+    return known ? Said(design.StepValue(*known, steps)) : val::null();
+}
+
 val SideFaults(const WebDesign& design) {
     val faults = val::array();
     for (const std::string& fault : design.SideFaults())
@@ -274,6 +279,7 @@ EMSCRIPTEN_BINDINGS(tavorin) {
     emscripten::class_<WebDesign>("Design")
         .constructor<>()
         .function("open", &Open)
+        .function("stepValue", &StepValue)
         .function("sideFaults", &SideFaults)
         .function("fabrics", &FabricsShown)
         .function("loom", &LoomShown)

@@ -11,6 +11,7 @@
 #include "engine/trace/pixelsurface.h"
 #include "model/designfile.h"
 #include "model/loomsettings.h"
+#include "model/numberchars.h"
 #include "model/palette.h"
 #include "model/starterdesign.h"
 
@@ -62,6 +63,17 @@ std::optional<std::string> WebDesign::SetValue(ValueField field, const std::stri
     if (auto refusal = NumberRefusal(field, typed))
         return refusal;
     return ApplyValues(m_design, {{field, *ParseDecimalNumber(typed)}});
+}
+
+std::optional<std::string> WebDesign::StepValue(ValueField field, int steps) {
+    const ValueFieldInfo& info = InfoOf(field);
+    const auto now = FieldOf(m_design, field).ToNumber();
+    if (!now)
+        return std::string("Not a number       Try again");
+    char text[32];
+    const char* end = ShortestChars(text, text + sizeof text,
+                                    SteppedValue(*now, info.step, info.relativeStep, steps));
+    return SetValue(field, std::string(text, static_cast<std::size_t>(end - text)));
 }
 
 int WebDesign::SegmentCount() const {

@@ -44,6 +44,8 @@ public:
     // taken, or refused with the workbench's message.
     std::string Value(ValueField field) const;
     std::optional<std::string> SetValue(ValueField field, const std::string& typed);
+    // The value nudged `steps` arrow presses up (or down), as the workbench's box nudges it.
+    std::optional<std::string> StepValue(ValueField field, int steps);
 
     // The segments: each one's size in percent and color number, and a new list of them taken,
     // or refused with the workbench's message.

@@ -148,6 +148,23 @@ function buildValues() {
             keeping = true;
             changed();
         });
+        // The arrows nudge the value as the workbench's boxes do.
+        input.addEventListener('keydown', (event) => {
+            const steps = { ArrowUp: 1, ArrowDown: -1, PageUp: 10, PageDown: -10 }[event.key];
+            if (steps === undefined)
+                return;
+            event.preventDefault();
+            event.stopPropagation();
+            const refusal = design.stepValue(field, steps);
+            if (refusal !== null) {
+                refuse(refusal);
+                return;
+            }
+            say('');
+            keeping = true;
+            changed();
+            input.value = design.value(field);
+        });
         form.append(label, input);
     }
     form.addEventListener('submit', (event) => event.preventDefault());

@@ -1,5 +1,6 @@
 #include "palette.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -93,4 +94,45 @@ std::optional<Rgb> ParseRgbText(std::string_view text) {
         return std::nullopt;
     return MakeRgb(static_cast<int>(value >> 16), static_cast<int>((value >> 8) & 0xFF),
                    static_cast<int>(value & 0xFF));
+}
+
+std::string ColorWords(Rgb color) {
+    const double red = RedOf(color) / 255.0, green = GreenOf(color) / 255.0,
+                 blue = BlueOf(color) / 255.0;
+    const double most = std::max({red, green, blue}), least = std::min({red, green, blue});
+    const double lightness = (most + least) / 2;
+    const double chroma = most - least;
+    if (chroma < 0.12) {
+        if (lightness < 0.12)
+            return "black";
+        if (lightness > 0.92)
+            return "white";
+        return lightness < 0.4 ? "dark grey" : lightness > 0.7 ? "light grey" : "grey";
+    }
+    const double hue = most == red     ? 60 * std::fmod((green - blue) / chroma + 6, 6.0)
+                       : most == green ? 60 * ((blue - red) / chroma + 2)
+                                       : 60 * ((red - green) / chroma + 4);
+    struct Named {
+        double upTo;
+        const char* name;
+    };
+    constexpr Named kHues[] = {{15, "red"},     {45, "orange"},   {70, "yellow"},
+                               {160, "green"},  {200, "teal"},    {255, "blue"},
+                               {310, "purple"}, {335, "magenta"}, {360, "red"}};
+    std::string name = "red";
+    for (const Named& named : kHues)
+        if (hue < named.upTo) {
+            name = named.name;
+            break;
+        }
+    // Dark oranges and yellows are what a weaver calls brown and olive; a light red is pink.
+    if (lightness < 0.35 && (name == "orange" || name == "yellow"))
+        return name == "orange" ? "brown" : "olive";
+    if (lightness > 0.7 && (name == "red" || name == "magenta"))
+        return "pink";
+    if (lightness < 0.3)
+        return "dark " + name;
+    if (lightness > 0.75)
+        return "light " + name;
+    return name;
 }

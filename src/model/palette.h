@@ -28,6 +28,10 @@ std::string RgbText(Rgb color);
 // A color written "#RRGGBB" (hex digits of either case); nothing for any other text.
 std::optional<Rgb> ParseRgbText(std::string_view text);
 
+// A color in a weaver's words, for what cannot see it (a screen reader): "red", "dark blue",
+// "light grey", "brown", by its hue, lightness and saturation.
+std::string ColorWords(Rgb color);
+
 inline constexpr Rgb kBlack = MakeRgb(0, 0, 0);
 inline constexpr Rgb kWhite = MakeRgb(255, 255, 255);
 

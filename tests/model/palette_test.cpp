@@ -11,6 +11,28 @@ RugDesign WithPalette() {
     return design;
 }
 
+TEST(Palette, AColorIsSaidInAWeaversWords) {
+    const struct {
+        Rgb color;
+        const char* words;
+    } cases[] = {
+        {MakeRgb(255, 0, 0), "red"},
+        {MakeRgb(0, 0, 255), "blue"},
+        {MakeRgb(0, 0, 128), "dark blue"},
+        {MakeRgb(255, 255, 0), "yellow"},
+        {MakeRgb(139, 69, 19), "brown"},
+        {MakeRgb(255, 182, 193), "pink"},
+        {MakeRgb(0, 0, 0), "black"},
+        {MakeRgb(255, 255, 255), "white"},
+        {MakeRgb(200, 200, 200), "light grey"},
+        {MakeRgb(0, 128, 0), "dark green"},
+        {MakeRgb(43, 76, 126), "blue"},
+        {MakeRgb(128, 0, 128), "dark purple"},
+    };
+    for (const auto& [color, words] : cases)
+        EXPECT_EQ(ColorWords(color), words) << RgbText(color);
+}
+
 TEST(Palette, KnownColors) {
     const RugDesign design = WithPalette();
     EXPECT_EQ(PaletteColor(design, DesignValue::Number(9)), 255u);

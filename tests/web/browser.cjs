@@ -124,6 +124,8 @@ test('on a laptop: open, change, see the rug change, and save the desktop\'s byt
     await page.setInputFiles('#open', eight);
     await page.waitForFunction(() => document.getElementById('design-name').textContent === 'eight-segments.txt');
     assert.equal(await page.locator('#segments tr').count(), 8);
+    // A color is chosen by its number and named in words, for a screen reader.
+    assert.match(await page.locator('#segments select').first().locator('option:checked').textContent(), /^\d+ [a-z ]+$/);
 
     const before = await rugPixels(page);
     await page.fill('#value-5', '7');

@@ -2,6 +2,7 @@
 // and text, its pictures as views of RGBA bytes the page copies into a canvas.
 
 #include "model/designfile.h"
+#include "model/palette.h"
 #include "webdesign.h"
 
 #include <algorithm>
@@ -265,6 +266,13 @@ std::string CheckpointAt(WebDesign& design, double number, bool centimeters) {
     return design.CheckpointAhead(PickNumber(number), centimeters);
 }
 
+// Palette entry `entry` in words, for a screen reader: "dark blue".
+std::string PaletteColorWords(int entry) {
+    const std::uint32_t word = WebDesign::PaletteColor(entry);
+    return ColorWords(MakeRgb(static_cast<int>(word >> 16), static_cast<int>((word >> 8) & 0xFF),
+                              static_cast<int>(word & 0xFF)));
+}
+
 double CountOfPicks(const WebDesign& design) {
     return static_cast<double>(design.PickCount());
 }
@@ -309,6 +317,7 @@ EMSCRIPTEN_BINDINGS(tavorin) {
         .function("pickBar", &PickBar)
         .function("checkpointAhead", &CheckpointAt);
     emscripten::function("paletteColor", &WebDesign::PaletteColor);
+    emscripten::function("paletteColorWords", &PaletteColorWords);
     emscripten::function("fieldLabel", &FieldLabel);
     emscripten::function("fieldEditName", &FieldEditName);
     emscripten::constant("largestDesignFile", static_cast<double>(kLargestDesignFile));

@@ -198,7 +198,8 @@ function colorPicker(row, color) {
     for (let number = 1; number <= kColors; ++number) {
         const option = document.createElement('option');
         option.value = number;
-        option.textContent = `${number}`;
+        // Said with its color, so that a screen reader names more than a number.
+        option.textContent = `${number} ${engine.paletteColorWords(number)}`;
         option.style.background = hex(engine.paletteColor(number));
         option.selected = number === color;
         select.append(option);

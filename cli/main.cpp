@@ -26,6 +26,7 @@
 #include "output/wholefile.h"
 #include "pageserver.h"
 #include "renderprogress.h"
+#include "sharelink.h"
 #include "tavorin/version.h"
 #include "terminalqr.h"
 
@@ -655,6 +656,43 @@ QString NetworkAddress() {
     return QStringLiteral("127.0.0.1");
 }
 
+// A link that carries the design at `path` and the fabric and loom files beside it, after `base`
+// (the address of a page): nothing is uploaded, the link itself holds them.
+std::string ShareLink(const std::string& base, const std::filesystem::path& path) {
+    const auto read = [](const std::filesystem::path& file) -> std::optional<std::string> {
+        std::error_code error;
+        if (!std::filesystem::exists(std::filesystem::symlink_status(file, error)))
+            return std::nullopt;
+        std::string problem;
+        bool tooLarge = false;
+        auto bytes = ReadRegularFile(file, kLargestDesignFile, problem, tooLarge, "file");
+        if (!bytes)
+            throw Failure{ShownPath(file) + ": " +
+                          (tooLarge ? std::string("is too large to be beside a design") : problem)};
+        return bytes;
+    };
+    // Read as the page reads it, so that a design the page cannot open is said here.
+    KeptDesign kept;
+    if (auto error = LoadKeptDesign(path, kept))
+        throw Failure{error->Describe()};
+    const auto design = read(path);
+    if (!design)
+        throw Failure{ShownPath(path) + ": cannot open: No such file or directory"};
+    const std::string fragment =
+        ShareFragment(path.filename().string(), *design,
+                      {read(FabricFileToRead(path)), read(LoomFileFor(path)), {}});
+    return base + "#" + fragment;
+}
+
+int Share(const QCommandLineParser& parser) {
+    const std::string path = Value(parser, "design", kDesignFileName);
+    if (path == kStandardStream)
+        throw UsageError{"share carries a design file and the files beside it: give a file",
+                         "share"};
+    std::cout << ShareLink(Value(parser, "base", "http://127.0.0.1:8750/"), path) << "\n";
+    return 0;
+}
+
 int Serve(const QCommandLineParser& parser) {
     const double port = NumberOption(parser, "port", kServedPort, "serve");
     if (port != std::floor(port) || port < 0 || port > 65535)
@@ -694,6 +732,10 @@ int Serve(const QCommandLineParser& parser) {
         if (const auto code = TerminalQrCode(address))
             std::cout << *code;
         std::cout << "Open it on a phone or tablet on the same network.\n";
+        if (design)
+            std::cout << "Or open this link, which carries the design itself, on any copy of the "
+                         "page:\n"
+                      << ShareLink(address, *design) << "\n";
     }
     std::cout << "Press Ctrl+C to stop.\n" << std::flush;
     return QCoreApplication::exec();
@@ -797,6 +839,12 @@ const std::vector<CommandSpec>& Commands() {
          {DesignOption(), Valued("picks", "the picks of the sample", "N"),
           Valued("used", "the strip they used, in the units", "L"),
           Valued("units", "in (the default) or cm", "UNITS")}},
+        {"share",
+         &Share,
+         "[--design PATH] [--base URL]",
+         "print a link that carries the design and its fabric and loom files, for the web page to "
+         "open anywhere; nothing is uploaded",
+         {DesignOption(), Valued("base", "the page's address (http://127.0.0.1:8750/)", "URL")}},
         {"serve",
          &Serve,
          "[--design PATH] [--port N] [--lan]",

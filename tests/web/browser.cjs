@@ -125,7 +125,7 @@ test('on a laptop: open, change, see the rug change, and save the desktop\'s byt
     await page.waitForFunction(() => document.getElementById('design-name').textContent === 'eight-segments.txt');
     assert.equal(await page.locator('#segments tr').count(), 8);
     // A color is chosen by its number and named in words, for a screen reader.
-    assert.match(await page.locator('#segments select').first().locator('option:checked').textContent(), /^\d+ [a-z ]+$/);
+    assert.match(await page.locator('#segments select').first().locator('option:checked').getAttribute('aria-label'), /^\d+ [a-z ]+$/);
 
     const before = await rugPixels(page);
     await page.fill('#value-5', '7');
@@ -334,6 +334,42 @@ test('the served design brings its fabrics and loom: names, on hand, short by, a
         fs.rmSync(served + '.loom');
         await context.close();
     }
+});
+
+test('a link from Share opens its design and fabrics in a fresh browser, and offline after one load', async () => {
+    const shared = path.join(folder, 'eight-segments.txt');
+    fs.copyFileSync(path.join(data, 'eight-segments.txt'), shared);
+    fs.copyFileSync(path.join(data, 'eight-segments.txt.fabrics'), shared + '.fabrics');
+    const link = execFileSync(cli, ['share', '--design', shared, '--base', address], { encoding: 'latin1' }).trim();
+    assert.match(link, /#share=[A-Za-z0-9_-]+$/);
+    const context = await browser.newContext({ viewport: { width: 360, height: 740 }, isMobile: true, hasTouch: true });
+    const page = await context.newPage();
+    const started = Date.now();
+    await page.goto(link);
+    await page.waitForSelector('body[data-ready="true"]');
+    console.log(`# from opening a shared link to the page ready: ${Date.now() - started} ms`);
+    assert.equal(await page.textContent('#design-name'), 'eight-segments.txt');
+    assert.equal(new URL(page.url()).hash, '');
+    await page.click('#tab-plan');
+    const plan = execFileSync(cli, ['plan', '--design', shared], { encoding: 'latin1' });
+    assert.equal(await page.textContent('#plan-text'), plan);
+    assert.match(plan, /navy cotton/);
+
+    // The page's own Share gives a link that opens the same design again.
+    await page.click('#share');
+    await page.waitForFunction(() => document.getElementById('share-link').value.includes('#share='));
+    const again = await page.inputValue('#share-link');
+    assert.match(again, /#share=/);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.reload();
+    await page.waitForSelector('body[data-ready="true"]');
+    await context.setOffline(true);
+    const fresh = await context.newPage();
+    await fresh.goto(again);
+    await fresh.waitForSelector('body[data-ready="true"]');
+    assert.equal(await fresh.textContent('#design-name'), 'eight-segments.txt');
+    await shot(fresh, 'phone-shared');
+    await context.close();
 });
 
 test('once loaded, the page opens with no network', async () => {

@@ -5,6 +5,7 @@
 import { designKey, keepDesign, keptDesign, setAsideKeptDesign } from './keep.js';
 import { Loom } from './loom.js';
 import { RugView } from './rugview.js';
+import { shareFragment, sharedIn } from './share.js';
 
 const kFields = 6;
 const kColors = 64;
@@ -198,8 +199,9 @@ function colorPicker(row, color) {
     for (let number = 1; number <= kColors; ++number) {
         const option = document.createElement('option');
         option.value = number;
-        // Said with its color, so that a screen reader names more than a number.
-        option.textContent = `${number} ${engine.paletteColorWords(number)}`;
+        option.textContent = `${number}`;
+        // Named with its color, so that a screen reader says more than a number.
+        option.setAttribute('aria-label', `${number} ${engine.paletteColorWords(number)}`);
         option.style.background = hex(engine.paletteColor(number));
         option.selected = number === color;
         select.append(option);
@@ -422,6 +424,19 @@ $('open').addEventListener('change', (event) => {
 });
 $('open-button').addEventListener('click', () => $('open').click());
 $('save').addEventListener('click', save);
+$('share').addEventListener('click', share);
+$('share-copy').addEventListener('click', async () => {
+    try {
+        await navigator.clipboard.writeText($('share-link').value);
+        say('The link is copied.');
+    } catch {
+        $('share-link').select();
+        say('Select the link and copy it.');
+    }
+});
+$('share-close').addEventListener('click', () => {
+    $('share-box').hidden = true;
+});
 $('zoom-in').addEventListener('click', () => rug.zoomBy(1.5));
 $('zoom-out').addEventListener('click', () => rug.zoomBy(1 / 1.5));
 $('zoom-fit').addEventListener('click', () => rug.fit());
@@ -490,6 +505,27 @@ function ask(question, answers) {
 
 // The design worked on here is the weaver's work: what the browser keeps is opened first, and a
 // computer's design that differs from what it was taken from is offered, never taken silently.
+// A link handed over with a design in it: read, then dropped from the address, so that a reload
+// opens the work kept here and not the link's design again.
+async function sharedDesign(news) {
+    let shared = null;
+    try {
+        shared = await sharedIn(location.hash);
+    } catch (problem) {
+        news.push(`The link's design cannot be opened: ${problem.message}.`);
+    }
+    if (location.hash.startsWith('#share='))
+        history.replaceState(null, '', location.pathname + location.search);
+    return shared;
+}
+
+async function share() {
+    const fragment = await shareFragment(designName, design.fileBytes(), besideFiles.fabrics, besideFiles.loom);
+    $('share-link').value = `${location.origin}${location.pathname}#${fragment}`;
+    $('share-box').hidden = false;
+    $('share-link').select();
+}
+
 async function start() {
     const { kept, damaged } = keptDesign();
     const news = [];
@@ -503,7 +539,23 @@ async function start() {
             news.push(`The design kept in this browser (${kept.name}) cannot be read; it is set aside.`);
         }
     }
-    const served = await servedDesign();
+    // A link's design is the one asked for; the computer's is not asked about then.
+    const shared = await sharedDesign(news);
+    if (shared) {
+        const openShared = () => opened(shared.design, shared.name, null, shared.beside);
+        if (!open) {
+            open = openShared();
+            if (!open)
+                news.push(`The link's design ${shared.name} cannot be read; nothing here is changed.`);
+        } else if (servedKey({ bytes: shared.design, beside: shared.beside }) !==
+            servedKey({ bytes: design.fileBytes(), beside: besideFiles })) {
+            ask('A design came with this link: open it, or keep this one?', [
+                ['Open it', openShared],
+                ['Keep this one', () => {}],
+            ]);
+        }
+    }
+    const served = shared ? null : await servedDesign();
     if (served?.refusal) {
         news.push(`The computer's design cannot be read (${served.refusal}); nothing here is changed.`);
     } else if (served && !open) {

@@ -4,7 +4,7 @@
 // never kept, nor its fabric and loom files: they are the desktop's, read fresh each time.
 
 const kKept = 'tavorin-page';
-const kFiles = ['./', 'index.html', 'style.css', 'app.js', 'keep.js', 'loom.js', 'rugview.js',
+const kFiles = ['./', 'index.html', 'style.css', 'app.js', 'keep.js', 'loom.js', 'rugview.js', 'share.js',
     'tavorin.js', 'tavorin.wasm', 'icon.svg', 'manifest.webmanifest'];
 
 self.addEventListener('install', (event) => {

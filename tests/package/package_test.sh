@@ -36,6 +36,7 @@ cat >"$work/expected" <<LIST
 ./usr/share/tavorin/web/manifest.webmanifest
 ./usr/share/tavorin/web/rugview.js
 ./usr/share/tavorin/web/service-worker.js
+./usr/share/tavorin/web/share.js
 ./usr/share/tavorin/web/style.css
 ./usr/share/tavorin/web/tavorin.js
 ./usr/share/tavorin/web/tavorin.wasm

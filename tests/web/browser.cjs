@@ -328,6 +328,16 @@ test('the served design brings its fabrics and loom: names, on hand, short by, a
         assert.match(plan, /color 9 \(blue denim\): .*short by/);
         assert.match(await page.textContent('#fabrics-list'), /old red flannel.*3 yd/);
         assert.match(await page.textContent('#loom-list'), /take-up 12\.5/);
+        // The plan drawn as the desktop's PDF draws it: the banner in its fabrics' colors.
+        const drawn = await page.evaluate(() => {
+            const canvas = document.getElementById('plan-page');
+            const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+            const colors = new Set();
+            for (let i = 0; i < pixels.length; i += 4)
+                colors.add((pixels[i] << 16) | (pixels[i + 1] << 8) | pixels[i + 2]);
+            return { height: canvas.height, blue: colors.has(0x2B4C7E) };
+        });
+        assert.ok(drawn.height > 200 && drawn.blue, JSON.stringify(drawn));
         await shot(page, 'phone-plan-fabrics');
     } finally {
         fs.rmSync(served + '.fabrics');

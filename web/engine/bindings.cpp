@@ -273,6 +273,42 @@ std::string PaletteColorWords(int entry) {
                               static_cast<int>(word & 0xFF)));
 }
 
+// The plan's page as boxes ({x1, y1, x2, y2, filled, color}) and texts ({x, y, text, points,
+// italic}), in twips from the page's top-left corner, for the page to draw to its size; or
+// {refusal} when the design cannot be planned.
+val PlanPage(const WebDesign& design, bool centimeters) {
+    ListingSurface page;
+    val result = val::object();
+    if (auto refusal = design.PlanPage(centimeters, page)) {
+        result.set("refusal", *refusal);
+        return result;
+    }
+    val boxes = val::array();
+    for (const ListingSurface::Box& box : page.Boxes()) {
+        val shown = val::object();
+        shown.set("x1", box.x1);
+        shown.set("y1", box.y1);
+        shown.set("x2", box.x2);
+        shown.set("y2", box.y2);
+        shown.set("filled", box.filled);
+        shown.set("color", RgbWord(box.color));
+        boxes.call<void>("push", shown);
+    }
+    val texts = val::array();
+    for (const ListingSurface::Text& text : page.Texts()) {
+        val shown = val::object();
+        shown.set("x", text.x);
+        shown.set("y", text.y);
+        shown.set("text", text.text);
+        shown.set("points", text.points);
+        shown.set("italic", text.italic);
+        texts.call<void>("push", shown);
+    }
+    result.set("boxes", boxes);
+    result.set("texts", texts);
+    return result;
+}
+
 double CountOfPicks(const WebDesign& design) {
     return static_cast<double>(design.PickCount());
 }
@@ -288,6 +324,7 @@ EMSCRIPTEN_BINDINGS(tavorin) {
         .constructor<>()
         .function("open", &Open)
         .function("stepValue", &StepValue)
+        .function("planPage", &PlanPage)
         .function("sideFaults", &SideFaults)
         .function("fabrics", &FabricsShown)
         .function("loom", &LoomShown)

@@ -5,6 +5,7 @@
 #include "engine/looks/lookvalues.h"
 #include "engine/loom/picksreport.h"
 #include "engine/plan/cuttingplan.h"
+#include "engine/plan/plandrawing.h"
 #include "engine/plan/planreport.h"
 #include "engine/trace/drawrug.h"
 #include "engine/trace/listingsurface.h"
@@ -161,6 +162,16 @@ std::string WebDesign::Plan(bool centimeters, bool csv) const {
     const auto report = PlanReport(m_design, PlanOptionsOn(m_kept.loom), m_kept.fabrics,
                                    UnitsOf(centimeters), csv, problem);
     return report ? *report : problem + "\n";
+}
+
+std::optional<std::string> WebDesign::PlanPage(bool centimeters, ListingSurface& page) const {
+    std::string problem;
+    const auto plan =
+        MakeCuttingPlan(m_design, PlanOptionsOn(m_kept.loom), problem, m_kept.fabrics);
+    if (!plan)
+        return problem;
+    DrawCuttingPlan(*plan, page, UnitsOf(centimeters));
+    return std::nullopt;
 }
 
 std::string WebDesign::Picks(long first, long last, bool centimeters, bool csv) const {

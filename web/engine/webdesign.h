@@ -6,6 +6,7 @@
 #include "engine/looks/variations.h"
 #include "engine/loom/picklist.h"
 #include "engine/loom/weavinginstructions.h"
+#include "engine/trace/listingsurface.h"
 #include "model/keptdesign.h"
 #include "model/rugdesign.h"
 
@@ -69,6 +70,9 @@ public:
     // How to piece the banner and the fabric to buy, on the design's loom with its fabrics, as the
     // command line's plan gives it; in centimeters or as CSV when asked.
     std::string Plan(bool centimeters, bool csv) const;
+    // The plan's page as the command line's PDF draws it, its boxes and lines of text in twips;
+    // nothing, with the reason, when the design cannot be planned.
+    std::optional<std::string> PlanPage(bool centimeters, ListingSurface& page) const;
     // The picks `first` to `last` as the pick list writes them.
     std::string Picks(long first, long last, bool centimeters, bool csv) const;
 

@@ -351,8 +351,47 @@ function find(event) {
     }, 0);
 }
 
+// The plan's page as the desktop's PDF draws it, to the width the page gives it.
+function drawPlanPage(centimeters) {
+    const canvas = $('plan-page');
+    const page = design.planPage(centimeters);
+    canvas.hidden = Boolean(page.refusal);
+    if (page.refusal)
+        return;
+    const kPageWidth = 11906; // twips: an A4 page, which the plan fits
+    const deepest = Math.max(...page.boxes.map((b) => b.y2), ...page.texts.map((t) => t.y + t.points * 20), 1);
+    const ratio = window.devicePixelRatio || 1;
+    canvas.width = Math.max(1, Math.round(canvas.clientWidth * ratio));
+    const scale = canvas.width / kPageWidth;
+    canvas.height = Math.ceil((deepest + 300) * scale);
+    const context = canvas.getContext('2d');
+    context.fillStyle = 'white';
+    context.fillRect(0, 0, canvas.width, canvas.height);
+    for (const box of page.boxes) {
+        const x = Math.min(box.x1, box.x2) * scale;
+        const y = Math.min(box.y1, box.y2) * scale;
+        const w = Math.abs(box.x2 - box.x1) * scale;
+        const h = Math.abs(box.y2 - box.y1) * scale;
+        if (box.filled) {
+            context.fillStyle = hex(box.color);
+            context.fillRect(x, y, Math.max(w, 0.5), Math.max(h, 0.5));
+        } else {
+            context.strokeStyle = hex(box.color);
+            context.lineWidth = Math.max(1, ratio);
+            context.strokeRect(x, y, w, h);
+        }
+    }
+    context.fillStyle = 'black';
+    context.textBaseline = 'top';
+    for (const text of page.texts) {
+        context.font = `${text.italic ? 'italic ' : ''}${text.points * 20 * scale}px "Liberation Serif", "Times New Roman", serif`;
+        context.fillText(text.text, text.x * scale, text.y * scale);
+    }
+}
+
 function showPlan() {
     $('plan-text').textContent = design.plan($('plan-cm').checked, false);
+    drawPlanPage($('plan-cm').checked);
     // What the plan was made from: the fabric file's fabrics and the loom file's settings.
     const fabrics = design.fabrics();
     $('fabrics-none').hidden = fabrics.length > 0;

@@ -161,6 +161,14 @@ test('on a laptop: open, change, see the rug change, and save the desktop\'s byt
     assert.equal(await page.locator('#variation-grid button').count(), 15);
     await shot(page, 'laptop-variations');
     await page.click('#tab-find');
+    // The ranges start around the design, and may be set.
+    assert.notEqual(await page.inputValue('#find-ratio-from'), '');
+    await page.fill('#find-ratio-from', '2');
+    await page.fill('#find-ratio-to', '1');
+    await page.click('#find-form button[type="submit"]');
+    assert.match(await page.textContent('#message'), /ratio's range takes two numbers/);
+    await page.fill('#find-ratio-from', '0.9');
+    await page.fill('#find-ratio-to', '1.1');
     await page.click('#find-form button[type="submit"]');
     await page.waitForFunction(() => document.getElementById('find-report').textContent.length > 0);
     // Each found design is a button with its values on it.

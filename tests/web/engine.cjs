@@ -142,14 +142,20 @@ test('variations, the finder and the picks of At the loom', async () => {
     assert.deepEqual(variations.map((v) => v.current), [...Array(15).keys()].map((i) => i === 7));
     assert.equal(variations[7].label, 'shwoosh 5, ratio 1');
     assert.equal(design.variationPicture(7, 40, 60).length, 40 * 60 * 4);
-    const found = design.find('stacked', 3);
+    const found = design.find('stacked', 3, null);
     assert.match(found.report, /stacked/i);
     // The results as values, as many as the report lists.
     assert.ok(found.results.length >= 1 && found.results.length <= 3);
     assert.equal((found.report.match(/^\s*\d+\./gm) || []).length, found.results.length);
     for (const result of found.results)
         assert.ok(result.strength >= 0 && result.strength <= 1 && result.ratio > 0 && result.tolerance >= 0);
-    assert.match(design.find('diagonal', 3).refusal, /stacked, zigzag, bands and hit-and-miss/);
+    // Ranges of the weaver's own: every result within them; a range upside down is refused.
+    const ranges = design.findRanges('stacked');
+    assert.ok(ranges.ratio[0] < 1 && ranges.ratio[1] > 1);
+    const narrow = design.find('stacked', 3, { ratio: [0.99, 1.01], shwoosh: [4, 6], holds: 0 });
+    assert.ok(narrow.results.every((r) => r.ratio >= 0.99 && r.ratio <= 1.01 && r.shwoosh >= 4 && r.shwoosh <= 6));
+    assert.match(design.find('stacked', 3, { ratio: [2, 1], shwoosh: null, holds: 0 }).refusal, /ratio's range takes two numbers/);
+    assert.match(design.find('diagonal', 3, null).refusal, /stacked, zigzag, bands and hit-and-miss/);
     const picks = design.pickCount();
     assert.ok(picks > 100);
     const pick = design.pickAt(2, 24);
@@ -173,10 +179,10 @@ test('variations, the finder and the picks of At the loom', async () => {
     assert.deepEqual(third.joins.map((j) => [j.stripEnd, j.strip, j.at]), [[true, 3, 1], [false, 3, 12]]);
     assert.equal(design.pickAt(picks + 1, 24), null);
     // A result is taken only for the design it was found around.
-    design.find('stacked', 3);
+    design.find('stacked', 3, null);
     assert.equal(design.setValue(1, '40'), null);
     assert.equal(design.takeFound(0), false);
-    design.find('stacked', 3);
+    design.find('stacked', 3, null);
     assert.equal(design.takeFound(0), true);
     design.delete();
 });

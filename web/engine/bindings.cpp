@@ -162,10 +162,25 @@ val VariationsShown(const WebDesign& design) {
 }
 
 // {report} when the search ran, {refusal} when it could not.
-val Find(WebDesign& design, const std::string& look, int top) {
+// A range from the page: [from, to], or null for the one around the design.
+std::optional<FindRange> RangeOf(const val& range) {
+    if (!range.isArray())
+        return std::nullopt;
+    return FindRange{range[0].as<double>(), range[1].as<double>()};
+}
+
+// What the page asks: {shwoosh: [a, b] or null, ratio: [a, b] or null, holds: 0.01 for 1%}.
+val Find(WebDesign& design, const std::string& look, int top, const val& asked) {
+    FindAsked question;
+    if (!asked.isNull() && !asked.isUndefined()) {
+        question.shwoosh = RangeOf(asked["shwoosh"]);
+        question.ratio = RangeOf(asked["ratio"]);
+        if (asked["holds"].isNumber())
+            question.holds = asked["holds"].as<double>();
+    }
     std::string report;
     val result = val::object();
-    if (auto refusal = design.Find(look, top, report)) {
+    if (auto refusal = design.Find(look, top, report, question)) {
         result.set("refusal", *refusal);
         return result;
     }
@@ -309,6 +324,23 @@ val PlanPage(const WebDesign& design, bool centimeters) {
     return result;
 }
 
+// The ranges the finder starts from for `look`: {shwoosh: [a, b], ratio: [a, b]}, or null.
+val FindRanges(const WebDesign& design, const std::string& look) {
+    const auto question = design.QuestionFor(look);
+    if (!question)
+        return val::null();
+    const auto pair = [](const FindRange& range) {
+        val shown = val::array();
+        shown.call<void>("push", range.from);
+        shown.call<void>("push", range.to);
+        return shown;
+    };
+    val ranges = val::object();
+    ranges.set("shwoosh", pair(question->shwoosh));
+    ranges.set("ratio", pair(question->ratio));
+    return ranges;
+}
+
 double CountOfPicks(const WebDesign& design) {
     return static_cast<double>(design.PickCount());
 }
@@ -325,6 +357,7 @@ EMSCRIPTEN_BINDINGS(tavorin) {
         .function("open", &Open)
         .function("stepValue", &StepValue)
         .function("planPage", &PlanPage)
+        .function("findRanges", &FindRanges)
         .function("sideFaults", &SideFaults)
         .function("fabrics", &FabricsShown)
         .function("loom", &LoomShown)

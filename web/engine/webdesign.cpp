@@ -17,8 +17,10 @@
 #include "model/starterdesign.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <sstream>
+#include <tuple>
 
 namespace {
 
@@ -269,8 +271,15 @@ void WebDesign::TakeVariation(int index) {
         m_design = VariedDesign(m_design, variations[static_cast<std::size_t>(index)]);
 }
 
+std::optional<FindQuestion> WebDesign::QuestionFor(const std::string& lookName) const {
+    const auto look = LookNamed(lookName);
+    if (!look)
+        return std::nullopt;
+    return QuestionAround(m_design, *look);
+}
+
 std::optional<std::string> WebDesign::Find(const std::string& lookName, int top,
-                                           std::string& report) {
+                                           std::string& report, const FindAsked& asked) {
     const auto look = LookNamed(lookName);
     if (!look)
         return "The looks are stacked, zigzag, bands and hit-and-miss.";
@@ -278,6 +287,21 @@ std::optional<std::string> WebDesign::Find(const std::string& lookName, int top,
         return fault->text;
     FindQuestion question = QuestionAround(m_design, *look);
     question.top = std::clamp(top, 1, 50);
+    const auto sensible = [](const FindRange& range) {
+        return std::isfinite(range.from) && std::isfinite(range.to) && range.from <= range.to;
+    };
+    for (const auto& [range, into, name] : {std::tuple{asked.shwoosh, &question.shwoosh, "shwoosh"},
+                                            std::tuple{asked.ratio, &question.ratio, "ratio"}}) {
+        if (!range)
+            continue;
+        if (!sensible(*range))
+            return std::string("The ") + name +
+                   "'s range takes two numbers, the first not above the second.";
+        *into = *range;
+    }
+    if (!(asked.holds >= 0 && asked.holds <= kDriftsTried.back()))
+        return std::string("Holds takes a percent from 0 to 8.");
+    question.holdsWithin = asked.holds;
     m_found = FindLook(m_design, question);
     m_searched = FileBytes();
     report = FoundText(m_found, *look, PrepareRug(m_design).numbers.RugWidth);

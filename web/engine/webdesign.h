@@ -19,6 +19,14 @@
 // A color as the page's script writes it: 0xRRGGBB.
 std::uint32_t RgbWord(Rgb color);
 
+// What the page's Find asks beside the look: the ranges the weaver gives (else those around the
+// design), and only looks that hold while strips drift `holds` (0.01 for 1%; 0 for all).
+struct FindAsked {
+    std::optional<FindRange> shwoosh;
+    std::optional<FindRange> ratio;
+    double holds = 0;
+};
+
 // The design the page works on: read from a design file's bytes and written back as the same
 // bytes the desktop writes, changed by the workbench's rules with its messages, and drawn, listed,
 // varied and searched by the desktop's engine. What the page shows is worked out here, so that
@@ -94,7 +102,10 @@ public:
     // Designs like this one that show `look` (stacked, zigzag, bands, hit-and-miss), best first,
     // as the finder's report; why not, when nothing can be asked. One of them taken as the design,
     // while the design is still the one searched around: false once it has changed since.
-    std::optional<std::string> Find(const std::string& look, int top, std::string& report);
+    std::optional<std::string> Find(const std::string& look, int top, std::string& report,
+                                    const FindAsked& asked);
+    // The ranges the finder searches around the design for `look`, as its boxes start.
+    std::optional<FindQuestion> QuestionFor(const std::string& look) const;
     bool TakeFound(int index);
     // The designs the last search found, best first.
     const std::vector<FoundDesign>& Found() const { return m_found; }

@@ -313,13 +313,49 @@ function showVariations() {
     });
 }
 
+// The ranges Find starts from, around the design, shown in its boxes; the weaver's own are kept
+// while the design stays the one they were set for.
+let rangesFor = null;
+
+function showFindRanges() {
+    const key = design.fileBytes() + $('find-look').value;
+    if (rangesFor === key)
+        return;
+    rangesFor = key;
+    const ranges = design.findRanges($('find-look').value);
+    if (!ranges)
+        return;
+    $('find-ratio-from').value = round(ranges.ratio[0], 4);
+    $('find-ratio-to').value = round(ranges.ratio[1], 4);
+    $('find-shwoosh-from').value = round(ranges.shwoosh[0], 3);
+    $('find-shwoosh-to').value = round(ranges.shwoosh[1], 3);
+}
+
+// A range typed in two boxes: [from, to], or a refusal's text.
+function typedRange(from, to, name) {
+    const a = Number($(from).value.trim().replace(',', '.'));
+    const b = Number($(to).value.trim().replace(',', '.'));
+    if ($(from).value.trim() === '' || $(to).value.trim() === '' || !Number.isFinite(a) ||
+        !Number.isFinite(b) || a > b)
+        return `The ${name}'s range takes two numbers, the first not above the second.`;
+    return [a, b];
+}
+
 function find(event) {
     event.preventDefault();
     const look = $('find-look').value;
+    const ratio = typedRange('find-ratio-from', 'find-ratio-to', 'ratio');
+    const shwoosh = typedRange('find-shwoosh-from', 'find-shwoosh-to', 'shwoosh');
+    const holds = Number($('find-holds').value.trim().replace(',', '.') || '0');
+    const refused = [ratio, shwoosh].find((range) => typeof range === 'string');
+    if (refused || !Number.isFinite(holds)) {
+        refuse(refused ?? 'Holds takes a percent from 0 to 8.');
+        return;
+    }
     say('Searching…');
     // Let the page show that it searches before the engine takes the thread.
     setTimeout(() => {
-        const result = design.find(look, 6);
+        const result = design.find(look, 6, { ratio, shwoosh, holds: holds / 100 });
         const list = $('found');
         list.replaceChildren();
         if (result.refusal) {
@@ -434,6 +470,8 @@ function showPanel(name) {
         showVariations();
     else if (name === 'plan')
         showPlan();
+    else if (name === 'find')
+        showFindRanges();
     else if (name === 'loom')
         loom.show();
 }
@@ -480,6 +518,7 @@ $('zoom-in').addEventListener('click', () => rug.zoomBy(1.5));
 $('zoom-out').addEventListener('click', () => rug.zoomBy(1 / 1.5));
 $('zoom-fit').addEventListener('click', () => rug.fit());
 $('find-form').addEventListener('submit', find);
+$('find-look').addEventListener('change', showFindRanges);
 $('plan-cm').addEventListener('change', showPlan);
 document.addEventListener('dragover', (event) => event.preventDefault());
 document.addEventListener('drop', (event) => {

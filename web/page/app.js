@@ -247,13 +247,13 @@ function showSegments() {
         const actions = document.createElement('div');
         actions.className = 'actions';
         actions.append(
-            button('+', `Add a segment after segment ${row + 1}`,
+            button('+ Add', `Add a segment after segment ${row + 1}`,
                 () => applied(design.rearrange(row, 0)), count < kMostSegments),
-            button('−', `Remove segment ${row + 1}`, () => applied(design.rearrange(row, 1)),
+            button('− Remove', `Remove segment ${row + 1}`, () => applied(design.rearrange(row, 1)),
                 count > 1),
-            button('↑', `Move segment ${row + 1} up`, () => applied(design.rearrange(row, 2)),
+            button('↑ Up', `Move segment ${row + 1} up`, () => applied(design.rearrange(row, 2)),
                 row > 0),
-            button('↓', `Move segment ${row + 1} down`, () => applied(design.rearrange(row, 3)),
+            button('↓ Down', `Move segment ${row + 1} down`, () => applied(design.rearrange(row, 3)),
                 row < count - 1));
         const cells = [String(row + 1), size, [swatch, colorPicker(row, color)], actions];
         for (const content of cells) {

@@ -1,5 +1,6 @@
 #include "loombooklet.h"
 
+#include "engine/loom/bookletwords.h"
 #include "qtdrawing.h"
 
 #include <QPainter>
@@ -272,129 +273,55 @@ void DrawPicks(QPainter& painter, Flow& flow, const std::vector<PickLine>& picks
     flow.Down(height + rulerHeight + flow.LineHeight(Font(kBodyPoints)) / 2);
 }
 
-// The last strip a pick lays: the one it begins on, or the last sewn on in it.
-int LastStripOf(const PickLine& pick) {
-    int strip = pick.strip;
-    for (const PickJoin& join : pick.joins)
-        strip = std::max(strip, join.strip);
-    return strip;
-}
-
-QString StripsToHaveReady(const WeavingInstructions& instructions, int first, int last,
-                          PlanUnits units) {
-    QStringList strips;
-    constexpr int kMostNamed = 6;
-    for (int strip = first; strip <= last && strip < first + kMostNamed; ++strip)
-        strips << QStringLiteral("%1 (%2)").arg(strip).arg(
-            Text(PlanLength(StripToCut(instructions, strip), units)));
-    if (last >= first + kMostNamed)
-        strips << QStringLiteral("and on to %1").arg(last);
-    return QStringLiteral("Strips to have ready: ") + strips.join(QStringLiteral(", "));
-}
-
-QString PickText(const PickLine& pick, const BookletOptions& options) {
-    QString text = QStringLiteral("Pick %1, to the %2: ")
-                       .arg(pick.number)
-                       .arg(pick.rightward ? QStringLiteral("right") : QStringLiteral("left")) +
-                   Text(StretchesText(pick, options.units, options.fabrics)) + QStringLiteral(".");
-    if (!pick.joins.empty())
-        text +=
-            QStringLiteral(" Joins: ") + Text(JoinsText(pick, options.units)) + QStringLiteral(".");
-    return text;
-}
-
 void WriteOpening(Flow& flow, const WeavingInstructions& instructions,
                   const BookletOptions& options) {
-    flow.Paragraph(QStringLiteral("At the loom: ") + Text(options.title), Font(24, true));
-    const int strips = LastStripOf(instructions.picks.back());
-    const double growth = StripToCut(instructions, 2) - StripToCut(instructions, 1);
-    flow.Paragraph(QStringLiteral("%1 picks, laid from the bottom left corner; %2 strips, the "
-                                  "first cut %3 long for a %4 repeat, %5. Measures are from the "
-                                  "left selvedge.")
-                       .arg(instructions.picks.size())
-                       .arg(strips)
-                       .arg(Text(PlanLength(StripToCut(instructions, 1), options.units)))
-                       .arg(Text(PlanLength(instructions.firstRepeat, options.units)))
-                       .arg(growth == 0 ? QStringLiteral("the others the same")
-                                        : QStringLiteral("each next one %1 longer")
-                                              .arg(Text(PlanLength(growth, options.units)))),
-                   Font(kBodyPoints));
-    // Once, before the picks: what to do at any checkpoint whose edge is further off than it
-    // may stand.
-    if (std::any_of(instructions.checkpoints.begin(), instructions.checkpoints.end(),
-                    [](const Checkpoint& c) { return !BackOnPlanText(c).empty(); }))
-        flow.Paragraph(QStringLiteral("At a checkpoint: ") +
-                           Text(BackOnPlanText(std::max(1L, options.every))),
-                       Font(kBodyPoints));
-    if (instructions.tolerance)
-        flow.Paragraph(
-            Text(ToleranceText(*instructions.tolerance, instructions.firstRepeat, options.units)),
-            Font(kBodyPoints));
+    const std::vector<std::string> opening =
+        BookletOpening(instructions, options.title, options.every, options.units);
+    flow.Paragraph(Text(opening.front()), Font(24, true));
+    for (std::size_t i = 1; i < opening.size(); ++i)
+        flow.Paragraph(Text(opening[i]), Font(kBodyPoints));
 }
 
 void WriteStretch(QPainter& painter, Flow& flow, const WeavingInstructions& instructions,
                   const BookletOptions& options, std::size_t first, std::size_t last,
                   const DrawingStop* stop) {
+    const BookletPart part =
+        BookletPartOf(instructions, first, last, options.units, options.fabrics);
     const std::vector<PickLine> picks(instructions.picks.begin() + static_cast<long>(first),
                                       instructions.picks.begin() + static_cast<long>(last) + 1);
-    const QString heading =
-        QStringLiteral("Picks %1 to %2").arg(picks.front().number).arg(picks.back().number);
+    const QString heading = Text(part.heading);
     flow.SetRunningHead({});
     flow.Paragraph(heading, Font(kHeadingPoints, true), 0.2);
     flow.SetRunningHead(heading + QStringLiteral(" (continued)"));
-    flow.Paragraph(StripsToHaveReady(instructions, picks.front().strip, LastStripOf(picks.back()),
-                                     options.units),
-                   Font(kBodyPoints));
+    flow.Paragraph(Text(part.stripsReady), Font(kBodyPoints));
     DrawPicks(painter, flow, picks, instructions, options.units);
     flow.SetTable({0.1, 0.1, 0.5, 0.3},
                   {QStringLiteral("Pick"), QStringLiteral("Way"),
                    QStringLiteral("Colors from the left selvedge"), QStringLiteral("Joins")});
     flow.TableHeading();
-    for (const PickLine& pick : picks) {
+    for (const BookletRow& row : part.rows) {
         if (stop) {
             stop->CountPick();
             if (stop->Requested())
                 return;
         }
         // A pick of more stretches than a page holds is told as a paragraph that goes on over
-        // the pages it needs.
-        const auto checkpoint = std::lower_bound(
-            instructions.checkpoints.begin(), instructions.checkpoints.end(), pick.number,
-            [](const Checkpoint& c, long number) { return c.pick < number; });
-        const bool checked =
-            checkpoint != instructions.checkpoints.end() && checkpoint->pick == pick.number;
-        // A checkpoint stays on the page of its pick: about three lines of bold type.
-        const double keepWith = checked ? 3 * flow.LineHeight(Font(kBodyPoints, true)) : 0;
-        if (!flow.Row({QString::number(pick.number),
-                       pick.rightward ? QStringLiteral("right") : QStringLiteral("left"),
-                       Text(StretchesText(pick, options.units, options.fabrics)),
-                       Text(JoinsText(pick, options.units))},
+        // the pages it needs. A checkpoint stays on the page of its pick: about three lines of
+        // bold type.
+        const double keepWith = row.checkpoint ? 3 * flow.LineHeight(Font(kBodyPoints, true)) : 0;
+        if (!flow.Row({QString::number(row.pick->number), Text(row.way), Text(row.colors),
+                       Text(row.joins)},
                       Font(kBodyPoints), keepWith))
-            flow.Paragraph(PickText(pick, options), Font(kBodyPoints));
-        if (checked) {
-            flow.Paragraph(QStringLiteral("Checkpoint ") +
-                               Text(CheckpointText(*checkpoint, options.units, options.fabrics)),
-                           Font(kBodyPoints, true));
-        }
+            flow.Paragraph(Text(PickParagraph(*row.pick, options.units, options.fabrics)),
+                           Font(kBodyPoints));
+        if (row.checkpoint)
+            flow.Paragraph(Text(*row.checkpoint), Font(kBodyPoints, true));
     }
 }
 
 } // namespace
 
 namespace {} // namespace
-
-std::optional<std::string> RefusedBooklet(const WeavingInstructions& instructions) {
-    if (instructions.picks.empty())
-        return std::string("the rug has no picks to weave");
-    std::size_t items = 0;
-    for (const PickLine& pick : instructions.picks)
-        items += pick.stretches.size() + pick.joins.size();
-    if (items > kMostBookletItems)
-        return "the booklet would list " + std::to_string(items) +
-               " stretches and joins, more than the " + std::to_string(kMostBookletItems) +
-               " a booklet holds (some thousands of pages); the picks command lists them all";
-    return std::nullopt;
-}
 
 namespace {
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/loom/bookletwords.h"
 #include "engine/loom/weavinginstructions.h"
 #include "engine/trace/drawrug.h"
 
@@ -21,14 +22,6 @@ struct BookletOptions {
     QPageSize paper = QPageSize(QPageSize::A4);
     Fabrics fabrics; // for the colors' names
 };
-
-// The most stretches and joins a booklet lists, all its picks together: about 80 go on a page, so
-// a booklet holds a few thousand pages at most. A rug of more is refused with the reason.
-inline constexpr std::size_t kMostBookletItems = 250000;
-
-// Why a rug's booklet is not made (no picks, or more stretches and joins than a booklet holds),
-// or nothing.
-std::optional<std::string> RefusedBooklet(const WeavingInstructions& instructions);
 
 // Writes the booklet as a PDF into the device, every stretch and join of every pick (a pick
 // longer than a page goes on over the next). Gives why it could not. `stop`, when given, counts

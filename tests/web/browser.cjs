@@ -243,6 +243,33 @@ test('at the loom on a phone, a swipe left steps on and a swipe right steps back
     await context.close();
 });
 
+test('the booklet prints from the page, in the desktop booklet\'s words, a part for each dozen picks', async () => {
+    const context = await browser.newContext({ viewport: { width: 1366, height: 768 } });
+    const { page } = await openPage(context);
+    await page.click('#tab-loom');
+    await page.evaluate(() => { window.print = () => { document.body.dataset.printed = 'yes'; }; });
+    await page.click('#print-booklet');
+    assert.equal(await page.getAttribute('body', 'data-printed'), 'yes');
+    assert.equal(await page.textContent('#booklet h1'), 'At the loom: shwoosh.txt');
+    assert.match(await page.textContent('#booklet'), /144 picks, laid from the bottom left corner; 59 strips/);
+    assert.equal(await page.locator('#booklet .booklet-part').count(), 12);
+    assert.equal(await page.textContent('#booklet h2'), 'Picks 1 to 12');
+    assert.match(await page.textContent('#booklet .booklet-checkpoint'), /^Checkpoint at 3 in \(pick 12\): /);
+    // The desktop's booklet says the same.
+    const pdf = path.join(folder, 'booklet.pdf');
+    execFileSync(cli, ['instructions', '--design', served, '--out', pdf]);
+    const words = execFileSync('pdftotext', ['-raw', pdf, '-'], { encoding: 'utf8' }).replace(/\s+/g, ' ');
+    const ours = (await page.textContent('#booklet .booklet-checkpoint')).replace(/\s+/g, ' ');
+    assert.ok(words.includes(ours.slice(0, 60)), ours);
+    await page.emulateMedia({ media: 'print' });
+    const printed = await page.pdf({ format: 'A4' });
+    const pages = (printed.toString('latin1').match(/\/Type\s*\/Page[^s]/g) || []).length;
+    assert.ok(pages >= 12, `${pages} pages`);
+    if (process.env.TAVORIN_WEB_SHOTS)
+        fs.writeFileSync(path.join(process.env.TAVORIN_WEB_SHOTS, 'booklet.pdf'), printed);
+    await context.close();
+});
+
 test('the work in the browser outlives a reload, and the computer\'s changes are offered, never taken', async () => {
     const context = await browser.newContext({ viewport: { width: 360, height: 740 }, isMobile: true, hasTouch: true });
     const { page } = await openPage(context);

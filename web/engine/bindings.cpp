@@ -341,6 +341,42 @@ val FindRanges(const WebDesign& design, const std::string& look) {
     return ranges;
 }
 
+// The booklet to print: {opening: [paragraphs], parts: [{heading, stripsReady, first, last,
+// rows: [{pick, way, colors, joins, checkpoint}]}]}, or {refusal}.
+val Booklet(WebDesign& design, bool centimeters) {
+    std::vector<std::string> opening;
+    std::vector<BookletPart> parts;
+    val result = val::object();
+    if (auto refusal = design.Booklet(centimeters, opening, parts)) {
+        result.set("refusal", *refusal);
+        return result;
+    }
+    val paragraphs = val::array();
+    for (const std::string& paragraph : opening)
+        paragraphs.call<void>("push", paragraph);
+    val shownParts = val::array();
+    for (const BookletPart& part : parts) {
+        val shown = val::object();
+        shown.set("heading", part.heading);
+        shown.set("stripsReady", part.stripsReady);
+        val rows = val::array();
+        for (const BookletRow& row : part.rows) {
+            val cells = val::object();
+            cells.set("pick", static_cast<double>(row.pick->number));
+            cells.set("way", row.way);
+            cells.set("colors", row.colors);
+            cells.set("joins", row.joins);
+            cells.set("checkpoint", row.checkpoint ? val(*row.checkpoint) : val::null());
+            rows.call<void>("push", cells);
+        }
+        shown.set("rows", rows);
+        shownParts.call<void>("push", shown);
+    }
+    result.set("opening", paragraphs);
+    result.set("parts", shownParts);
+    return result;
+}
+
 double CountOfPicks(const WebDesign& design) {
     return static_cast<double>(design.PickCount());
 }
@@ -358,6 +394,7 @@ EMSCRIPTEN_BINDINGS(tavorin) {
         .function("stepValue", &StepValue)
         .function("planPage", &PlanPage)
         .function("findRanges", &FindRanges)
+        .function("booklet", &Booklet)
         .function("sideFaults", &SideFaults)
         .function("fabrics", &FabricsShown)
         .function("loom", &LoomShown)

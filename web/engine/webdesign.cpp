@@ -43,6 +43,7 @@ std::optional<std::string> WebDesign::Open(const std::string& bytes, const std::
         return error->Describe();
     m_kept = std::move(read);
     m_design = std::move(m_kept.design);
+    m_name = name;
     return std::nullopt;
 }
 
@@ -330,19 +331,41 @@ std::optional<PickLine> WebDesign::PickAt(long number) const {
     return found;
 }
 
-std::string WebDesign::CheckpointAhead(long number, bool centimeters) {
+const WeavingInstructions* WebDesign::Laid(std::string& fault) {
     // Laid once for a design: every pick and the drift its look tolerates.
-    const std::string now = FileBytes();
-    if (!m_instructions || m_instructionsFor != now) {
+    const std::string now = FileBytes() + LoomFileText(m_kept.loom);
+    if (m_instructionsFor != now) {
         RugDesign design = m_design;
-        std::string fault;
-        m_instructions = MakeWeavingInstructions(design, kCheckpointPicks, fault, nullptr,
+        m_laidFault.clear();
+        m_instructions = MakeWeavingInstructions(design, kCheckpointPicks, m_laidFault, nullptr,
                                                  PlanOptionsOn(m_kept.loom));
         m_instructionsFor = now;
-        if (!m_instructions)
-            return fault;
     }
-    if (!m_instructions)
-        return {};
-    return ::CheckpointAhead(*m_instructions, number, UnitsOf(centimeters), m_kept.fabrics);
+    fault = m_laidFault;
+    return m_instructions ? &*m_instructions : nullptr;
+}
+
+std::string WebDesign::CheckpointAhead(long number, bool centimeters) {
+    std::string fault;
+    const WeavingInstructions* laid = Laid(fault);
+    if (!laid)
+        return fault;
+    return ::CheckpointAhead(*laid, number, UnitsOf(centimeters), m_kept.fabrics);
+}
+
+std::optional<std::string> WebDesign::Booklet(bool centimeters, std::vector<std::string>& opening,
+                                              std::vector<BookletPart>& parts) {
+    std::string fault;
+    const WeavingInstructions* laid = Laid(fault);
+    if (!laid)
+        return fault;
+    if (auto refused = RefusedBooklet(*laid))
+        return refused;
+    const PlanUnits units = UnitsOf(centimeters);
+    opening = BookletOpening(*laid, m_name, kCheckpointPicks, units);
+    const std::size_t every = static_cast<std::size_t>(kCheckpointPicks);
+    for (std::size_t first = 0; first < laid->picks.size(); first += every)
+        parts.push_back(BookletPartOf(*laid, first, std::min(first + every, laid->picks.size()) - 1,
+                                      units, m_kept.fabrics));
+    return std::nullopt;
 }

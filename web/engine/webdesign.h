@@ -4,6 +4,7 @@
 #include "editors/valuefields.h"
 #include "engine/looks/finder.h"
 #include "engine/looks/variations.h"
+#include "engine/loom/bookletwords.h"
 #include "engine/loom/picklist.h"
 #include "engine/loom/weavinginstructions.h"
 #include "engine/trace/listingsurface.h"
@@ -117,6 +118,10 @@ public:
     // say it: a checkpoint every dozen picks, with the leeway the look allows, on the design's
     // loom and fabrics.
     std::string CheckpointAhead(long number, bool centimeters);
+    // The booklet to follow at the loom, in the words of the desktop's, for the page to print:
+    // its opening and a part for each dozen picks; why not, when there is none to make.
+    std::optional<std::string> Booklet(bool centimeters, std::vector<std::string>& opening,
+                                       std::vector<BookletPart>& parts);
 
 private:
     const std::vector<std::uint8_t>& Draw(const RugDesign& design, int width, int height,
@@ -125,8 +130,11 @@ private:
     RugDesign m_design;
     KeptDesign m_kept; // the fabrics and the loom read beside it; its design is m_design
     // The picks laid for the loom, with their checkpoints, and the design file they were laid for.
+    const WeavingInstructions* Laid(std::string& fault);
     std::optional<WeavingInstructions> m_instructions;
     std::string m_instructionsFor;
+    std::string m_laidFault;
+    std::string m_name = "rugdata.txt"; // the design file's name, the booklet's title
     std::vector<FoundDesign> m_found;
     std::string m_searched; // the file's bytes of the design the results were found around
     std::vector<std::uint32_t> m_pixels;

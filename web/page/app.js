@@ -502,6 +502,11 @@ $('open').addEventListener('change', (event) => {
 $('open-button').addEventListener('click', () => $('open').click());
 $('save').addEventListener('click', save);
 $('share').addEventListener('click', share);
+$('print-booklet').addEventListener('click', () => {
+    const refusal = loom.printBooklet();
+    if (refusal)
+        refuse(refusal);
+});
 $('share-copy').addEventListener('click', async () => {
     try {
         await navigator.clipboard.writeText($('share-link').value);

@@ -74,6 +74,65 @@ export class Loom {
         });
     }
 
+    // The booklet laid out for paper, in the desktop booklet's words, and the browser's print of
+    // it: a part for each dozen picks, its picks drawn as a picture and told as a table.
+    printBooklet() {
+        const page = document.getElementById('booklet');
+        const booklet = this.design().booklet(this.units === 'cm');
+        if (booklet.refusal)
+            return booklet.refusal;
+        const element = (tag, text, className) => {
+            const made = document.createElement(tag);
+            if (text !== undefined)
+                made.textContent = text;
+            if (className)
+                made.className = className;
+            return made;
+        };
+        const parts = [element('h1', booklet.opening[0])];
+        for (const paragraph of booklet.opening.slice(1))
+            parts.push(element('p', paragraph));
+        for (const part of booklet.parts) {
+            const section = element('section', undefined, 'booklet-part');
+            section.append(element('h2', part.heading), element('p', part.stripsReady));
+            // The picks as woven, the first at the bottom, as a true picture of their colors.
+            const canvas = element('canvas', undefined, 'booklet-picks');
+            const cells = 600;
+            canvas.width = cells;
+            canvas.height = part.rows.length * 10;
+            const context = canvas.getContext('2d');
+            part.rows.forEach((row, index) => {
+                const colors = this.design().pickBar(row.pick, cells);
+                const line = new ImageData(new Uint8ClampedArray(colors), cells, 1);
+                for (let y = 0; y < 10; ++y)
+                    context.putImageData(line, 0, (part.rows.length - 1 - index) * 10 + y);
+            });
+            const table = element('table');
+            const head = element('tr');
+            for (const title of ['Pick', 'Way', 'Colors from the left selvedge', 'Joins'])
+                head.append(element('th', title));
+            table.append(head);
+            for (const row of part.rows) {
+                const tr = element('tr');
+                for (const cell of [String(row.pick), row.way, row.colors, row.joins])
+                    tr.append(element('td', cell));
+                table.append(tr);
+                if (row.checkpoint) {
+                    const checkpoint = element('tr', undefined, 'booklet-checkpoint');
+                    const cell = element('td', row.checkpoint);
+                    cell.colSpan = 4;
+                    checkpoint.append(cell);
+                    table.append(checkpoint);
+                }
+            }
+            section.append(canvas, table);
+            parts.push(section);
+        }
+        page.replaceChildren(...parts);
+        window.print();
+        return null;
+    }
+
     // Shows the pick this design reached; called when the panel is shown or the design changes.
     show() {
         this.count = this.design().pickCount();

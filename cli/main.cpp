@@ -9,6 +9,7 @@
 #include "engine/loom/weavinginstructions.h"
 #include "engine/plan/cuttingplan.h"
 #include "engine/plan/planreport.h"
+#include "engine/trace/drawnreports.h"
 #include "engine/trace/drawrug.h"
 #include "engine/trace/listingsurface.h"
 #include "model/designfile.h"
@@ -239,12 +240,11 @@ int Check(const QCommandLineParser& parser) {
 }
 
 int Summary(const QCommandLineParser& parser) {
-    RugDesign design = LoadDesign(parser);
-    ListingSurface listing(ListingSurface::BoxKeeping::Drop);
-    if (auto problem = DrawRug(design, listing, kDesignViewPlacement, true))
-        throw Failure{*problem};
-    // The summary lines are the lines the drawing printed; the rug itself prints none.
-    for (const std::string& line : listing.Lines())
+    std::string problem;
+    const auto lines = SummaryLines(LoadDesign(parser), problem);
+    if (!lines)
+        throw Failure{problem};
+    for (const std::string& line : *lines)
         std::cout << line << '\n';
     return 0;
 }
@@ -285,17 +285,12 @@ int Boxes(const QCommandLineParser& parser) {
         throw UsageError{"--scale and --origin put the rug beyond the numbers a box can hold",
                          "boxes"};
     std::ios::sync_with_stdio(false);
-    ListingSurface listing(&std::cout);
-    DrawingStop stop;
-    listing.StopOnWriteFailure(stop);
-    const auto fault = DrawPreparedRug(design, PrepareRug(design), listing,
-                                       DeviceTransform{scale, x, y}, false, &stop);
-    listing.FlushBoxes();
+    const BoxesListed listed = ListBoxes(design, DeviceTransform{scale, x, y}, std::cout);
     std::cout.flush();
-    if (listing.WriteFailed() || !std::cout)
+    if (listed.writeFailed || !std::cout)
         throw Failure{WriteFailure()};
-    if (fault)
-        throw Failure{fault->text};
+    if (listed.fault)
+        throw Failure{listed.fault->text};
     return 0;
 }
 

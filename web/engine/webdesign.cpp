@@ -7,6 +7,7 @@
 #include "engine/plan/cuttingplan.h"
 #include "engine/plan/plandrawing.h"
 #include "engine/plan/planreport.h"
+#include "engine/trace/drawnreports.h"
 #include "engine/trace/drawrug.h"
 #include "engine/trace/listingsurface.h"
 #include "engine/trace/pixelsurface.h"
@@ -138,26 +139,22 @@ std::uint32_t WebDesign::PaletteColor(int entry) {
 }
 
 std::string WebDesign::Summary() const {
-    RugDesign design = m_design;
-    ListingSurface listing(ListingSurface::BoxKeeping::Drop);
-    if (auto problem = DrawRug(design, listing, kDesignViewPlacement, true))
-        return *problem + "\n";
+    std::string problem;
+    const auto lines = SummaryLines(m_design, problem);
+    if (!lines)
+        return problem + "\n";
     std::string text;
-    for (const std::string& line : listing.Lines())
+    for (const std::string& line : *lines)
         text += line + "\n";
     return text;
 }
 
 std::string WebDesign::Boxes() const {
-    RugDesign design = m_design;
-    if (auto fault = TryDrawing(design))
+    if (auto fault = TryDrawing(m_design))
         return fault->text + "\n";
     std::ostringstream out;
-    ListingSurface listing(&out);
-    const auto fault =
-        DrawPreparedRug(design, PrepareRug(design), listing, kDesignViewPlacement, false);
-    listing.FlushBoxes();
-    return fault ? out.str() + fault->text + "\n" : out.str();
+    const BoxesListed listed = ListBoxes(m_design, kDesignViewPlacement, out);
+    return listed.fault ? out.str() + listed.fault->text + "\n" : out.str();
 }
 
 std::string WebDesign::Plan(bool centimeters, bool csv) const {

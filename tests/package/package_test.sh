@@ -29,6 +29,8 @@ cat >"$work/expected" <<LIST
 ./usr/share/man/man1/tavorin.1
 ./usr/share/metainfo/org.tavorin.Tavorin.metainfo.xml
 ./usr/share/tavorin/web/app.js
+./usr/share/tavorin/web/engine-worker.js
+./usr/share/tavorin/web/engineclient.js
 ./usr/share/tavorin/web/icon.svg
 ./usr/share/tavorin/web/index.html
 ./usr/share/tavorin/web/keep.js

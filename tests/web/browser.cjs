@@ -270,6 +270,36 @@ test('the booklet prints from the page, in the desktop booklet\'s words, a part 
     await context.close();
 });
 
+test('Find and the zoomed rug run off the page\'s thread: found designs are taken, and the page answers meanwhile', async () => {
+    const context = await browser.newContext({ viewport: { width: 1366, height: 768 } });
+    const { page } = await openPage(context);
+    await page.setInputFiles('#open', path.join(data, '..', '..', 'bench', 'designs', 'extreme.txt'));
+    await page.waitForFunction(() => document.getElementById('design-name').textContent === 'extreme.txt');
+    await page.evaluate(() => {
+        window.longest = 0;
+        new PerformanceObserver((list) => {
+            for (const entry of list.getEntries())
+                window.longest = Math.max(window.longest, entry.duration);
+        }).observe({ type: 'longtask' });
+    });
+    await page.click('#tab-find');
+    await page.click('#find-form button[type="submit"]');
+    // While it searches, the page still answers.
+    assert.equal(await page.evaluate(() => document.getElementById('message').textContent), 'Searching…');
+    await page.waitForFunction(() => document.getElementById('find-report').textContent.length > 0, null, { timeout: 120000 });
+    await page.click('#tab-design');
+    for (let step = 0; step < 4; ++step)
+        await page.click('#zoom-in');
+    await page.waitForTimeout(500);
+    // Long tasks are those over 50 ms: none is 0.
+    console.log(`# the longest task over 50 ms on the page's thread during Find on the extreme design and the zoom: ${Math.round(await page.evaluate(() => window.longest))} ms`);
+    await page.click('#tab-find');
+    await page.click('#found li button');
+    assert.match(await page.textContent('#message'), /^Took found design 1\.$/);
+    assert.equal(await page.textContent('#design-name'), 'extreme.txt');
+    await context.close();
+});
+
 test('the work in the browser outlives a reload, and the computer\'s changes are offered, never taken', async () => {
     const context = await browser.newContext({ viewport: { width: 360, height: 740 }, isMobile: true, hasTouch: true });
     const { page } = await openPage(context);

@@ -419,6 +419,7 @@ EMSCRIPTEN_BINDINGS(tavorin) {
         .function("takeVariation", &WebDesign::TakeVariation)
         .function("find", &Find)
         .function("takeFound", &WebDesign::TakeFound)
+        .function("foundFileBytes", &WebDesign::FoundFileBytes)
         .function("pickCount", &CountOfPicks)
         .function("pickAt", &PickAt)
         .function("pickBar", &PickBar)

@@ -306,6 +306,12 @@ std::optional<std::string> WebDesign::Find(const std::string& lookName, int top,
     return std::nullopt;
 }
 
+std::string WebDesign::FoundFileBytes(int index) const {
+    if (index < 0 || index >= static_cast<int>(m_found.size()))
+        return {};
+    return DesignFileText(WithValues(m_design, m_found[static_cast<std::size_t>(index)].values));
+}
+
 bool WebDesign::TakeFound(int index) {
     if (index < 0 || index >= static_cast<int>(m_found.size()) || FileBytes() != m_searched)
         return false;

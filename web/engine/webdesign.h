@@ -108,6 +108,9 @@ public:
     // The ranges the finder searches around the design for `look`, as its boxes start.
     std::optional<FindQuestion> QuestionFor(const std::string& look) const;
     bool TakeFound(int index);
+    // The design file's bytes of found design `index` (from 0), as taking it would make the design;
+    // empty when there is no such result.
+    std::string FoundFileBytes(int index) const;
     // The designs the last search found, best first.
     const std::vector<FoundDesign>& Found() const { return m_found; }
 

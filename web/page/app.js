@@ -5,6 +5,7 @@
 import { designKey, keepDesign, keptDesign, setAsideKeptDesign } from './keep.js';
 import { Loom } from './loom.js';
 import { RugView } from './rugview.js';
+import { EngineThread } from './engineclient.js';
 import { shareFragment, sharedIn } from './share.js';
 
 const kFields = 6;
@@ -270,8 +271,21 @@ function showSegments() {
 
 // --- the views -----------------------------------------------------------------------------
 
+// Pictures and searches are made on threads of their own, so that the page never waits on them:
+// one draws, one searches, each told the design as it stands.
+const drawing = new EngineThread();
+const finding = new EngineThread();
+
+function designState() {
+    const bytes = design.fileBytes();
+    return {
+        key: JSON.stringify([designName, bytes, besideFiles.fabrics, besideFiles.loom]),
+        bytes, name: designName, fabrics: besideFiles.fabrics, loom: besideFiles.loom,
+    };
+}
+
 const rug = new RugView($('rug'),
-    (width, height, zoom, x, y) => design.picture(width, height, zoom, x, y),
+    (width, height, zoom, x, y) => drawing.ask('picture', designState(), [width, height, zoom, x, y]),
     (width, height) => design.fittedSize(width, height));
 
 let variationsStale = true;
@@ -303,13 +317,16 @@ function showVariations() {
     });
     // Drawn once laid out, at the size they show and the screen's own resolution.
     const ratio = window.devicePixelRatio || 1;
+    const state = designState();
     canvases.forEach((canvas, index) => {
         canvas.width = Math.max(1, Math.round(canvas.clientWidth * ratio));
         canvas.height = Math.max(1, Math.round(canvas.clientHeight * ratio));
-        const bytes = design.variationPicture(index, canvas.width, canvas.height);
-        if (bytes.length === canvas.width * canvas.height * 4)
-            canvas.getContext('2d').putImageData(
-                new ImageData(new Uint8ClampedArray(bytes), canvas.width, canvas.height), 0, 0);
+        const { width, height } = canvas;
+        drawing.ask(`variation ${index}`, state, [index, width, height]).then((bytes) => {
+            if (bytes && bytes.length === width * height * 4 && canvas.isConnected)
+                canvas.getContext('2d').putImageData(
+                    new ImageData(new Uint8ClampedArray(bytes.buffer), width, height), 0, 0);
+        });
     });
 }
 
@@ -353,9 +370,11 @@ function find(event) {
         return;
     }
     say('Searching…');
-    // Let the page show that it searches before the engine takes the thread.
-    setTimeout(() => {
-        const result = design.find(look, 6, { ratio, shwoosh, holds: holds / 100 });
+    const state = designState();
+    finding.ask('find', state, [look, 6, { ratio, shwoosh, holds: holds / 100 }]).then((result) => {
+        // A newer search, or another design since, has the say.
+        if (!result)
+            return;
         const list = $('found');
         list.replaceChildren();
         if (result.refusal) {
@@ -374,17 +393,17 @@ function find(event) {
             const description = document.createElement('span');
             description.textContent = ` ${values}`;
             item.append(button(`Take ${index + 1}`, `Take found design ${index + 1}: ${values}`, () => {
-                if (!design.takeFound(index)) {
+                // Taken only for the design it was found around.
+                if (designState().key !== state.key) {
                     refuse('The design has changed since this search: find again.');
                     return;
                 }
-                say(`Took found design ${index + 1}.`);
-                keeping = true;
-                changed();
+                if (opened(result.designs[index], designName, basis, besideFiles))
+                    say(`Took found design ${index + 1}.`);
             }), description);
             list.append(item);
         });
-    }, 0);
+    });
 }
 
 // The plan's page as the desktop's PDF draws it, to the width the page gives it.

@@ -4,7 +4,8 @@
 const kMostZoom = 64;
 
 export class RugView {
-    // `draw(width, height, zoom, x, y)` gives the RGBA bytes of the rug so placed, and
+    // `draw(width, height, zoom, x, y)` promises the RGBA bytes of the rug so placed (null when a
+    // newer frame replaces it), and
     // `fitted(width, height)` how large the rug is in such a picture unmagnified.
     constructor(canvas, draw, fitted) {
         this.canvas = canvas;
@@ -41,22 +42,25 @@ export class RugView {
         });
     }
 
-    paint() {
+    async paint() {
         const ratio = window.devicePixelRatio || 1;
         const width = Math.max(1, Math.round(this.canvas.clientWidth * ratio));
         const height = Math.max(1, Math.round(this.canvas.clientHeight * ratio));
+        // Drawn on the engine's thread: a frame asked for after this one replaces it.
+        const bytes = await this.draw(width, height, this.zoom, this.x, this.y);
+        if (!bytes)
+            return;
         if (this.canvas.width !== width || this.canvas.height !== height) {
             this.canvas.width = width;
             this.canvas.height = height;
         }
         const context = this.canvas.getContext('2d');
-        const bytes = this.draw(width, height, this.zoom, this.x, this.y);
         if (bytes.length !== width * height * 4) {
             context.fillStyle = 'white';
             context.fillRect(0, 0, width, height);
             return;
         }
-        context.putImageData(new ImageData(new Uint8ClampedArray(bytes), width, height), 0, 0);
+        context.putImageData(new ImageData(new Uint8ClampedArray(bytes.buffer), width, height), 0, 0);
     }
 
     // Moves the view by a drag of (dx, dy) CSS pixels.

@@ -393,6 +393,13 @@ test('the served design brings its fabrics and loom: names, on hand, short by, a
         assert.match(plan, /color 9 \(blue denim\): .*short by/);
         assert.match(await page.textContent('#fabrics-list'), /old red flannel.*3 yd/);
         assert.match(await page.textContent('#loom-list'), /take-up 12\.5/);
+        // A woven sample sets the take-up, as calibrate does: 40 picks of 20 in used 880 in.
+        await page.fill('#sample-picks', '40');
+        await page.fill('#sample-used', '880');
+        await page.click('#sample-form button');
+        assert.equal(await page.textContent('#message'), 'Take-up 10%. Strips cut for the old take-up come out 2.3% long.');
+        assert.ok((await page.locator('#loom-list li').allTextContents()).includes('take-up 10'));
+        assert.match(await page.textContent('#plan-text'), /10% for take-up/);
         // The plan drawn as the desktop's PDF draws it: the banner in its fabrics' colors.
         const drawn = await page.evaluate(() => {
             const canvas = document.getElementById('plan-page');

@@ -80,6 +80,23 @@ val StepValue(WebDesign& design, int field, int steps) {
     return known ? Said(design.StepValue(*known, steps)) : val::null();
 }
 
+// {loom: the loom file's new text, said} or {refusal}; `loomFile` the bytes it came as, or null.
+val TakeUpFromSample(WebDesign& design, double picks, double used, const val& loomFile) {
+    std::string text;
+    std::string said;
+    val result = val::object();
+    if (auto refusal =
+            design.TakeUpFromSample(PickNumber(picks), used, FileText(loomFile), text, said)) {
+        result.set("refusal", *refusal);
+        return result;
+    }
+    result.set("loom", val(emscripten::typed_memory_view(
+                               text.size(), reinterpret_cast<const std::uint8_t*>(text.data())))
+                           .call<val>("slice"));
+    result.set("said", said);
+    return result;
+}
+
 val SideFaults(const WebDesign& design) {
     val faults = val::array();
     for (const std::string& fault : design.SideFaults())
@@ -392,6 +409,7 @@ EMSCRIPTEN_BINDINGS(tavorin) {
         .constructor<>()
         .function("open", &Open)
         .function("stepValue", &StepValue)
+        .function("takeUpFromSample", &TakeUpFromSample)
         .function("planPage", &PlanPage)
         .function("findRanges", &FindRanges)
         .function("booklet", &Booklet)

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <sstream>
 #include <tuple>
@@ -45,6 +46,31 @@ std::optional<std::string> WebDesign::Open(const std::string& bytes, const std::
     m_kept = std::move(read);
     m_design = std::move(m_kept.design);
     m_name = name;
+    return std::nullopt;
+}
+
+std::optional<std::string> WebDesign::TakeUpFromSample(long picks, double used,
+                                                       const std::optional<std::string>& loomFile,
+                                                       std::string& newLoomFile,
+                                                       std::string& said) {
+    const auto width = FieldOf(m_design, ValueField::RugWidth).ToNumber();
+    std::string problem;
+    const auto takeUp = TakeUpOfSample(picks, used, width.value_or(0), problem);
+    if (!takeUp)
+        return problem;
+    const double before = m_kept.loom.takeUp;
+    m_kept.loom.takeUp = *takeUp;
+    newLoomFile = LoomFileTextOver(loomFile.value_or(std::string()), m_kept.loom);
+    // As calibrate says it: what strips cut for the old take-up come out as, woven.
+    const double off = (1 + before) / (1 + *takeUp) - 1;
+    char percent[32];
+    std::snprintf(percent, sizeof percent, "%.1f", std::abs(off) * 100);
+    char now[32];
+    const char* end = ShortestChars(now, now + sizeof now, std::round(*takeUp * 1000) / 10);
+    said = "Take-up " + std::string(now, static_cast<std::size_t>(end - now)) + "%." +
+           (off == 0 ? std::string()
+                     : std::string(" Strips cut for the old take-up come out ") + percent + "% " +
+                           (off < 0 ? "short" : "long") + ".");
     return std::nullopt;
 }
 

@@ -47,6 +47,12 @@ public:
     std::vector<std::string> SideFaults() const;
     const Fabrics& FabricsOf() const { return m_kept.fabrics; }
     const LoomSettings& Loom() const { return m_kept.loom; }
+    // The take-up worked out from a woven sample, `picks` picks that used `used` inches of strip,
+    // set in the loom as calibrate sets it: the loom file's text over `loomFile` (the bytes it
+    // came as, or nothing), with what strips cut for the old take-up come out as; or why not.
+    std::optional<std::string> TakeUpFromSample(long picks, double used,
+                                                const std::optional<std::string>& loomFile,
+                                                std::string& newLoomFile, std::string& said);
     // The design file's bytes, as the desktop writes them.
     std::string FileBytes() const;
 

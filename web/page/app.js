@@ -542,6 +542,24 @@ $('zoom-in').addEventListener('click', () => rug.zoomBy(1.5));
 $('zoom-out').addEventListener('click', () => rug.zoomBy(1 / 1.5));
 $('zoom-fit').addEventListener('click', () => rug.fit());
 $('find-form').addEventListener('submit', find);
+$('sample-form').addEventListener('submit', (event) => {
+    event.preventDefault();
+    const asBytes = (text) => (text === null ? null : Uint8Array.from(text, (c) => c.charCodeAt(0)));
+    const result = design.takeUpFromSample(Number($('sample-picks').value),
+        Number($('sample-used').value.trim().replace(',', '.')), asBytes(besideFiles.loom));
+    if (result.refusal) {
+        refuse(result.refusal);
+        return;
+    }
+    // The loom file as the page keeps it, shares it and gives it to its threads.
+    let text = '';
+    for (const byte of result.loom)
+        text += String.fromCharCode(byte);
+    besideFiles = { ...besideFiles, loom: text };
+    keeping = true;
+    changed();
+    say(result.said);
+});
 $('find-look').addEventListener('change', showFindRanges);
 $('plan-cm').addEventListener('change', showPlan);
 document.addEventListener('dragover', (event) => event.preventDefault());

@@ -46,11 +46,15 @@ function refuse(text) {
 
 // --- the design and what is kept of it -----------------------------------------------------
 
+// A file's text, a character a byte, as the engine takes it: its bytes (null for no file).
+function asBytes(text) {
+    return text === null ? null : Uint8Array.from(text, (c) => c.charCodeAt(0));
+}
+
 // The design's file with the fabric and loom files beside it (null where there is none).
 function opened(bytes, name, from = null, beside = {}) {
     const fabrics = beside.fabrics ?? null;
     const loomFile = beside.loom ?? null;
-    const asBytes = (text) => (text === null ? null : Uint8Array.from(text, (c) => c.charCodeAt(0)));
     const refusal = design.open(bytes, name, asBytes(fabrics), asBytes(loomFile));
     if (refusal !== null) {
         refuse(refusal);
@@ -129,6 +133,18 @@ function save() {
 
 // --- the six values ------------------------------------------------------------------------
 
+// A value taken, and the design shown anew; or refused, with the reason said and nothing changed.
+function tookValue(refusal) {
+    if (refusal !== null) {
+        refuse(refusal);
+        return false;
+    }
+    say('');
+    keeping = true;
+    changed();
+    return true;
+}
+
 function buildValues() {
     const form = $('values');
     for (let field = 0; field < kFields; ++field) {
@@ -142,13 +158,7 @@ function buildValues() {
         input.addEventListener('change', () => {
             const refusal = design.setValue(field, input.value.trim());
             input.setAttribute('aria-invalid', refusal === null ? 'false' : 'true');
-            if (refusal !== null) {
-                refuse(refusal);
-                return;
-            }
-            say('');
-            keeping = true;
-            changed();
+            tookValue(refusal);
         });
         // The arrows nudge the value as the workbench's boxes do.
         input.addEventListener('keydown', (event) => {
@@ -157,15 +167,8 @@ function buildValues() {
                 return;
             event.preventDefault();
             event.stopPropagation();
-            const refusal = design.stepValue(field, steps);
-            if (refusal !== null) {
-                refuse(refusal);
-                return;
-            }
-            say('');
-            keeping = true;
-            changed();
-            input.value = design.value(field);
+            if (tookValue(design.stepValue(field, steps)))
+                input.value = design.value(field);
         });
         form.append(label, input);
     }
@@ -544,7 +547,6 @@ $('zoom-fit').addEventListener('click', () => rug.fit());
 $('find-form').addEventListener('submit', find);
 $('sample-form').addEventListener('submit', (event) => {
     event.preventDefault();
-    const asBytes = (text) => (text === null ? null : Uint8Array.from(text, (c) => c.charCodeAt(0)));
     const result = design.takeUpFromSample(Number($('sample-picks').value),
         Number($('sample-used').value.trim().replace(',', '.')), asBytes(besideFiles.loom));
     if (result.refusal) {

@@ -36,6 +36,7 @@ cat >"$work/expected" <<LIST
 ./usr/share/tavorin/web/keep.js
 ./usr/share/tavorin/web/loom.js
 ./usr/share/tavorin/web/manifest.webmanifest
+./usr/share/tavorin/web/qrcode.js
 ./usr/share/tavorin/web/rugview.js
 ./usr/share/tavorin/web/service-worker.js
 ./usr/share/tavorin/web/share.js

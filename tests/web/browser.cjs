@@ -442,6 +442,31 @@ test('a link from Share opens its design and fabrics in a fresh browser, and off
     await page.waitForFunction(() => document.getElementById('share-link').value.includes('#share='));
     const again = await page.inputValue('#share-link');
     assert.match(again, /#share=/);
+    // Its QR code, read by a reader no one here wrote, is the same link.
+    const qr = path.join(folder, 'share-qr.png');
+    await page.locator('#share-qr').screenshot({ path: qr });
+    const read = (file) => execFileSync('zbarimg', ['--raw', '-q', file],
+        { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] }).trim();
+    assert.equal(read(qr), again);
+    await shot(page, 'phone-share');
+    // And every size of code, from version 1 to the largest a link needs, reads back whole.
+    const texts = [1, 17, 60, 150, 300, 700, 1200, 2000].map((length) =>
+        Array.from({ length }, (_, i) => 'abcXYZ0189-_#:/.'[(i * 7) % 16]).join(''));
+    const codes = await page.evaluate(async (all) => {
+        const { qrModules } = await import('./qrcode.js');
+        return all.map((text) => qrModules(text));
+    }, texts);
+    codes.forEach((modules, index) => {
+        const quiet = 4;
+        const scale = 3; // pixels a module, as a camera sees a screen
+        const side = (modules.length + 2 * quiet) * scale;
+        const at = (pixel) => Math.floor(pixel / scale) - quiet;
+        const rows = Array.from({ length: side }, (_, y) => Array.from({ length: side }, (_, x) =>
+            (modules[at(y)]?.[at(x)] ? '1' : '0')).join(' '));
+        const file = path.join(folder, `qr-${index}.pbm`);
+        fs.writeFileSync(file, `P1\n${side} ${side}\n${rows.join('\n')}\n`);
+        assert.equal(read(file), texts[index], `${texts[index].length} characters`);
+    });
     await page.evaluate(() => navigator.serviceWorker.ready);
     await page.reload();
     await page.waitForSelector('body[data-ready="true"]');

@@ -6,6 +6,7 @@ import { designKey, keepDesign, keptDesign, setAsideKeptDesign } from './keep.js
 import { Loom } from './loom.js';
 import { RugView } from './rugview.js';
 import { EngineThread } from './engineclient.js';
+import { drawQrCode } from './qrcode.js';
 import { shareFragment, sharedIn } from './share.js';
 
 const kFields = 6;
@@ -644,6 +645,8 @@ async function sharedDesign(news) {
 async function share() {
     const fragment = await shareFragment(designName, design.fileBytes(), besideFiles.fabrics, besideFiles.loom);
     $('share-link').value = `${location.origin}${location.pathname}#${fragment}`;
+    // For a phone beside the computer: its camera takes the link off the screen.
+    $('share-qr').hidden = !drawQrCode($('share-qr'), $('share-link').value);
     $('share-box').hidden = false;
     $('share-link').select();
 }

@@ -5,7 +5,7 @@
 
 const kKept = 'tavorin-page';
 const kFiles = ['./', 'index.html', 'style.css', 'app.js', 'keep.js', 'loom.js', 'rugview.js', 'share.js',
-    'engineclient.js', 'engine-worker.js',
+    'engineclient.js', 'engine-worker.js', 'qrcode.js',
     'tavorin.js', 'tavorin.wasm', 'icon.svg', 'manifest.webmanifest'];
 
 self.addEventListener('install', (event) => {

@@ -21,7 +21,7 @@ TAVORIN_TEST_PACKAGES=(
     dpkg-dev file desktop-file-utils appstream man-db curl
     cups printer-driver-cups-pdf
     clang libclang-rt-14-dev clang-format valgrind
-    chromium zbar-tools
+    chromium zbar-tools locales
 )
 
 # Builds the web page into build/wasm/site. Debian's emscripten finds its JavaScript parser among

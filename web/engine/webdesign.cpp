@@ -63,14 +63,11 @@ std::optional<std::string> WebDesign::TakeUpFromSample(long picks, double used,
     newLoomFile = LoomFileTextOver(loomFile.value_or(std::string()), m_kept.loom);
     // As calibrate says it: what strips cut for the old take-up come out as, woven.
     const double off = (1 + before) / (1 + *takeUp) - 1;
-    char percent[32];
-    std::snprintf(percent, sizeof percent, "%.1f", std::abs(off) * 100);
-    char now[32];
-    const char* end = ShortestChars(now, now + sizeof now, std::round(*takeUp * 1000) / 10);
-    said = "Take-up " + std::string(now, static_cast<std::size_t>(end - now)) + "%." +
-           (off == 0 ? std::string()
-                     : std::string(" Strips cut for the old take-up come out ") + percent + "% " +
-                           (off < 0 ? "short" : "long") + ".");
+    said =
+        "Take-up " + Amount(*takeUp * 100, 1) + "%." +
+        (off == 0 ? std::string()
+                  : " Strips cut for the old take-up come out " + Amount(std::abs(off) * 100, 1) +
+                        "% " + (off < 0 ? "short" : "long") + ".");
     return std::nullopt;
 }
 

@@ -1,5 +1,6 @@
 #include "cuttingplan.h"
 
+#include "engine/plan/planreport.h"
 #include "engine/trace/drawrug.h"
 #include "engine/trace/repeatschedule.h"
 
@@ -16,11 +17,8 @@ constexpr double kMostOverlap = 12;
 
 // A length for the plan's advice, in inches: "0.6 in".
 std::string Inches(double inches) {
-    std::string text = std::to_string(std::round(inches * 100) / 100);
-    text.erase(text.find_last_not_of('0') + 1);
-    if (text.back() == '.')
-        text.pop_back();
-    return text + " in";
+    // Written as the plan writes every number, with a point whatever the process's locale.
+    return Amount(inches, 2) + " in";
 }
 
 int ColorOf(const DesignValue& value) {

@@ -7,6 +7,9 @@
 #include "model/starterdesign.h"
 #include "support/designs.h"
 
+#include <clocale>
+#include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <sstream>
 
@@ -200,6 +203,29 @@ TEST(CuttingPlan, TheFabricsOnHandShowWhatIsShortAndTheLongestRugTheyMake) {
         drawn += text.text + "\n";
     EXPECT_NE(drawn.find("color 9: 216 in (6 yd), of its own width 20 in"), std::string::npos)
         << drawn;
+}
+
+TEST(CuttingPlan, ItsNumbersHaveAPointUnderADecimalCommaLocale) {
+    // A weaver's desktop in German, Swedish or Finnish writes numbers with a comma: the plan's
+    // own words are not to follow it.
+    const auto folder = std::filesystem::temp_directory_path() / "tavorin-locales";
+    std::filesystem::create_directories(folder);
+    const std::string make =
+        "localedef -i de_DE -f UTF-8 " + (folder / "de_DE.UTF-8").string() + " >/dev/null 2>&1";
+    ::setenv("LOCPATH", folder.c_str(), 1);
+    if (std::system(make.c_str()) != 0 || !std::setlocale(LC_ALL, "de_DE.UTF-8"))
+        GTEST_SKIP() << "no decimal-comma locale can be made here";
+    PlanOptions options = AsDrawn();
+    options.join = JoinMethod::Overlap;
+    options.overlap = 1.25;
+    std::string problem;
+    const auto plan = MakeCuttingPlan(ExampleRug(), options, problem);
+    const std::string text = plan ? PlanText(*plan, PlanUnits::Inches) : problem;
+    std::setlocale(LC_ALL, "C");
+    ::unsetenv("LOCPATH");
+    ASSERT_TRUE(plan) << problem;
+    EXPECT_NE(text.find("overlapped 1.25 in"), std::string::npos) << text;
+    EXPECT_EQ(text.find("1,25"), std::string::npos) << text;
 }
 
 TEST(CuttingPlan, EachStripIsItsRepeatWithTheTakeUpAndItsJoinsAllowance) {

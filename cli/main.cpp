@@ -11,7 +11,6 @@
 #include "engine/plan/planreport.h"
 #include "engine/trace/drawnreports.h"
 #include "engine/trace/drawrug.h"
-#include "engine/trace/listingsurface.h"
 #include "model/designfile.h"
 #include "model/displaytext.h"
 #include "model/fabrics.h"
@@ -483,16 +482,14 @@ int Picks(const QCommandLineParser& parser) {
     std::ios::sync_with_stdio(false);
     long listed = 0;
     DrawingStop stop;
-    const auto fault = ListPicks(
-        design, first, last,
-        [&](PickLine&& line) {
-            if (listed++ == 0 && csv)
-                std::cout << kPicksCsvHeader;
-            std::cout << (csv ? PickCsv(line, units) : PickText(line, units, fabrics));
+    const auto fault = WritePickList(
+        design, first, last, units, fabrics, csv,
+        [&](const std::string& text) {
+            std::cout << text;
             if (!std::cout)
                 stop.Request();
         },
-        &stop);
+        listed, &stop);
     std::cout.flush();
     if (!std::cout)
         throw Failure{WriteFailure()};

@@ -198,12 +198,11 @@ std::optional<std::string> WebDesign::PlanPage(bool centimeters, ListingSurface&
 }
 
 std::string WebDesign::Picks(long first, long last, bool centimeters, bool csv) const {
-    RugDesign design = m_design;
-    std::string text = csv ? kPicksCsvHeader : "";
-    const auto fault = ListPicks(design, first, last, [&](PickLine&& line) {
-        text += csv ? PickCsv(line, UnitsOf(centimeters))
-                    : PickText(line, UnitsOf(centimeters), m_kept.fabrics);
-    });
+    std::string text;
+    long listed = 0;
+    const auto fault = WritePickList(
+        m_design, first, last, UnitsOf(centimeters), m_kept.fabrics, csv,
+        [&text](const std::string& part) { text += part; }, listed);
     return fault ? text + *fault + "\n" : text;
 }
 

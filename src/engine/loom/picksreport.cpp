@@ -25,3 +25,19 @@ std::string PickCsv(const PickLine& line, PlanUnits units) {
                 ',' + measure(stretch.from) + ',' + measure(stretch.to) + '\n';
     return text;
 }
+
+std::optional<std::string> WritePickList(const RugDesign& design, long first, long last,
+                                         PlanUnits units, const Fabrics& fabrics, bool csv,
+                                         const std::function<void(const std::string&)>& write,
+                                         long& listed, const DrawingStop* stop) {
+    RugDesign laid = design;
+    listed = 0;
+    return ListPicks(
+        laid, first, last,
+        [&](PickLine&& line) {
+            if (listed++ == 0 && csv)
+                write(kPicksCsvHeader);
+            write(csv ? PickCsv(line, units) : PickText(line, units, fabrics));
+        },
+        stop);
+}

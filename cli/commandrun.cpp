@@ -87,12 +87,14 @@ RugDesign LoadDesign(const QCommandLineParser& parser, Fabrics* fabrics) {
 // The loom of the design named by --design: its loom file, or the default loom without one (or
 // for standard input). A loom file that cannot be read is a failure, as a design file is.
 LoomSettings LoadLoom(const QCommandLineParser& parser) {
-    if (Value(parser, "design", kDesignFileName) == kStandardStream)
+    const std::string path = Value(parser, "design", kDesignFileName);
+    if (path == kStandardStream)
         return {};
-    KeptDesign kept = LoadKept(parser);
-    if (kept.loomFault)
-        throw Failure{kept.loomFault->Describe()};
-    return kept.loom;
+    // The loom file alone, by the loader's own rule for it: the design is read by LoadDesign.
+    LoomSettings loom;
+    if (auto error = ReadLoomFile(loom, LoomFileFor(path)))
+        throw Failure{error->Describe()};
+    return loom;
 }
 
 // Drawing text needs a platform for fonts, never a display. The platform's notes about the

@@ -12,10 +12,11 @@ namespace {
 // What the files beside a design give, each read by its own rule: all or nothing, a fault told
 // with its line and its part taken as though there were no file.
 template <typename Value, typename Reader>
-void TakeBeside(Value& value, std::optional<DesignFileError>& fault, const Reader& reader) {
-    Value read{};
+void TakeBeside(Value& value, std::optional<DesignFileError>& fault, const Reader& reader,
+                Value none = {}) {
+    Value read = none;
     fault = reader(read);
-    value = fault ? Value{} : std::move(read);
+    value = fault ? none : std::move(read);
 }
 
 // The design with the parts read beside it: the fabrics' own colors in its palette.
@@ -47,11 +48,14 @@ std::optional<DesignFileError> ReadKeptDesign(std::string_view designBytes, cons
         return beside.loom ? ParseLoomFileText(*beside.loom, loom, LoomFileFor(file))
                            : std::nullopt;
     });
-    long pick = 1;
-    read.progressFault = beside.progress
-                             ? ParseProgressText(*beside.progress, pick, ProgressFileFor(file))
-                             : std::nullopt;
-    read.pick = read.progressFault ? 1 : pick;
+    TakeBeside(
+        read.pick, read.progressFault,
+        [&](long& pick) {
+            return beside.progress
+                       ? ParseProgressText(*beside.progress, pick, ProgressFileFor(file))
+                       : std::nullopt;
+        },
+        1L);
     Compose(std::move(design), read);
     kept = std::move(read);
     return std::nullopt;
@@ -66,9 +70,9 @@ std::optional<DesignFileError> LoadKeptDesign(const fs::path& file, KeptDesign& 
                [&](Fabrics& fabrics) { return ReadFabricFile(fabrics, FabricFileToRead(file)); });
     TakeBeside(read.loom, read.loomFault,
                [&](LoomSettings& loom) { return ReadLoomFile(loom, LoomFileFor(file)); });
-    long pick = 1;
-    read.progressFault = ReadProgress(pick, ProgressFileFor(file));
-    read.pick = read.progressFault ? 1 : pick;
+    TakeBeside(
+        read.pick, read.progressFault,
+        [&](long& pick) { return ReadProgress(pick, ProgressFileFor(file)); }, 1L);
     Compose(std::move(design), read);
     kept = std::move(read);
     return std::nullopt;

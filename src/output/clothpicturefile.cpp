@@ -120,6 +120,12 @@ std::optional<QImage> DecodePng(std::string_view bytes, int largestSide, std::st
     png_set_strip_alpha(png);
     png_set_gray_to_rgb(png);
     const int passes = png_set_interlace_handling(png);
+    if (passes > 1 &&
+        static_cast<double>(width) * static_cast<double>(height) > kMostInterlacedPixels) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        why = "an interlaced picture of " + Pixels(width, height) + " is more than 64 megapixels";
+        return std::nullopt;
+    }
     png_read_update_info(png, info);
     if (png_get_rowbytes(png, info) != static_cast<png_size_t>(width) * 3)
         png_error(png, "its pixels do not come as colors");
@@ -133,7 +139,10 @@ std::optional<QImage> DecodePng(std::string_view bytes, int largestSide, std::st
     column.resize(static_cast<std::size_t>(width));
     for (long x = 0; x < width; ++x)
         column[static_cast<std::size_t>(x)] = static_cast<int>(x * size.width() / width);
-    const auto add = [&](const png_byte* pixels) {
+    // Each source row is summed into the smaller picture's row it falls in, which is written
+    // once its last source row is in.
+    const auto rowOf = [&](long y) { return static_cast<int>(y * size.height() / height); };
+    const auto take = [&](const png_byte* pixels, long y) {
         for (long x = 0; x < width; ++x) {
             const auto to = static_cast<std::size_t>(column[static_cast<std::size_t>(x)]);
             sums.sums[to * 3] += pixels[x * 3];
@@ -141,32 +150,24 @@ std::optional<QImage> DecodePng(std::string_view bytes, int largestSide, std::st
             sums.sums[to * 3 + 2] += pixels[x * 3 + 2];
             ++sums.counts[to];
         }
+        if (y + 1 == height || rowOf(y + 1) != rowOf(y))
+            PutRow(image, rowOf(y), sums);
     };
-    const auto rowOf = [&](long y) { return static_cast<int>(y * size.height() / height); };
     if (passes == 1) {
         row.resize(static_cast<std::size_t>(width) * 3);
         for (long y = 0; y < height; ++y) {
             png_read_row(png, row.data(), nullptr);
-            add(row.data());
-            if (y + 1 == height || rowOf(y + 1) != rowOf(y))
-                PutRow(image, rowOf(y), sums);
+            take(row.data(), y);
         }
     } else {
         // An interlaced picture comes whole only after its last pass: it is held at its size.
-        if (static_cast<double>(width) * static_cast<double>(height) > kMostInterlacedPixels)
-            png_error(png, ("an interlaced picture of " + Pixels(width, height) +
-                            " is more than 64 megapixels")
-                               .c_str());
         whole.resize(static_cast<std::size_t>(width) * 3 * static_cast<std::size_t>(height));
         rows.resize(static_cast<std::size_t>(height));
         for (long y = 0; y < height; ++y)
             rows[static_cast<std::size_t>(y)] = whole.data() + y * width * 3;
         png_read_image(png, rows.data());
-        for (long y = 0; y < height; ++y) {
-            add(rows[static_cast<std::size_t>(y)]);
-            if (y + 1 == height || rowOf(y + 1) != rowOf(y))
-                PutRow(image, rowOf(y), sums);
-        }
+        for (long y = 0; y < height; ++y)
+            take(rows[static_cast<std::size_t>(y)], y);
     }
     png_destroy_read_struct(&png, &info, nullptr);
     return image;

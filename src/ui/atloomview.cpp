@@ -2,6 +2,7 @@
 
 #include "editors/notice.h"
 #include "engine/trace/repeatschedule.h"
+#include "filewatch.h"
 #include "longwork.h"
 #include "model/displaytext.h"
 #include "output/loombooklet.h"
@@ -183,18 +184,7 @@ void AtLoomView::Present(Laid laid) {
 }
 
 void AtLoomView::WatchProgress() {
-    // The folder tells of a file renamed into place (an atomic save); the file of one written in
-    // place.
-    const QStringList watched = m_watcher.files() + m_watcher.directories();
-    if (!watched.isEmpty())
-        m_watcher.removePaths(watched);
-    std::error_code ec;
-    const std::filesystem::path file = m_kept.File().Path();
-    if (std::filesystem::exists(file, ec))
-        m_watcher.addPath(QString::fromStdString(file.string()));
-    const std::filesystem::path folder = std::filesystem::absolute(file, ec).parent_path();
-    if (std::filesystem::is_directory(folder, ec))
-        m_watcher.addPath(QString::fromStdString(folder.string()));
+    WatchFilesAndFolder(m_watcher, {m_kept.File().Path()});
 }
 
 void AtLoomView::FollowProgressOnDisk() {
@@ -207,11 +197,15 @@ void AtLoomView::FollowProgressOnDisk() {
     }
     if (m_kept.Pick() == m_pick)
         return;
+    FollowMovedPick();
+    ShowPick();
+}
+
+void AtLoomView::FollowMovedPick() {
     m_pick = std::clamp(m_kept.Pick(), 1L, PickCount());
     m_note->setText(QStringLiteral("Another window or program moved the pick under way to pick "
                                    "%1; this view follows it.")
                         .arg(m_pick));
-    ShowPick();
 }
 
 long AtLoomView::PickCount() const {
@@ -227,10 +221,7 @@ void AtLoomView::GoTo(long pick) {
     case SideFile::Outcome::Written:
         break;
     case SideFile::Outcome::Kept:
-        m_pick = std::clamp(m_kept.Pick(), 1L, PickCount());
-        m_note->setText(QStringLiteral("Another window or program moved the pick under way to "
-                                       "pick %1; this view follows it.")
-                            .arg(m_pick));
+        FollowMovedPick();
         break;
     case SideFile::Outcome::Refused:
         // A file that could not be read is the weaver's and stays so; a full disk or the like

@@ -80,6 +80,8 @@ private:
     // pick here that waits to be saved stays, and its save asks).
     void FollowProgressOnDisk();
     void WatchProgress();
+    // Takes the pick the progress file holds now, another window's or program's, and says so.
+    void FollowMovedPick();
 
     std::filesystem::path m_designFile;
     LoomProgress m_kept;

@@ -1,16 +1,10 @@
 #include "designsession.h"
 
+#include "filewatch.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QSettings>
-
-namespace {
-
-QString PathText(const std::filesystem::path& path) {
-    return QFile::decodeName(QByteArray::fromStdString(path.string()));
-}
-
-} // namespace
 
 DesignSession::DesignSession(std::filesystem::path designFile, Notice& notice, QSettings& settings)
     : m_notice(notice), m_document(std::move(designFile), notice), m_recent(settings),
@@ -151,19 +145,8 @@ void DesignSession::LoomChanged() {
 }
 
 void DesignSession::Watch() {
-    if (!m_watcher.files().isEmpty())
-        m_watcher.removePaths(m_watcher.files());
-    if (!m_watcher.directories().isEmpty())
-        m_watcher.removePaths(m_watcher.directories());
-    const std::filesystem::path file = m_document.File();
-    std::error_code ec;
     // The loom's file too: an editor may change it in place, which its folder does not tell.
-    for (const std::filesystem::path& watched : {file, LoomFileFor(file)})
-        if (std::filesystem::exists(watched, ec))
-            m_watcher.addPath(PathText(watched));
-    const std::filesystem::path folder = std::filesystem::absolute(file, ec).parent_path();
-    if (std::filesystem::is_directory(folder, ec))
-        m_watcher.addPath(PathText(folder));
+    WatchFilesAndFolder(m_watcher, {m_document.File(), LoomFileFor(m_document.File())});
 }
 
 void DesignSession::CheckDiskChange() {

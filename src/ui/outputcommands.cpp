@@ -8,6 +8,7 @@
 #include "engine/trace/drawrug.h"
 #include "engine/trace/repeatschedule.h"
 #include "exportpicturedialog.h"
+#include "filewatch.h"
 #include "longwork.h"
 #include "output/bitmapfile.h"
 #include "output/printing.h"
@@ -21,13 +22,7 @@
 #include <QLabel>
 #include <QPrinter>
 
-namespace {
-
-QString PathText(const std::filesystem::path& path) {
-    return QFile::decodeName(QByteArray::fromStdString(path.string()));
-}
-
-} // namespace
+namespace {} // namespace
 
 OutputCommands::OutputCommands(QWidget& window, DesignDocument& document, Services services,
                                Panel panel)

@@ -3,6 +3,7 @@
 #include "atloomview.h"
 #include "designsession.h"
 #include "editors/notice.h"
+#include "filewatch.h"
 #include "helppage.h"
 #include "outputcommands.h"
 #include "recentdesignsmenu.h"
@@ -23,10 +24,6 @@ namespace {
 constexpr const char* kWovenKey = "view/woven";
 
 const QString kDesignFilter = QStringLiteral("Design files (*.txt);;All files (*)");
-
-QString PathText(const std::filesystem::path& path) {
-    return QFile::decodeName(QByteArray::fromStdString(path.string()));
-}
 
 std::filesystem::path FromPathText(const QString& text) {
     return std::filesystem::path(QFile::encodeName(text).toStdString());

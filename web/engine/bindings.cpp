@@ -358,8 +358,8 @@ val FindRanges(const WebDesign& design, const std::string& look) {
     return ranges;
 }
 
-// The booklet to print: {opening: [paragraphs], parts: [{heading, stripsReady, first, last,
-// rows: [{pick, way, colors, joins, checkpoint}]}]}, or {refusal}.
+// The booklet to print: {opening: [paragraphs], parts: [{heading, stripsReady, rows: [{pick,
+// way, colors, joins, checkpoint}]}]}, or {refusal}.
 val Booklet(WebDesign& design, bool centimeters) {
     std::vector<std::string> opening;
     std::vector<BookletPart> parts;

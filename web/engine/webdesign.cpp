@@ -19,7 +19,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <sstream>
 #include <tuple>
@@ -341,7 +340,13 @@ bool WebDesign::TakeFound(int index) {
     return true;
 }
 
+std::string WebDesign::LaidFor() const {
+    return FileBytes() + LoomFileText(m_kept.loom);
+}
+
 long WebDesign::PickCount() const {
+    if (m_instructions && m_instructionsFor == LaidFor())
+        return static_cast<long>(m_instructions->picks.size());
     RugDesign design = m_design;
     long picks = 0;
     if (ListPicks(design, 1, std::numeric_limits<long>::max(), [&picks](PickLine&&) { ++picks; }))
@@ -350,6 +355,13 @@ long WebDesign::PickCount() const {
 }
 
 std::optional<PickLine> WebDesign::PickAt(long number) const {
+    // Once the picks are laid for the loom, a pick is read there rather than traced again.
+    if (m_instructions && m_instructionsFor == LaidFor()) {
+        const auto& picks = m_instructions->picks;
+        if (number < 1 || number > static_cast<long>(picks.size()))
+            return std::nullopt;
+        return picks[static_cast<std::size_t>(number - 1)];
+    }
     RugDesign design = m_design;
     std::optional<PickLine> found;
     ListPicks(design, number, number, [&found](PickLine&& line) { found = std::move(line); });
@@ -358,7 +370,7 @@ std::optional<PickLine> WebDesign::PickAt(long number) const {
 
 const WeavingInstructions* WebDesign::Laid(std::string& fault) {
     // Laid once for a design: every pick and the drift its look tolerates.
-    const std::string now = FileBytes() + LoomFileText(m_kept.loom);
+    const std::string now = LaidFor();
     if (m_instructionsFor != now) {
         RugDesign design = m_design;
         m_laidFault.clear();

@@ -138,8 +138,10 @@ private:
 
     RugDesign m_design;
     KeptDesign m_kept; // the fabrics and the loom read beside it; its design is m_design
-    // The picks laid for the loom, with their checkpoints, and the design file they were laid for.
+    // The picks laid for the loom, with their checkpoints, and what they were laid for (the
+    // design file and the loom).
     const WeavingInstructions* Laid(std::string& fault);
+    std::string LaidFor() const;
     std::optional<WeavingInstructions> m_instructions;
     std::string m_instructionsFor;
     std::string m_laidFault;

@@ -163,6 +163,10 @@ export class Loom {
             this.element('pick-direction').textContent = '';
             return;
         }
+        // The checkpoints as the booklet has them: the next one, or at one what to check. Asked
+        // first: the picks laid for them serve the pick and its bar below too.
+        this.element('pick-checkpoint').textContent =
+            this.design().checkpointAhead(this.pick, this.units === 'cm');
         const pick = this.design().pickAt(this.pick, kMostListed);
         number.textContent = `Pick ${this.pick}`;
         this.element('pick-of').textContent = `of ${this.count}`;
@@ -201,8 +205,6 @@ export class Loom {
             : `seam at ${inches(join.at, this.units)}`)).join('; ');
         if (pick.joinCount > pick.joins.length)
             joins.textContent += `; and ${pick.joinCount - pick.joins.length} more joins`;
-        // The checkpoints as the booklet has them: the next one, or at one what to check.
-        this.element('pick-checkpoint').textContent =
-            this.design().checkpointAhead(this.pick, this.units === 'cm');
+
     }
 }

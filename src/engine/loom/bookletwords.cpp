@@ -58,8 +58,6 @@ std::string StripsToHaveReady(const WeavingInstructions& instructions, int first
 BookletPart BookletPartOf(const WeavingInstructions& instructions, std::size_t first,
                           std::size_t last, PlanUnits units, const Fabrics& fabrics) {
     BookletPart part;
-    part.first = first;
-    part.last = last;
     const PickLine& from = instructions.picks[first];
     const PickLine& to = instructions.picks[last];
     part.heading = "Picks " + std::to_string(from.number) + " to " + std::to_string(to.number);

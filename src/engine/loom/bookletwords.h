@@ -33,8 +33,6 @@ struct BookletRow {
 };
 
 struct BookletPart {
-    std::size_t first = 0; // the picks it holds, as places in the instructions' list
-    std::size_t last = 0;
     std::string heading;     // "Picks 1 to 12"
     std::string stripsReady; // "Strips to have ready: 1 (23.5 in), 2 (23.5 in)"
     std::vector<BookletRow> rows;
